@@ -1,0 +1,91 @@
+#include "Resources/TextLookup.h"
+
+#include "Common/AppConstants.h"
+#include "Platform/Foundation/BundleRegistry.h"
+#include "Platform/Foundation/Locale.h"
+#include "Platform/Ui/Pasteboard.h"
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+namespace vimble {
+
+namespace {
+
+std::optional<QString> processCamelCaseRegex(const QString& text, const QRegularExpression& pattern)
+{
+    if (!pattern.isValid())
+        return std::nullopt;
+    return QString(text).replace(pattern, QStringLiteral("\\1_\\2"));
+}
+
+// The language folder for a locale, chosen only from the bundle's own list of localizations.
+std::optional<QString> languageFolder(const Bundle& bundle, const Locale& locale)
+{
+    const QStringList& localizations = bundle.localizations();
+    if (const auto code = locale.languageCode()) {
+        if (localizations.contains(*code))
+            return *code;
+    } else if (!localizations.isEmpty()) {
+        return localizations.first();
+    }
+    if (const auto development = bundle.developmentLocalization(); development && localizations.contains(*development))
+        return *development;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString camelCaseToSnakeCase(const QString& text)
+{
+    static const QRegularExpression passes[] = {
+        QRegularExpression(QStringLiteral("([A-Z]+)([A-Z][a-z]|[0-9])")),
+        QRegularExpression(QStringLiteral("([a-z])([A-Z]|[0-9])")),
+        QRegularExpression(QStringLiteral("([0-9])([A-Z])")),
+    };
+    QString result = text;
+    for (const auto& pass : passes) {
+        const auto converted = processCamelCaseRegex(result, pass);
+        if (!converted)
+            return text.toLower();
+        result = *converted;
+    }
+    return result.toLower();
+}
+
+QString localizedString(const QString& tableKey, const Locale& locale)
+{
+    const auto bundle = BundleRegistry::shared().bundle(AppConstants::bundleIdentifier());
+    if (!bundle)
+        return QString();
+    const auto folder = languageFolder(*bundle, locale);
+    if (!folder)
+        return tableKey;
+    const auto folderBundle = Bundle::atPath(bundle->path() + u'/' + *folder + QStringLiteral(".lproj"));
+    if (!folderBundle)
+        return tableKey;
+    return folderBundle->localizedString(tableKey);
+}
+
+void copyToPasterboard(const QString& text)
+{
+    Pasteboard::general().setString(text);
+}
+
+QString capitalizingFirstLetter(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    // The first character is a whole grapheme, so a letter with combining marks stays intact.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = graphemes.toNextBoundary();
+    const qsizetype length = end > 0 ? end : 1;
+    return text.left(length).toUpper() + text.mid(length);
+}
+
+void capitalizeFirstLetter(QString& text)
+{
+    text = capitalizingFirstLetter(text);
+}
+
+} // namespace vimble

@@ -1,0 +1,2 @@
+#include "Platform/Dispatch/FakeScheduler.h"
+TEST(Placeholder, Builds) { vimble::FakeScheduler s; EXPECT_EQ(s.pendingCount(), 0u); }
