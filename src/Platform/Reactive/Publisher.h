@@ -208,12 +208,12 @@ public:
         scheduled_ = true;
         const auto now = scheduler_.now();
         // Held strongly: a value pending when the source finishes must still go out.
-        auto emit = [self = this->shared_from_this()] { self->emit(); };
+        auto deliver = [self = this->shared_from_this()] { self->deliver(); };
         if (!lastEmission_ || now - *lastEmission_ >= interval_)
-            scheduler_.post(std::move(emit));
+            scheduler_.post(std::move(deliver));
         else
             scheduler_.postAfter(std::chrono::duration_cast<Scheduler::Duration>(*lastEmission_ + interval_ - now),
-                                 std::move(emit));
+                                 std::move(deliver));
     }
 
     void complete(const Completion& completion)
@@ -232,7 +232,7 @@ public:
     }
 
 private:
-    void emit()
+    void deliver()
     {
         std::unique_lock lock(mutex_);
         scheduled_ = false;
