@@ -1,0 +1,10 @@
+#include "Platform/Ui/TableViewCell.h"
+
+namespace vimble {
+
+TableViewCell::TableViewCell(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+} // namespace vimble
