@@ -1,0 +1,55 @@
+#include "Network/KeyChain.h"
+
+#include "Common/AppConstants.h"
+#include "Platform/Keychain/KeychainAccess.h"
+#include "Platform/Keychain/SecretServiceKeychainBackend.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace vimble {
+
+KeyChain::KeyChain(KeychainAccess& access)
+    : access_(access)
+{
+}
+
+KeyChain& KeyChain::shared()
+{
+    static KeychainAccess* access
+        = new KeychainAccess(std::make_unique<SecretServiceKeychainBackend>(AppConstants::bundleIdentifier()));
+    static KeyChain* keyChain = new KeyChain(*access);
+    return *keyChain;
+}
+
+qint32 KeyChain::save(const QString& key, const QByteArray& data)
+{
+    return access_.save(key, data);
+}
+
+std::optional<QByteArray> KeyChain::load(const QString& key)
+{
+    return access_.load(key);
+}
+
+qint32 KeyChain::remove(const QString& key, const QByteArray& data)
+{
+    Q_UNUSED(data)
+    return access_.remove(key);
+}
+
+QByteArray KeyChain::encodeValue(const QString& value)
+{
+    return QJsonDocument(QJsonObject { { QStringLiteral("value"), value } }).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QString> KeyChain::decodeValue(const QByteArray& data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    const QJsonValue value = document.object().value(QStringLiteral("value"));
+    if (!document.isObject() || !value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace vimble

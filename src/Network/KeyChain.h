@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace vimble {
+
+class KeychainAccess;
+
+/// The library's keychain items, addressed by their account (`key`) alone.
+class KeyChain {
+public:
+    explicit KeyChain(KeychainAccess& access);
+
+    /// The Secret Service items of this library (service = the bundle identifier).
+    static KeyChain& shared();
+
+    /// Replaces the item; the status of the add.
+    qint32 save(const QString& key, const QByteArray& data);
+    /// The item's bytes; none for a missing or unreadable item.
+    std::optional<QByteArray> load(const QString& key);
+    /// Deletes the item; the status of the delete. `data` is the value the caller loaded just
+    /// before; the item is found by its account alone.
+    qint32 remove(const QString& key, const QByteArray& data);
+
+    /// An item's bytes: a JSON object with one text member "value".
+    static QByteArray encodeValue(const QString& value);
+    /// The "value" text of an item's bytes; none when they are not that JSON form.
+    static std::optional<QString> decodeValue(const QByteArray& data);
+
+private:
+    KeychainAccess& access_;
+};
+
+} // namespace vimble

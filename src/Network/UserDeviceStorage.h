@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Network/UserDeviceStoring.h"
+
+namespace vimble {
+
+class KeyChain;
+
+/// The device identifier and the user id in the keychain, with the failure rules of
+/// `TokenStorage`.
+class UserDeviceStorage final : public UserDeviceStoring {
+public:
+    explicit UserDeviceStorage(KeyChain& keyChain);
+
+    static UserDeviceStorage& shared();
+
+    void save(const UserDeviceModel& model, UserDeviceData type) override;
+    std::optional<UserDeviceModel> load(UserDeviceData type) override;
+    void remove(const UserDeviceModel& model, UserDeviceData type) override;
+
+private:
+    KeyChain& keyChain_;
+};
+
+} // namespace vimble

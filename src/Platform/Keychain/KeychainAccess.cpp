@@ -1,0 +1,73 @@
+#include "Platform/Keychain/KeychainAccess.h"
+
+namespace vimble {
+
+KeychainAccess::KeychainAccess(std::unique_ptr<KeychainBackend> backend)
+    : backend_(std::move(backend))
+{
+}
+
+bool KeychainAccess::isUnavailable(qint32 status)
+{
+    return status == KeychainStatus::notAvailable || status == KeychainStatus::ioError;
+}
+
+qint32 KeychainAccess::save(const QString& account, const QByteArray& data)
+{
+    std::lock_guard lock(mutex_);
+    if (!memoryOnly_) {
+        const qint32 status = backend_->write(account, data);
+        if (isUnavailable(status)) {
+            memoryOnly_ = true;
+        } else if (status != KeychainStatus::success) {
+            cache_.remove(account);
+            return status;
+        }
+    }
+    cache_.insert(account, data);
+    return KeychainStatus::success;
+}
+
+std::optional<QByteArray> KeychainAccess::load(const QString& account)
+{
+    std::lock_guard lock(mutex_);
+    if (const auto cached = cache_.constFind(account); cached != cache_.cend())
+        return *cached;
+    if (memoryOnly_)
+        return std::nullopt;
+    const KeychainLookup lookup = backend_->read(account);
+    if (lookup.status == KeychainStatus::success) {
+        cache_.insert(account, lookup.data);
+        return lookup.data;
+    }
+    if (lookup.status == KeychainStatus::itemNotFound)
+        cache_.insert(account, std::nullopt);
+    else if (isUnavailable(lookup.status))
+        memoryOnly_ = true;
+    return std::nullopt;
+}
+
+qint32 KeychainAccess::remove(const QString& account)
+{
+    std::lock_guard lock(mutex_);
+    if (!memoryOnly_) {
+        const qint32 status = backend_->remove(account);
+        if (!isUnavailable(status)) {
+            if (status == KeychainStatus::success || status == KeychainStatus::itemNotFound)
+                cache_.insert(account, std::nullopt);
+            return status;
+        }
+        memoryOnly_ = true;
+    }
+    const bool existed = cache_.value(account).has_value();
+    cache_.insert(account, std::nullopt);
+    return existed ? KeychainStatus::success : KeychainStatus::itemNotFound;
+}
+
+bool KeychainAccess::isMemoryOnly() const
+{
+    std::lock_guard lock(mutex_);
+    return memoryOnly_;
+}
+
+} // namespace vimble

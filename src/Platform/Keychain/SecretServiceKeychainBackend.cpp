@@ -1,0 +1,148 @@
+#include "Platform/Keychain/SecretServiceKeychainBackend.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QThread>
+
+#include <memory>
+
+namespace vimble {
+
+namespace {
+
+// QtKeychain queues its jobs on an executor that lives on the thread of the first job, so every
+// job of the process runs on this one thread.
+class KeychainWorker {
+public:
+    static KeychainWorker& shared()
+    {
+        // Kept for the life of the process; the thread stops with the application object.
+        static KeychainWorker* worker = new KeychainWorker();
+        return *worker;
+    }
+
+    QObject* context() const { return context_; }
+    bool isCurrent() const { return QThread::currentThread() == thread_; }
+
+private:
+    KeychainWorker()
+        : thread_(new QThread())
+        , context_(new QObject())
+    {
+        thread_->setObjectName(QStringLiteral("Keychain"));
+        context_->moveToThread(thread_);
+        thread_->start();
+        qAddPostRoutine(&KeychainWorker::stop);
+    }
+
+    static void stop()
+    {
+        KeychainWorker& worker = shared();
+        worker.thread_->quit();
+        worker.thread_->wait(std::chrono::seconds(2));
+    }
+
+    QThread* thread_;
+    QObject* context_;
+};
+
+struct Pending {
+    QSemaphore done;
+    QKeychain::Error error = QKeychain::OtherError;
+    QByteArray data;
+};
+
+qint32 statusFor(QKeychain::Error error)
+{
+    switch (error) {
+    case QKeychain::NoError:
+        return KeychainStatus::success;
+    case QKeychain::EntryNotFound:
+        return KeychainStatus::itemNotFound;
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return KeychainStatus::authFailed;
+    case QKeychain::NoBackendAvailable:
+        return KeychainStatus::notAvailable;
+    case QKeychain::NotImplemented:
+        return KeychainStatus::unimplemented;
+    case QKeychain::CouldNotDeleteEntry:
+    case QKeychain::OtherError:
+        break;
+    }
+    return KeychainStatus::ioError;
+}
+
+// Runs the job that `makeJob` builds on the worker thread and waits for it.
+template <class MakeJob>
+KeychainLookup runJob(std::chrono::milliseconds limit, MakeJob makeJob)
+{
+    KeychainWorker& worker = KeychainWorker::shared();
+    if (worker.isCurrent())
+        return { KeychainStatus::param, {} };
+    auto pending = std::make_shared<Pending>();
+    QMetaObject::invokeMethod(
+        worker.context(),
+        [pending, makeJob] {
+            QKeychain::Job* job = makeJob();
+            job->setAutoDelete(true);
+            job->setInsecureFallback(false);
+            QObject::connect(job, &QKeychain::Job::finished, [pending](QKeychain::Job* finished) {
+                pending->error = finished->error();
+                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
+                    pending->data = read->binaryData();
+                pending->done.release();
+            });
+            job->start();
+        },
+        Qt::QueuedConnection);
+    if (!pending->done.tryAcquire(1, int(limit.count())))
+        return { KeychainStatus::notAvailable, {} };
+    return { statusFor(pending->error), pending->data };
+}
+
+} // namespace
+
+SecretServiceKeychainBackend::SecretServiceKeychainBackend(QString service, std::chrono::milliseconds limit)
+    : service_(std::move(service))
+    , limit_(limit)
+{
+}
+
+qint32 SecretServiceKeychainBackend::write(const QString& account, const QByteArray& data)
+{
+    return runJob(limit_, [service = service_, account, data] {
+               auto* job = new QKeychain::WritePasswordJob(service);
+               job->setKey(account);
+               job->setBinaryData(data);
+               return job;
+           })
+        .status;
+}
+
+KeychainLookup SecretServiceKeychainBackend::read(const QString& account)
+{
+    return runJob(limit_, [service = service_, account] {
+        auto* job = new QKeychain::ReadPasswordJob(service);
+        job->setKey(account);
+        return job;
+    });
+}
+
+qint32 SecretServiceKeychainBackend::remove(const QString& account)
+{
+    // The Secret Service reports success for deleting nothing; callers are told there was nothing.
+    const qint32 existing = read(account).status;
+    if (existing != KeychainStatus::success)
+        return existing;
+    return runJob(limit_, [service = service_, account] {
+               auto* job = new QKeychain::DeletePasswordJob(service);
+               job->setKey(account);
+               return job;
+           })
+        .status;
+}
+
+} // namespace vimble
