@@ -1,0 +1,62 @@
+#include "Platform/Http/ParameterEncoding.h"
+
+#include <QJsonArray>
+#include <QLocale>
+#include <QUrl>
+
+#include <cmath>
+
+namespace vimble {
+
+namespace {
+
+QString numberText(double number)
+{
+    // Integral values up to 2^53 are exact in a double; print them without exponent or fraction.
+    constexpr double exactLimit = 9007199254740992.0;
+    if (std::trunc(number) == number && std::fabs(number) <= exactLimit)
+        return QString::number(qint64(number));
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+void appendComponents(QList<QByteArray>& components, const QString& key, const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            appendComponents(components, key + QLatin1Char('[') + it.key() + QLatin1Char(']'), it.value());
+        return;
+    }
+    case QJsonValue::Array:
+        for (const QJsonValue& element : value.toArray())
+            appendComponents(components, key + QStringLiteral("[]"), element);
+        return;
+    case QJsonValue::Bool:
+        components.append(QUrl::toPercentEncoding(key) + '=' + (value.toBool() ? "true" : "false"));
+        return;
+    case QJsonValue::Double:
+        components.append(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(numberText(value.toDouble())));
+        return;
+    case QJsonValue::String:
+        components.append(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value.toString()));
+        return;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        components.append(QUrl::toPercentEncoding(key) + '=');
+        return;
+    }
+}
+
+} // namespace
+
+QByteArray percentEncodedParameters(const QJsonObject& parameters)
+{
+    QList<QByteArray> components;
+    // QJsonObject iterates its keys in ascending order.
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        appendComponents(components, it.key(), it.value());
+    return components.join('&');
+}
+
+} // namespace vimble
