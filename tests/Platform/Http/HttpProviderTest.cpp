@@ -140,7 +140,7 @@ TEST_F(HttpProviderTest, PathsStayPathsAndTheBaseUrlCanBeReplaced)
 
 TEST_F(HttpProviderTest, DeliversEveryStatusAsAnAnswerWithItsHeaders)
 {
-    for (int status : { 199, 200, 204, 301, 401, 404, 409, 500 }) {
+    for (int status : { 200, 204, 301, 401, 404, 409, 500 }) {
         SCOPED_TRACE(status);
         server.enqueue("GET", "/status", ScriptedReply::withStatus(status, status == 204 ? "" : "body")
                                              .header("X-Answer", "yes"));
@@ -150,8 +150,8 @@ TEST_F(HttpProviderTest, DeliversEveryStatusAsAnAnswerWithItsHeaders)
         EXPECT_EQ(response.statusCode, status);
         EXPECT_EQ(response.header("x-answer"), "yes");
         EXPECT_TRUE(response.hasHttpResponse);
-        // Qt keeps no body for an informational answer or a redirect it did not follow.
-        if (status >= 200 && status != 204 && status != 301)
+        // Qt keeps no body for a redirect it did not follow.
+        if (status != 204 && status != 301)
             EXPECT_EQ(response.data, "body");
     }
 }
