@@ -259,6 +259,9 @@ LoopbackServer::LoopbackServer(Transport transport)
     if (state_->port <= 0)
         qFatal("LoopbackServer: no loopback port");
     state_->thread = std::thread([state = state_.get()] { state->server->listen_after_bind(); });
+    // A stop before the loop runs would be lost and leave the thread listening for ever.
+    while (!server.is_running())
+        std::this_thread::yield();
 }
 
 LoopbackServer::~LoopbackServer()
