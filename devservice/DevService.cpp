@@ -70,6 +70,8 @@ bool DevService::start(QString* error)
     if (!server.is_valid())
         return report(QStringLiteral("cannot load the certificate or its key"));
     server.set_payload_max_length(kMaximumPayload);
+    // Stopping waits for idle keep-alive connections; a short idle time keeps stops quick.
+    server.set_keep_alive_timeout(1);
 
     const std::string host = options_.bindAddress.toStdString();
     int port = options_.port;
