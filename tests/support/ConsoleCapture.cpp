@@ -40,6 +40,17 @@ bool ConsoleCapture::contains(const QString& fragment) const
     return std::any_of(lines_.begin(), lines_.end(), [&](const QString& line) { return line.contains(fragment); });
 }
 
+QStringList ConsoleCapture::linesStartingWith(const QString& prefix) const
+{
+    std::lock_guard lock(mutex_);
+    QStringList result;
+    for (const QString& line : lines_) {
+        if (line.startsWith(prefix))
+            result.append(line);
+    }
+    return result;
+}
+
 void ConsoleCapture::clear()
 {
     std::lock_guard lock(mutex_);

@@ -17,6 +17,8 @@ public:
 
     QStringList lines() const;
     bool contains(const QString& fragment) const;
+    /// The lines that start with `prefix`.
+    QStringList linesStartingWith(const QString& prefix) const;
     void clear();
 
 private:
