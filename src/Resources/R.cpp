@@ -9,9 +9,17 @@ namespace vimble {
 
 namespace {
 
-const QString kTableName = QStringLiteral("Localizable");
-const QStringList kTableLocales { QStringLiteral("en"), QStringLiteral("ru") };
-const QString kCheckTag = QStringLiteral("[VimbleResources]");
+// Every key of the table is in both of its languages.
+QStringList tableLocales()
+{
+    return { QStringLiteral("en"), QStringLiteral("ru") };
+}
+
+QString checkMessage(const char* kind, const QString& asset, const QString& nib)
+{
+    return QStringLiteral("[VimbleResources] %1 named '%2' is used in nib '%3', but couldn't be loaded.")
+        .arg(QLatin1String(kind), asset, nib);
+}
 
 // The images and colours each checked layout names, in the order they are tested.
 struct NibCheck {
@@ -67,15 +75,11 @@ std::optional<ResourceCheckError> check(const Bundle& bundle, const NibCheck& ni
 {
     for (const QString& image : nib.images) {
         if (!AssetCatalog::image(bundle, image))
-            return ResourceCheckError(kCheckTag + QStringLiteral(" Image named '") + image
-                                      + QStringLiteral("' is used in nib '") + nib.nib
-                                      + QStringLiteral("', but couldn't be loaded."));
+            return ResourceCheckError(checkMessage("Image", image, nib.nib));
     }
     for (const QString& color : nib.colors) {
         if (!AssetCatalog::color(bundle, color))
-            return ResourceCheckError(kCheckTag + QStringLiteral(" Color named '") + color
-                                      + QStringLiteral("' is used in nib '") + nib.nib
-                                      + QStringLiteral("', but couldn't be loaded."));
+            return ResourceCheckError(checkMessage("Color", color, nib.nib));
     }
     return std::nullopt;
 }
@@ -136,7 +140,7 @@ std::shared_ptr<const Bundle> CatalogueConstant::hostingBundle()
 
 const TextTableEntry& StringEntry::operator*() const
 {
-    return made(entry_, [this] { return TextTableEntry(name(), kTableName, hostingBundle(), kTableLocales, std::nullopt); });
+    return made(entry_, [this] { return TextTableEntry(name(), QStringLiteral("Localizable"), hostingBundle(), tableLocales(), std::nullopt); });
 }
 
 QString StringEntry::operator()(const std::optional<QStringList>& preferredLanguages) const

@@ -37,6 +37,11 @@ struct SpanCase {
     std::function<QString()> expected;
 };
 
+void PrintTo(const SpanCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class RelativeTime : public DatesTest, public ::testing::WithParamInterface<SpanCase> { };
 
 QString daysText(int count)

@@ -24,6 +24,11 @@ struct InitialsCase {
     const char* initials;
 };
 
+void PrintTo(const InitialsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Initials : public ::testing::TestWithParam<InitialsCase> { };
 
 } // namespace

@@ -38,6 +38,11 @@ struct LayoutCase {
     std::set<QString> colors;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::set<QString> colors(std::initializer_list<const char*> names)
 {
     std::set<QString> result;
@@ -253,6 +258,11 @@ struct CheckCase {
     std::vector<const char*> missingColors;
     std::optional<QString> message;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class ResourceCheck : public ::testing::TestWithParam<CheckCase> { };
 

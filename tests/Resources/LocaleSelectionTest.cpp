@@ -23,6 +23,11 @@ struct SelectionCase {
     const char* locale;
 };
 
+void PrintTo(const SelectionCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 // English and Russian tables, an empty Base folder and English as the development language.
 class LocaleSelectionTest : public ::testing::Test {
 protected:

@@ -11,6 +11,11 @@ struct HexCase {
     std::optional<QColor> color;
 };
 
+void PrintTo(const HexCase& c, std::ostream* os)
+{
+    *os << c.text;
+}
+
 class ParseHexColor : public ::testing::TestWithParam<HexCase> { };
 
 const QByteArray kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect width="24" height="24" fill="#000000"/></svg>)";
