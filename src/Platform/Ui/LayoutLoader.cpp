@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <vector>
 
 namespace vimble {
@@ -21,6 +22,8 @@ namespace vimble {
 namespace {
 
 const QByteArray kImageProperty = QByteArrayLiteral("vimbleImage");
+// Marks the top-level widget of every loaded layout.
+const char* const kLayoutRootProperty = "vimbleLayoutRoot";
 const QByteArray kPropertyPrefix = QByteArrayLiteral("vimble");
 const QByteArray kColorSuffix = QByteArrayLiteral("Color");
 constexpr QSize kDefaultImageSize(24, 24);
@@ -48,10 +51,17 @@ QHash<QString, QString> declaredExtends(const QByteArray& layout)
     return extends;
 }
 
+// The objects of one layout: the root and its descendants, but not the content of a widget that
+// loaded a layout of its own, which was connected and told it is ready by its own load.
 QList<QObject*> treeOf(QWidget* root)
 {
     QList<QObject*> objects { root };
-    objects += root->findChildren<QObject*>();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        for (QObject* child : objects.at(i)->children()) {
+            if (!child->property(kLayoutRootProperty).toBool())
+                objects.append(child);
+        }
+    }
     return objects;
 }
 
@@ -173,6 +183,7 @@ std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std:
     idleLoaders().push_back(std::move(loader));
     if (!root)
         return nullptr;
+    root->setProperty(kLayoutRootProperty, true);
     if (assets)
         applyAssets(root.get(), *assets);
     connectOutlets(root.get(), root.get());
@@ -213,6 +224,7 @@ void LayoutLoader::connectOutlets(QObject* owner, QWidget* root)
 {
     if (!owner || !root)
         return;
+    const QList<QObject*> tree = treeOf(root);
     const QMetaObject* meta = owner->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
@@ -220,9 +232,10 @@ void LayoutLoader::connectOutlets(QObject* owner, QWidget* root)
         if (!property.isWritable() || !(type.flags() & QMetaType::PointerToQObject) || !type.metaObject())
             continue;
         const QString name = QString::fromLatin1(property.name());
-        QObject* target = root->objectName() == name ? root : root->findChild<QObject*>(name);
-        if (!target || !target->metaObject()->inherits(type.metaObject()))
+        const auto found = std::find_if(tree.cbegin(), tree.cend(), [&](QObject* object) { return object->objectName() == name; });
+        if (found == tree.cend() || !(*found)->metaObject()->inherits(type.metaObject()))
             continue;
+        QObject* target = *found;
         property.write(owner, QVariant(type, &target));
     }
 }

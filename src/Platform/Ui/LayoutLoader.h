@@ -27,7 +27,8 @@ public:
                                                QObject* owner = nullptr);
 
     /// Sets every writable QObject-pointer property of `owner` to the object of the same name in
-    /// `root` (the root included) when that object has the property's type.
+    /// `root`'s layout (the root included, the content of nested layouts not) when that object has
+    /// the property's type.
     static void connectOutlets(QObject* owner, QWidget* root);
 
 protected:

@@ -211,25 +211,33 @@ TEST_F(LayoutLoaderTest, NibOfAMissingLayoutIsEmptyAndMakesNothing)
     EXPECT_TRUE(Nib(QStringLiteral("Card"), nullptr).isEmpty());
 }
 
-TEST_F(LayoutLoaderTest, AWidgetThatLoadsItsOwnLayoutWhileBeingBuiltGetsItsOwnLoader)
+TEST_F(LayoutLoaderTest, AWidgetThatLoadsALayoutOfItsOwnKeepsItsContentToItself)
 {
     // A registered class whose constructor loads another layout, as layout-backed views do.
     struct Nested : QWidget {
         explicit Nested(QWidget* parent)
             : QWidget(parent)
         {
-            inner = LayoutLoader::loadLayout(uiFile("QLabel", {}), nullptr);
+            auto loaded = LayoutLoader::loadLayout(uiFile("OutletRootWidget", inVBox(item(child("QLabel", "titleLabel"))),
+                                                          custom("OutletRootWidget", "QWidget")),
+                                                   nullptr);
+            inner = qobject_cast<OutletRootWidget*>(loaded.get());
+            loaded.release()->setParent(this);
         }
-        std::unique_ptr<QWidget> inner;
+        OutletRootWidget* inner = nullptr;
     };
     WidgetRegistry::shared().add(QStringLiteral("NestedLoaderWidget"), [](QWidget* parent) { return new Nested(parent); });
+    OutletOwner owner;
 
     auto root = LayoutLoader::loadLayout(uiFile("QWidget", inVBox(item(child("NestedLoaderWidget", "nested"))),
                                                 custom("NestedLoaderWidget", "QWidget")),
-                                         assets);
+                                         assets, &owner);
 
     ASSERT_NE(root, nullptr);
     auto* nested = dynamic_cast<Nested*>(root->findChild<QWidget*>(QStringLiteral("nested")));
     ASSERT_NE(nested, nullptr);
-    EXPECT_NE(qobject_cast<QLabel*>(nested->inner.get()), nullptr);
+    ASSERT_NE(nested->inner, nullptr);
+    EXPECT_NE(nested->inner->titleLabel, nullptr);
+    EXPECT_EQ(nested->inner->titleConnectedWhenAwake, std::vector<bool> { true });
+    EXPECT_EQ(owner.titleLabel, nullptr);
 }
