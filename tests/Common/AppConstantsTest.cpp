@@ -54,10 +54,8 @@ TEST(AppConstants, ApiUrlIsHttpsOnTheServicePortWithoutAPath)
 TEST(AppConstants, TimeZoneIsASnapshotOfTheFirstRead)
 {
     const QByteArray previous = qgetenv("TZ");
-    qputenv("TZ", "Asia/Tokyo");
-    tzset();
     const QTimeZone first = AppConstants::timeZone();
-    qputenv("TZ", "America/Lima");
+    qputenv("TZ", first.id() == "America/Lima" ? "Asia/Tokyo" : "America/Lima");
     tzset();
     EXPECT_EQ(AppConstants::timeZone(), first);
     if (previous.isEmpty())
