@@ -71,6 +71,11 @@ QWidget* ViewController::view()
     return view_;
 }
 
+QWidget* ViewController::viewIfLoaded() const
+{
+    return view_;
+}
+
 QObject* ViewController::viewObject()
 {
     return view();

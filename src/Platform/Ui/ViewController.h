@@ -53,7 +53,7 @@ public:
 
     /// The view, loaded (and `viewDidLoad` run) on first use.
     QWidget* view();
-    QWidget* viewIfLoaded() const { return view_; }
+    QWidget* viewIfLoaded() const;
     bool isViewLoaded() const { return !view_.isNull(); }
     const QString& nibName() const { return nibName_; }
 
