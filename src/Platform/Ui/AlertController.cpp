@@ -190,7 +190,7 @@ void AlertController::windowCloseRequested()
     if (auto cancel = cancelAction())
         choose(cancel);
     else
-        dismiss(false);
+        ViewController::windowCloseRequested();
 }
 
 } // namespace vimble

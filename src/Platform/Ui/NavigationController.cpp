@@ -133,8 +133,9 @@ void NavigationController::moveTo(Stack requested, bool animated)
 
     Stack stack;
     for (auto& candidate : requested) {
-        const bool usable = candidate && (!candidate->parentViewController() || candidate->parentViewController() == this)
-            && !candidate->presentingViewController() && candidate.get() != this;
+        const bool usable = candidate && candidate.get() != this
+            && (candidate->parentViewController() == this
+                || (!candidate->parentViewController() && !candidate->presentingViewController()));
         const bool repeated = std::any_of(stack.cbegin(), stack.cend(),
             [&candidate](const std::shared_ptr<ViewController>& entry) { return entry == candidate; });
         if (!usable || repeated) {

@@ -114,13 +114,12 @@ void PresentationWindow::place()
         setGeometry(area);
         return;
     }
-    QSize size = contentView_ ? contentView_->sizeHint() : QSize();
-    if (!size.isValid())
+    QSize size = contentView_ ? contentView_->sizeHint().expandedTo(contentView_->minimumSize()) : QSize();
+    if (size.isEmpty())
         size = fallbackSheetSize;
     if (contentView_ && contentView_->hasHeightForWidth())
         size.setHeight(std::max(size.height(), contentView_->heightForWidth(size.width())));
-    resize(size);
-    move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2), size));
 }
 
 bool PresentationWindow::eventFilter(QObject* watched, QEvent* event)

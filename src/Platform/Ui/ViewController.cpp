@@ -65,7 +65,9 @@ QWidget* ViewController::view()
         loadView();
         if (!view_)
             setView(new QWidget);
-        InterfaceStyle::apply(*view_, interfaceStyle_);
+        // A host's window keeps its own look.
+        if (ownsView_)
+            InterfaceStyle::apply(*view_, interfaceStyle_);
         viewDidLoad();
     }
     return view_;
@@ -154,7 +156,7 @@ void ViewController::setTitle(const QString& title)
 void ViewController::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
 {
     interfaceStyle_ = style;
-    if (view_)
+    if (view_ && ownsView_)
         InterfaceStyle::apply(*view_, style);
 }
 
@@ -284,7 +286,9 @@ void ViewController::closePresentation(bool animated)
 
 void ViewController::windowCloseRequested()
 {
-    dismiss(false);
+    // The window closes with everything presented above it, whatever this screen presents.
+    if (auto* presenter = presentingViewController())
+        presenter->dismiss(false);
 }
 
 QList<ViewController*> ViewController::appearanceChildren() const
