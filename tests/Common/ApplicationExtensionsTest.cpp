@@ -35,6 +35,11 @@ struct TopCase {
     std::function<std::pair<ViewController*, ViewController*>(ApplicationExtensionsTest&)> build;
 };
 
+void PrintTo(const TopCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 class TopViewControllerTest : public ApplicationExtensionsTest, public ::testing::WithParamInterface<TopCase> { };
 
 } // namespace

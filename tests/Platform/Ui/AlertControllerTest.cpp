@@ -50,6 +50,11 @@ struct OrderCase {
     bool sideBySide;
 };
 
+void PrintTo(const OrderCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 } // namespace
 
 class AlertOrderTest : public AlertTest, public ::testing::WithParamInterface<OrderCase> { };

@@ -11,6 +11,11 @@ struct UrlCase {
     bool opens;
 };
 
+void PrintTo(const UrlCase& value, std::ostream* out)
+{
+    *out << '"' << value.url << '"';
+}
+
 class ApplicationTest : public UiTest, public ::testing::WithParamInterface<UrlCase> { };
 
 } // namespace

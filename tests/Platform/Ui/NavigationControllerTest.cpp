@@ -67,6 +67,11 @@ struct StackCase {
     Log log;
 };
 
+void PrintTo(const StackCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
 } // namespace
 
 class StackChangeTest : public NavigationTest, public ::testing::WithParamInterface<StackCase> { };

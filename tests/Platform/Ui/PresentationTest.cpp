@@ -3,6 +3,7 @@
 #include "Platform/Ui/NavigationController.h"
 #include "support/UiTestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -275,4 +276,46 @@ TEST_F(PresentationTest, LayoutLoaderBuildsTheViewWithItsOutlets)
     EXPECT_EQ(screen->outlet<QLabel>(QStringLiteral("missing")), nullptr);
     EXPECT_EQ(requested, QStringLiteral("TopicsView"));
     ViewController::setNibLoader({});
+}
+
+TEST_F(PresentationTest, HostShowsAStackRaisesAlertsAndSheetsAndDismissesEverything)
+{
+    auto root = make("root");
+    auto navigation = std::make_shared<NavigationController>(root);
+    navigation->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+    hostScreen().present(navigation, true);
+    auto thread = make("thread");
+    navigation->pushViewController(thread, true);
+
+    bool deleted = false;
+    auto alert = std::make_shared<AlertController>(QStringLiteral("Delete?"), std::nullopt, AlertController::Style::actionSheet);
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("Delete"), AlertAction::Style::destructive,
+        [&deleted](const AlertAction&) { deleted = true; }));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("Cancel"), AlertAction::Style::cancel));
+    thread->present(alert, true);
+    EXPECT_EQ(openWindows().size(), 2);
+    EXPECT_EQ(KeyWindow::current(), alert->presentationWindow());
+    alert->actionButtons().front()->click();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(KeyWindow::current(), navigation->presentationWindow());
+
+    auto share = sheet();
+    thread->present(share, true);
+    EXPECT_EQ(navigation->visibleViewController(), share.get());
+    std::weak_ptr<ViewController> weakThread = thread;
+    thread.reset();
+    EXPECT_NE(navigation->popViewController(true), nullptr);
+    EXPECT_TRUE(weakThread.expired());
+
+    bool dismissed = false;
+    hostScreen().dismiss(true, [&dismissed] { dismissed = true; });
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(root->appearanceState(), ViewController::AppearanceState::disappeared);
+    std::weak_ptr<ViewController> weakNavigation = navigation;
+    navigation.reset();
+    share.reset();
+    EXPECT_TRUE(weakNavigation.expired());
 }
