@@ -71,6 +71,8 @@ void PresentationWindow::open()
     place();
     show();
     raise();
+    // For the keyboard (Escape) only; finding this window never depends on focus.
+    activateWindow();
 }
 
 void PresentationWindow::release()

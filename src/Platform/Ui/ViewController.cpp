@@ -220,7 +220,12 @@ void ViewController::present(std::shared_ptr<ViewController> viewController, boo
             className(presenter->presented_.get()));
         return;
     }
-    if (viewController->presenting_ || viewController->parent_ || viewController.get() == presenter) {
+    bool presentsBelow = false;
+    for (auto* level = presenter; level && !presentsBelow; level = level->presenting_)
+        presentsBelow = level == viewController.get();
+    // A host's window is never moved into a window of the library.
+    const bool foreignView = viewController->isViewLoaded() && !viewController->ownsView_;
+    if (viewController->presenting_ || viewController->parent_ || presentsBelow || foreignView) {
         qWarning("%s is already on screen and cannot be presented again", className(viewController.get()));
         return;
     }

@@ -175,11 +175,14 @@ TEST_F(PresentationTest, PresentingIsRefusedWhileAlreadyPresentingOrForAScreenOn
 
     hostScreen().present(b, false, [&] { completed = true; });
     b->present(a, false, [&] { completed = true; });
+    a->present(std::shared_ptr<ViewController>(&hostScreen(), [](ViewController*) {}), false, [&] { completed = true; });
     scheduler.runUntilIdle();
 
     EXPECT_FALSE(completed);
     EXPECT_EQ(hostScreen().presentedViewController(), a.get());
     EXPECT_EQ(b->presentedViewController(), nullptr);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(host->parentWidget(), nullptr);
     EXPECT_EQ(openWindows().size(), 1);
 }
 
