@@ -1,6 +1,7 @@
 #include "Platform/Ui/NavigationBar.h"
 
 #include "Platform/Ui/BarItem.h"
+#include "Platform/Ui/InterfaceStyle.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/ViewAlpha.h"
 
@@ -95,10 +96,10 @@ struct NavigationBar::Pane {
 
 NavigationBar::NavigationBar(QWidget* parent)
     : QWidget(parent)
-    , backgroundColor_(palette().color(QPalette::Window))
-    , tintColor_(palette().color(QPalette::Highlight))
-    , titleColor_(palette().color(QPalette::WindowText))
-    , largeTitleColor_(palette().color(QPalette::WindowText))
+    , backgroundColor_(InterfaceStyle::lightPalette().color(QPalette::Window))
+    , tintColor_(InterfaceStyle::lightPalette().color(QPalette::Highlight))
+    , titleColor_(InterfaceStyle::lightPalette().color(QPalette::WindowText))
+    , largeTitleColor_(InterfaceStyle::lightPalette().color(QPalette::WindowText))
 {
     setObjectName(QStringLiteral("navigationBar"));
     auto* column = new QVBoxLayout(this);
@@ -188,7 +189,7 @@ void NavigationBar::refreshStyle()
 {
     setTextColor(*largeTitle_, largeTitleColor_);
     QPalette separatorPalette = separator_->palette();
-    separatorPalette.setColor(QPalette::Window, palette().color(QPalette::Mid));
+    separatorPalette.setColor(QPalette::Window, InterfaceStyle::lightPalette().color(QPalette::Mid));
     separator_->setPalette(separatorPalette);
     separator_->setVisible(!separatorHidden_);
 }
