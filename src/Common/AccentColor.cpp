@@ -1,12 +1,12 @@
 #include "Common/AccentColor.h"
 
+#include "Resources/R.h"
+
 namespace vimble {
 
 std::optional<QColor> accentColor()
 {
-    // FALLBACK COLOUR: the literal value of "VimbleColors/blue", used until this reads the asset
-    // from the colour catalogue.
-    return QColor(0x0A, 0x84, 0xFF);
+    return R::color::vimbleColors::blue();
 }
 
 } // namespace vimble
