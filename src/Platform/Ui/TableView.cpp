@@ -514,6 +514,11 @@ void TableView::setBackgroundView(QWidget* view)
     }
 }
 
+RefreshControl* TableView::refreshControl() const
+{
+    return refreshControl_;
+}
+
 void TableView::setRefreshControl(RefreshControl* control)
 {
     if (refreshControl_ == control)

@@ -110,7 +110,7 @@ public:
     QWidget* backgroundView() const { return backgroundView_; }
     void setBackgroundView(QWidget* view);
     /// Not owned: one control may serve several tables.
-    RefreshControl* refreshControl() const { return refreshControl_; }
+    RefreshControl* refreshControl() const;
     void setRefreshControl(RefreshControl* control);
 
     /// Row heights are measured again after `endUpdates()`.
