@@ -58,6 +58,11 @@ struct HexCase {
     qreal alpha = 1.0;
 };
 
+void PrintTo(const HexCase& hexCase, std::ostream* out)
+{
+    *out << (hexCase.hex ? ("\"" + hexCase.hex->toStdString() + "\"") : std::string("none")) << " alpha " << hexCase.alpha;
+}
+
 class HexColorTest : public ::testing::TestWithParam<HexCase> { };
 
 TEST_P(HexColorTest, ReadsSixDigitsOrGivesGrey)

@@ -65,6 +65,11 @@ struct MatchCase {
     std::vector<int> expected;
 };
 
+void PrintTo(const MatchCase& matchCase, std::ostream* out)
+{
+    *out << matchCase.name;
+}
+
 class ItemMatchingTest : public ::testing::TestWithParam<MatchCase> { };
 
 TEST_P(ItemMatchingTest, PairsEqualItems)

@@ -325,6 +325,11 @@ struct ScrollCase {
     int expectedTop;  // of the row in the viewport; -1 for the bottom rule
 };
 
+void PrintTo(const ScrollCase& scrollCase, std::ostream* out)
+{
+    *out << "position " << int(scrollCase.position) << " row " << scrollCase.row;
+}
+
 class TableViewScrollTest : public TableViewTest, public ::testing::WithParamInterface<ScrollCase> { };
 
 TEST_P(TableViewScrollTest, ScrollsARowToItsPlace)
@@ -419,6 +424,31 @@ TEST_F(TableViewTest, RefreshStartsOnPullWheelAndF5)
     wheel(3);
     EXPECT_EQ(changed.count(), 3);
     EXPECT_LT(table.contentOffset().y(), 300);
+}
+
+TEST_F(TableViewTest, OneRefreshControlServesTwoTables)
+{
+    TableView other;
+    other.resize(300, 400);
+    other.show();
+    RefreshControl control;
+    table.setRefreshControl(&control);
+    other.setRefreshControl(&control);
+    QSignalSpy changed(&control, &RefreshControl::valueChanged);
+    apply(makeRows(30));
+
+    QTest::keyClick(&table, Qt::Key_F5);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(control.parentWidget(), table.viewport()) << "shown in the table that was pulled";
+    EXPECT_EQ(table.contentOffset().y(), -control.sizeHint().height());
+    EXPECT_EQ(other.contentOffset().y(), 0);
+    control.endRefreshing();
+
+    QTest::keyClick(&other, Qt::Key_F5);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(control.parentWidget(), other.viewport());
+    control.endRefreshing();
+    EXPECT_EQ(other.contentOffset().y(), 0);
 }
 
 TEST_F(TableViewTest, WheelRunsEndAsADragAfterAPause)

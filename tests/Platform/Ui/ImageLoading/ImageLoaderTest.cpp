@@ -159,6 +159,11 @@ struct FailureCase {
     ImageLoader::Failure expected;
 };
 
+void PrintTo(const FailureCase& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
 class LoadFailureTest : public ImageLoadingTest, public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(LoadFailureTest, FailsWithTheCause)
