@@ -380,6 +380,23 @@ TEST_F(TableHelpersTest, ScrollsOnlyToRowsThatExist)
     EXPECT_EQ(table.contentOffset(), QPoint(0, 0));
 }
 
+TEST_F(TableHelpersTest, AStubFloatsOverTheRowsUntilHidden)
+{
+    fill(20);
+    auto* stub = new StubView;
+    stub->setParent(&table);
+    stub->show();
+    pintToScrollViewSuperView(*stub, { 40, 0, 0, 0 });
+    EXPECT_EQ(stub->geometry(), QRect(0, 40, 300, 360));
+    EXPECT_EQ(table.childAt(QPoint(150, 200)), stub) << "above the rows";
+    EXPECT_NE(table.childAt(QPoint(150, 20)), stub);
+
+    table.resize(200, 300);
+    EXPECT_EQ(stub->geometry(), QRect(0, 40, 200, 260));
+    hidePlaceholderView(table);
+    EXPECT_NE(table.childAt(QPoint(100, 200)), stub);
+}
+
 TEST_F(TableHelpersTest, HeaderTakesItsFittingHeight)
 {
     sizeHeaderToFit(table);

@@ -455,13 +455,14 @@ void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position,
     const int target = clamped(offsetFor(outline_.entryOf(indexPath), position));
     if (animated && animationsEnabled() && target != offset_) {
         setContentOffset(QPoint(0, target), true);
-        // Rows measured on the way can move the row; land on it exactly at the end.
-        QPointer<TableView> self(this);
-        connect(scrollAnimation_, &QVariantAnimation::finished, this, [self, indexPath, position] {
-            if (self && self->outline_.contains(indexPath))
-                self->scrollToRowNow(indexPath, position);
-        });
-        return;
+        if (scrollAnimation_) {
+            // Rows measured on the way can move the row; land on it exactly at the end.
+            connect(scrollAnimation_, &QVariantAnimation::finished, this, [this, indexPath, position] {
+                if (outline_.contains(indexPath))
+                    scrollToRowNow(indexPath, position);
+            });
+            return;
+        }
     }
     scrollToRowNow(indexPath, position);
 }
