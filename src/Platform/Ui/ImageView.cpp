@@ -1,5 +1,7 @@
 #include "Platform/Ui/ImageView.h"
 
+#include "Platform/Ui/WidgetRegistry.h"
+
 #include "Platform/Ui/ActivityIndicatorView.h"
 #include "Platform/Ui/ViewLayer.h"
 
@@ -7,6 +9,8 @@
 #include <QPainterPath>
 
 namespace vimble {
+
+VIMBLE_REGISTER_WIDGET(ImageView)
 
 ImageView::ImageView(QWidget* parent)
     : QWidget(parent)
@@ -24,6 +28,12 @@ void ImageView::setImage(std::shared_ptr<const QImage> image)
     scaledFrom_ = nullptr;
     updateGeometry();
     update();
+}
+
+void ImageView::setIcon(const QIcon& icon)
+{
+    const QSize size = minimumSize().isEmpty() ? QSize(128, 128) : minimumSize() * 2;
+    setImage(icon.isNull() ? nullptr : std::make_shared<const QImage>(icon.pixmap(size).toImage()));
 }
 
 void ImageView::setContentMode(ContentMode mode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -15,6 +16,8 @@ class ActivityIndicatorView;
 /// `ViewLayer`), over an optional background colour. Holds an activity indicator for loads.
 class ImageView : public QWidget {
     Q_OBJECT
+    // Layouts name their pictures as icons.
+    Q_PROPERTY(QIcon icon WRITE setIcon)
 
 public:
     enum class ContentMode {
@@ -29,6 +32,8 @@ public:
 
     const std::shared_ptr<const QImage>& image() const { return image_; }
     void setImage(std::shared_ptr<const QImage> image);
+    /// Shows the icon, drawn at twice the view's minimum size (128 points square when it has none).
+    void setIcon(const QIcon& icon);
 
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);

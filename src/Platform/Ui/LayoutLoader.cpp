@@ -1,5 +1,7 @@
 #include "Platform/Ui/LayoutLoader.h"
 
+#include "Platform/Ui/ViewLayer.h"
+
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Ui/AssetCatalog.h"
 #include "Platform/Ui/WidgetRegistry.h"
@@ -79,7 +81,7 @@ bool writeProperty(QObject* object, const char* name, const QVariant& value)
 
 void applyImage(QObject* object, const QIcon& icon)
 {
-    if (writeProperty(object, "image", QVariant::fromValue(icon)))
+    if (writeProperty(object, "image", QVariant::fromValue(icon)) || writeProperty(object, "icon", QVariant::fromValue(icon)))
         return;
     if (auto* action = qobject_cast<QAction*>(object)) {
         action->setIcon(icon);
@@ -186,6 +188,7 @@ std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std:
     root->setProperty(kLayoutRootProperty, true);
     if (assets)
         applyAssets(root.get(), *assets);
+    ViewLayer::adoptDynamicProperties(*root);
     connectOutlets(root.get(), root.get());
     if (owner && owner != root.get())
         connectOutlets(owner, root.get());

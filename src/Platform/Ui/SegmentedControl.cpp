@@ -1,11 +1,15 @@
 #include "Platform/Ui/SegmentedControl.h"
 
+#include "Platform/Ui/WidgetRegistry.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
 
 namespace vimble {
+
+VIMBLE_REGISTER_WIDGET(SegmentedControl)
 
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent)

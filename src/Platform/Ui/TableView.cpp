@@ -1,5 +1,9 @@
 #include "Platform/Ui/TableView.h"
 
+#include "Platform/Ui/WidgetRegistry.h"
+
+#include "Platform/Ui/UiEnvironment.h"
+
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableViewCell.h"
@@ -18,6 +22,8 @@
 #include <cmath>
 
 namespace vimble {
+
+VIMBLE_REGISTER_WIDGET(TableView)
 
 namespace {
 
@@ -40,11 +46,6 @@ int preferredHeight(QWidget& widget, int width)
 int rounded(qreal value)
 {
     return int(std::lround(value));
-}
-
-bool animationsEnabled()
-{
-    return QApplication::isEffectEnabled(Qt::UI_General);
 }
 
 } // namespace
@@ -205,7 +206,7 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     for (const Slot& slot : std::as_const(cells_))
         slot.cell->setSelected(selected_ && cellForRow(*selected_) == slot.cell);
 
-    fadeInNewRows_ = fadeInNewRows && animationsEnabled();
+    fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();
     setNeedsLayout();
     fadeInNewRows_ = false;
 }
@@ -406,7 +407,7 @@ void TableView::setContentOffset(const QPoint& offset, bool animated)
     stopScrollAnimation();
     pendingScroll_.reset();
     const int target = clamped(offset.y());
-    if (animated && animationsEnabled() && isVisible() && target != offset_) {
+    if (animated && UiEnvironment::animationsEnabled() && isVisible() && target != offset_) {
         auto* animation = new QVariantAnimation(this);
         animation->setDuration(250);
         animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -453,7 +454,7 @@ void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position,
     }
     layoutIfNeeded();
     const int target = clamped(offsetFor(outline_.entryOf(indexPath), position));
-    if (animated && animationsEnabled() && target != offset_) {
+    if (animated && UiEnvironment::animationsEnabled() && target != offset_) {
         setContentOffset(QPoint(0, target), true);
         if (scrollAnimation_) {
             // Rows measured on the way can move the row; land on it exactly at the end.

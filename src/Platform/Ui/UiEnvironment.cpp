@@ -2,6 +2,8 @@
 
 #include "Platform/Dispatch/Scheduler.h"
 
+#include <QApplication>
+
 namespace vimble {
 
 namespace {
@@ -21,7 +23,8 @@ void UiEnvironment::setScheduler(Scheduler* scheduler)
 
 bool UiEnvironment::animationsEnabled()
 {
-    return animations;
+    // The desktop's "no effects" setting (and the offscreen platform) switch them off too.
+    return animations && QApplication::isEffectEnabled(Qt::UI_General);
 }
 
 void UiEnvironment::setAnimationsEnabled(bool enabled)

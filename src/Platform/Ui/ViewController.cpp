@@ -6,8 +6,10 @@
 #include "Platform/Ui/PresentationWindow.h"
 #include "Platform/Ui/UiEnvironment.h"
 
-#include <QFile>
-#include <QUiLoader>
+#include "Platform/Foundation/BundleRegistry.h"
+#include "Platform/Ui/Nib.h"
+#include "VimbleConfig.h"
+
 #include <QWidget>
 
 namespace vimble {
@@ -120,12 +122,11 @@ void ViewController::setNibLoader(NibLoader loader)
 
 ViewController::NibLoader ViewController::defaultNibLoader()
 {
-    return [](const QString& nibName, ViewController&) -> QWidget* {
-        QFile file(QStringLiteral(":/vimble/Layouts/%1.ui").arg(nibName));
-        if (!file.open(QIODevice::ReadOnly))
+    return [](const QString& nibName, ViewController& owner) -> QWidget* {
+        const auto bundle = BundleRegistry::shared().bundle(QStringLiteral(VIMBLE_BUNDLE_ID));
+        if (!bundle)
             return nullptr;
-        QUiLoader loader;
-        return loader.load(&file);
+        return Nib(nibName, bundle).instantiate(&owner).release();
     };
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/Ui/ViewAlpha.h"
 #include "support/UiTestEnvironment.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
@@ -197,6 +198,9 @@ TEST_F(NavigationTest, ReleasedContainerLetsGoOfItsScreens)
 TEST_F(NavigationTest, InterruptedSlideFinishesBeforeTheNextChange)
 {
     UiEnvironment::setAnimationsEnabled(true);
+    // The offscreen platform turns effects off; this test needs a slide to interrupt.
+    const bool effects = QApplication::isEffectEnabled(Qt::UI_General);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
     navigation->pushViewController(screen('b'), true);
     EXPECT_EQ(screen('b')->appearanceState(), ViewController::AppearanceState::appearing);
 
@@ -207,6 +211,7 @@ TEST_F(NavigationTest, InterruptedSlideFinishesBeforeTheNextChange)
     EXPECT_EQ(screen('c')->appearanceState(), ViewController::AppearanceState::appeared);
     EXPECT_FALSE(screen('b')->view()->isVisible());
     EXPECT_TRUE(screen('c')->view()->isVisible());
+    QApplication::setEffectEnabled(Qt::UI_General, effects);
 }
 
 TEST_F(NavigationTest, ContainerShownLaterLoadsAndShowsOnlyItsTopScreen)
