@@ -42,12 +42,14 @@ QString AppConstants::operationSystem()
 
 QString AppConstants::appVersion()
 {
-    static const QString version = [] {
-        const auto main = BundleRegistry::shared().mainBundle();
-        return stringValue(versionNumber(*main)) + QStringLiteral(" (") + stringValue(buildNumber(*main))
-            + QStringLiteral(")");
-    }();
+    static const QString version = versionText(*BundleRegistry::shared().mainBundle());
     return version;
+}
+
+QString AppConstants::versionText(const Bundle& bundle)
+{
+    return stringValue(versionNumber(bundle)) + QStringLiteral(" (") + stringValue(buildNumber(bundle))
+        + QStringLiteral(")");
 }
 
 QString AppConstants::bundleIdentifier()

@@ -6,6 +6,8 @@
 
 namespace vimble {
 
+class Bundle;
+
 /// Process-wide values the host application never supplies. Each is made on its first read and
 /// never changes afterwards.
 struct AppConstants {
@@ -27,6 +29,9 @@ struct AppConstants {
     static QString appVersion();
     /// The identifier of the library's own resource bundle.
     static QString bundleIdentifier();
+
+    /// The version text of `bundle`; a missing part leaves its place empty.
+    static QString versionText(const Bundle& bundle);
 };
 
 } // namespace vimble

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace vimble {
 
@@ -21,6 +22,38 @@ void Pasteboard::setString(const QString& text)
 {
     if (auto* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
+}
+
+QUrl Pasteboard::url() const
+{
+    auto* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasUrls() || data->urls().isEmpty())
+        return {};
+    return data->urls().first();
+}
+
+void Pasteboard::setUrl(const QUrl& url)
+{
+    auto* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    auto* data = new QMimeData;
+    data->setUrls({ url });
+    data->setText(url.toString());
+    clipboard->setMimeData(data);
+}
+
+QImage Pasteboard::image() const
+{
+    auto* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->image() : QImage();
+}
+
+void Pasteboard::setImage(const QImage& image)
+{
+    if (auto* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(image);
 }
 
 } // namespace vimble

@@ -11,6 +11,9 @@ class TableViewCell : public QWidget {
     Q_OBJECT
 
 public:
+    /// How a selected or pressed row is marked.
+    enum class SelectionStyle { none, gray };
+
     explicit TableViewCell(QWidget* parent = nullptr);
 
     const QString& reuseIdentifier() const { return reuseIdentifier_; }
@@ -19,8 +22,23 @@ public:
     /// Called before the cell shows another row; clears what belonged to the previous one.
     virtual void prepareForReuse() { }
 
+    SelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(SelectionStyle style);
+
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected, bool animated = false);
+    /// Marked while the pointer presses the row.
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted, bool animated = false);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QString reuseIdentifier_;
+    SelectionStyle selectionStyle_ = SelectionStyle::gray;
+    bool selected_ = false;
+    bool highlighted_ = false;
 };
 
 } // namespace vimble

@@ -1,2 +1,127 @@
 #include "Platform/Dispatch/FakeScheduler.h"
-TEST(Placeholder, Builds) { vimble::FakeScheduler s; EXPECT_EQ(s.pendingCount(), 0u); }
+#include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Dispatch/SerialQueue.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+using namespace vimble;
+using namespace std::chrono_literals;
+
+TEST(FakeScheduler, RunsDueTasksInDueOrderFirstInFirstOutAmongEqualTimes)
+{
+    FakeScheduler scheduler;
+    std::vector<std::string> order;
+    scheduler.postAfter(300ms, [&] { order.push_back("c@300"); });
+    scheduler.postAfter(100ms, [&] { order.push_back("a@100"); });
+    scheduler.postAfter(100ms, [&] { order.push_back("b@100"); });
+    scheduler.post([&] { order.push_back("now"); });
+
+    scheduler.advance(200ms);
+    EXPECT_EQ(order, (std::vector<std::string> { "now", "a@100", "b@100" }));
+    EXPECT_EQ(scheduler.elapsed(), 200ms);
+    scheduler.advance(100ms);
+    EXPECT_EQ(order.back(), "c@300");
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST(FakeScheduler, RunsTasksScheduledDuringAnAdvanceWhenTheyFallInsideIt)
+{
+    FakeScheduler scheduler;
+    std::vector<std::pair<std::string, long>> runs;
+    auto stamp = [&](const char* name) { runs.emplace_back(name, long(scheduler.elapsed().count())); };
+    scheduler.postAfter(100ms, [&] {
+        stamp("first");
+        scheduler.postAfter(50ms, [&] { stamp("inside"); });
+        scheduler.postAfter(500ms, [&] { stamp("outside"); });
+        scheduler.post([&] { stamp("same-time"); });
+    });
+    scheduler.advance(300ms);
+    using Run = std::pair<std::string, long>;
+    EXPECT_EQ(runs, (std::vector<Run> { { "first", 100 }, { "same-time", 100 }, { "inside", 150 } }));
+    EXPECT_EQ(scheduler.pendingCount(), 1u);
+}
+
+TEST(FakeScheduler, NothingRunsUntilTimeIsAdvanced)
+{
+    FakeScheduler scheduler;
+    bool ran = false;
+    scheduler.post([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(ran);
+}
+
+TEST(SerialQueue, RunsBlocksOneAtATimeInQueueOrderOffTheCallingThread)
+{
+    SerialQueue queue("order");
+    std::vector<int> order;
+    std::atomic<bool> overlapped = false;
+    std::atomic<int> running = 0;
+    for (int i = 0; i < 200; ++i) {
+        queue.perform([&, i] {
+            if (running.fetch_add(1) != 0)
+                overlapped = true;
+            order.push_back(i);
+            running.fetch_sub(1);
+        });
+    }
+    std::thread::id workerId;
+    queue.performAndWait([&] { workerId = std::this_thread::get_id(); });
+    ASSERT_EQ(order.size(), 200u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_FALSE(overlapped);
+    EXPECT_NE(workerId, std::this_thread::get_id());
+}
+
+TEST(SerialQueue, PerformAndWaitRunsInlineWhenAlreadyOnTheQueue)
+{
+    SerialQueue queue("inline");
+    std::vector<std::string> order;
+    queue.performAndWait([&] {
+        EXPECT_TRUE(queue.isCurrent());
+        order.push_back("outer");
+        // Waiting for a block queued behind us would deadlock; it must run right here.
+        queue.performAndWait([&] { order.push_back("inner"); });
+        order.push_back("after");
+    });
+    EXPECT_EQ(order, (std::vector<std::string> { "outer", "inner", "after" }));
+    EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST(SerialQueue, DestructionRunsWhatIsAlreadyQueued)
+{
+    std::atomic<int> ran = 0;
+    {
+        SerialQueue queue("drain");
+        for (int i = 0; i < 50; ++i)
+            queue.perform([&] { ++ran; });
+    }
+    EXPECT_EQ(ran.load(), 50);
+}
+
+TEST(MainScheduler, PostsFromOtherThreadsOntoTheMainLoopInOrder)
+{
+    std::vector<int> order;
+    std::atomic<bool> wrongThread = false;
+    QThread* mainThread = QCoreApplication::instance()->thread();
+    QEventLoop loop;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            Scheduler::main().post([&, i] {
+                wrongThread = wrongThread || QThread::currentThread() != mainThread;
+                order.push_back(i);
+            });
+        }
+        Scheduler::main().postAfter(1ms, [&] { loop.quit(); });
+    });
+    worker.join();
+    loop.exec();
+    EXPECT_EQ(order, (std::vector<int> { 0, 1, 2 }));
+    EXPECT_FALSE(wrongThread);
+}

@@ -1,0 +1,46 @@
+// How long the widgets of a row take to build from their layouts, and an icon lookup, since tables
+// make a row widget for every row that scrolls into view.
+#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/Topics/TopicTableCell.h"
+#include "Resources/R.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void messageRowFromItsLayout(benchmark::State& state)
+{
+    const vimble::Nib nib = vimble::R::nib::messageTableCell();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nib.instantiate());
+}
+BENCHMARK(messageRowFromItsLayout)->Unit(benchmark::kMicrosecond);
+
+void topicRowThroughTheCatalogue(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vimble::R::nib::topicTableCell(nullptr));
+}
+BENCHMARK(topicRowThroughTheCatalogue)->Unit(benchmark::kMicrosecond);
+
+void iconLookup(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vimble::R::image::likeEmpty());
+}
+BENCHMARK(iconLookup)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

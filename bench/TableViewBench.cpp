@@ -1,0 +1,262 @@
+// The table view over long lists of rows of varying height, beside a QListView with a model and
+// a painting delegate over the same rows as the reference.
+
+#include "Platform/Ui/TableViewCell.h"
+#include "Platform/Ui/TableViewDiffableDataSource.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+using namespace vimble;
+
+namespace {
+
+constexpr QSize viewSize(400, 800);
+
+/// The text of row `id`: one to six lines' worth of words, so rows differ in height.
+QString textOf(int id)
+{
+    return QStringLiteral("Message %1 ").arg(id) + QStringLiteral("lorem ipsum dolor ").repeated(2 + (id * 7) % 23);
+}
+
+struct Message {
+    int id = 0;
+    int version = 0;
+    bool operator==(const Message&) const = default;
+};
+
+size_t qHash(const Message& message, size_t seed = 0)
+{
+    return qHashMulti(seed, message.id, message.version);
+}
+
+class MessageCell : public TableViewCell {
+public:
+    MessageCell()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(12, 8, 12, 8);
+        label_ = new QLabel(this);
+        label_->setWordWrap(true);
+        label_->setTextFormat(Qt::PlainText);
+        layout->addWidget(label_);
+    }
+    void configure(const Message& message) { label_->setText(textOf(message.id)); }
+
+private:
+    QLabel* label_;
+};
+
+using DataSource = TableViewDiffableDataSource<int, Message>;
+
+QList<Message> messages(int count)
+{
+    QList<Message> result;
+    result.reserve(count);
+    for (int id = 0; id < count; ++id)
+        result.append({ id, 0 });
+    return result;
+}
+
+DataSource::Snapshot snapshotOf(const QList<Message>& items)
+{
+    DataSource::Snapshot snapshot;
+    snapshot.appendSections({ 0 });
+    snapshot.appendItems(items);
+    return snapshot;
+}
+
+/// A shown table with its data source, ready for data.
+struct TableFixture {
+    TableFixture()
+    {
+        table.resize(viewSize);
+        table.registerCell("message", [] { return new MessageCell; });
+        table.show();
+    }
+    int liveRowWidgets() const { return int(table.viewport()->findChildren<TableViewCell*>().size()); }
+
+    TableView table;
+    DataSource dataSource { table, [](TableView& tableView, const IndexPath& indexPath, const Message& message) {
+                               auto* cell = static_cast<MessageCell*>(tableView.dequeueReusableCell("message", indexPath));
+                               cell->configure(message);
+                               return cell;
+                           } };
+};
+
+void tableApplyFirstSnapshot(benchmark::State& state)
+{
+    const auto snapshot = snapshotOf(messages(int(state.range(0))));
+    int live = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<TableFixture>();
+        state.ResumeTiming();
+        fixture->dataSource.apply(snapshot, false);
+        state.PauseTiming();
+        live = fixture->liveRowWidgets();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.counters["live_row_widgets"] = live;
+}
+
+void tableApplyOneChanged(benchmark::State& state)
+{
+    TableFixture fixture;
+    QList<Message> items = messages(int(state.range(0)));
+    fixture.dataSource.apply(snapshotOf(items), false);
+    for (auto _ : state) {
+        items[3].version ^= 1;
+        fixture.dataSource.apply(snapshotOf(items), false);
+    }
+    state.counters["live_row_widgets"] = fixture.liveRowWidgets();
+}
+
+void tableScrollTopToBottom(benchmark::State& state)
+{
+    TableFixture fixture;
+    fixture.dataSource.apply(snapshotOf(messages(int(state.range(0)))), false);
+    int mostLive = 0;
+    for (auto _ : state) {
+        fixture.table.setContentOffset(QPoint(0, 0));
+        // Rows measured on the way change the end; follow it until it stops moving.
+        int offset = 0;
+        while (offset < fixture.table.contentSize().height() - fixture.table.viewport()->height()) {
+            offset += viewSize.height() / 2;
+            fixture.table.setContentOffset(QPoint(0, offset));
+            fixture.table.viewport()->repaint();
+            mostLive = std::max(mostLive, fixture.liveRowWidgets());
+        }
+    }
+    state.counters["most_live_row_widgets"] = mostLive;
+}
+
+// MARK: - The reference: a list view painting every row itself
+
+class MessageModel : public QAbstractListModel {
+public:
+    explicit MessageModel(QList<Message> items)
+        : items_(std::move(items))
+    {
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(items_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(textOf(items_[index.row()].id)) : QVariant();
+    }
+    void reset(QList<Message> items)
+    {
+        beginResetModel();
+        items_ = std::move(items);
+        endResetModel();
+    }
+    void touch(int row)
+    {
+        items_[row].version ^= 1;
+        Q_EMIT dataChanged(index(row), index(row));
+    }
+
+private:
+    QList<Message> items_;
+};
+
+class MessageDelegate : public QStyledItemDelegate {
+public:
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->drawText(option.rect.adjusted(12, 8, -12, -8), Qt::TextWordWrap, index.data().toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int width = viewSize.width() - 24;
+        const QRect text = option.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, index.data().toString());
+        return QSize(width + 24, text.height() + 16);
+    }
+};
+
+struct ListFixture {
+    ListFixture()
+    {
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view.resize(viewSize);
+        view.show();
+    }
+    MessageModel model { {} };
+    MessageDelegate delegate;
+    QListView view;
+};
+
+void listResetModel(benchmark::State& state)
+{
+    const QList<Message> items = messages(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<ListFixture>();
+        state.ResumeTiming();
+        fixture->model.reset(items);
+        fixture->view.doItemsLayout();
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+}
+
+void listChangeOneRow(benchmark::State& state)
+{
+    ListFixture fixture;
+    fixture.model.reset(messages(int(state.range(0))));
+    fixture.view.doItemsLayout();
+    for (auto _ : state) {
+        fixture.model.touch(3);
+        fixture.view.doItemsLayout();
+    }
+}
+
+void listScrollTopToBottom(benchmark::State& state)
+{
+    ListFixture fixture;
+    fixture.model.reset(messages(int(state.range(0))));
+    fixture.view.doItemsLayout();
+    QScrollBar* bar = fixture.view.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(0);
+        for (int value = 0; value < bar->maximum();) {
+            value += viewSize.height() / 2;
+            bar->setValue(value);
+            fixture.view.viewport()->repaint();
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(tableApplyFirstSnapshot)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tableApplyOneChanged)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tableScrollTopToBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(listResetModel)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(listChangeOneRow)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(listScrollTopToBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

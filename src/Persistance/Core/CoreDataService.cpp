@@ -1,0 +1,36 @@
+#include "Persistance/Core/CoreDataService.h"
+
+#include "Persistance/Core/CoreDataManager.h"
+#include "Platform/Foundation/Console.h"
+#include "Platform/Store/SqlStore.h"
+#include "Platform/Store/StoreContext.h"
+
+namespace vimble {
+
+CoreDataService& CoreDataService::background()
+{
+    static CoreDataService service(CoreDataManager::shared().backgroundContext());
+    return service;
+}
+
+CoreDataService::CoreDataService(std::shared_ptr<SqlStore> moc)
+    : moc_(std::move(moc))
+{
+}
+
+void CoreDataService::clearAllEntities()
+{
+    for (const auto& entity : moc_->schema().entities())
+        clearDeepObjectEntity(entity.name);
+}
+
+void CoreDataService::clearDeepObjectEntity(const QString& entityName)
+{
+    moc_->perform([entityName](StoreContext& context) { context.deleteWhere(StoreFetch { entityName, {}, {}, 0, 0 }); },
+                  [entityName](const StoreError& error) {
+                      consolePrint(QStringLiteral("Detele all data in ") + entityName + QStringLiteral(" error: ")
+                                   + error.description);
+                  });
+}
+
+} // namespace vimble

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace vimble {
+
+class SqlStore;
+
+/// The storage every provider, store-writing service and query stream works on.
+class CoreDataService {
+public:
+    /// The shared storage over the shared manager's store, made on first read.
+    static CoreDataService& background();
+
+    explicit CoreDataService(std::shared_ptr<SqlStore> moc);
+
+    const std::shared_ptr<SqlStore>& moc() const { return moc_; }
+
+    /// Queues the deletion of every object of every entity, entity by entity in model order.
+    void clearAllEntities();
+    /// Queues the deletion of every object of one entity of the model.
+    void clearDeepObjectEntity(const QString& entityName);
+
+private:
+    std::shared_ptr<SqlStore> moc_;
+};
+
+} // namespace vimble

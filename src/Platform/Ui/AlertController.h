@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Platform/Ui/AlertAction.h"
+#include "Platform/Ui/ViewController.h"
+
+#include <QColor>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QBoxLayout;
+
+namespace vimble {
+
+/// A small window with a title, a message and a row or column of actions. Presented, it sizes
+/// to its content and centres over the presenting window. Every text is shown as plain text.
+class AlertController final : public ViewController {
+    Q_OBJECT
+
+public:
+    enum class Style { actionSheet, alert };
+
+    AlertController(std::optional<QString> title, std::optional<QString> message, Style preferredStyle);
+    ~AlertController() override;
+
+    std::optional<QString> alertTitle() const { return title_; }
+    std::optional<QString> message() const { return message_; }
+    Style preferredStyle() const { return style_; }
+
+    const QList<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
+    void addAction(std::shared_ptr<AlertAction> action);
+
+    /// The colour of the action titles; none keeps the palette's accent.
+    std::optional<QColor> tintColor() const { return tintColor_; }
+    void setTintColor(std::optional<QColor> color);
+
+    /// The buttons in the order they are shown; an action sheet shows its cancel action last.
+    QList<QAbstractButton*> actionButtons() const;
+
+protected:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    bool presentsSizedToContent() const override { return true; }
+    bool escapePressed() override;
+    void windowCloseRequested() override;
+
+private:
+    void rebuildButtons();
+    void choose(const std::shared_ptr<AlertAction>& action);
+    std::shared_ptr<AlertAction> cancelAction() const;
+    QList<std::shared_ptr<AlertAction>> displayOrder() const;
+
+    std::optional<QString> title_;
+    std::optional<QString> message_;
+    Style style_;
+    QList<std::shared_ptr<AlertAction>> actions_;
+    std::optional<QColor> tintColor_;
+    QBoxLayout* buttonLayout_ = nullptr;
+    QList<QAbstractButton*> buttons_;
+    bool chosen_ = false;
+};
+
+} // namespace vimble

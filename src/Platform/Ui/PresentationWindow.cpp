@@ -1,0 +1,153 @@
+#include "Platform/Ui/PresentationWindow.h"
+
+#include "Platform/Ui/InterfaceStyle.h"
+#include "Platform/Ui/NavigationItem.h"
+#include "Platform/Ui/ViewController.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace vimble {
+
+namespace {
+
+QList<QPointer<PresentationWindow>>& registry()
+{
+    static QList<QPointer<PresentationWindow>> windows;
+    return windows;
+}
+
+void forget(PresentationWindow* window)
+{
+    registry().removeIf([window](const QPointer<PresentationWindow>& entry) {
+        return entry.isNull() || entry == window;
+    });
+}
+
+// A view without a size of its own still gets a usable sheet.
+constexpr QSize fallbackSheetSize(420, 320);
+
+} // namespace
+
+PresentationWindow::PresentationWindow(QWidget& anchor, ViewController& content, bool sizedToContent)
+    : QWidget(&anchor, Qt::Dialog)
+    , content_(&content)
+    , anchor_(&anchor)
+    , sizedToContent_(sizedToContent)
+{
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    InterfaceStyle::apply(*this, UserInterfaceStyle::light);
+    setAutoFillBackground(true);
+    const QString title = content.title();
+    setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    contentView_ = content.view();
+    if (contentView_) {
+        layout->addWidget(contentView_);
+        contentView_->show();
+        contentView_->installEventFilter(this);
+    }
+    anchor.installEventFilter(this);
+    place();
+}
+
+PresentationWindow::~PresentationWindow()
+{
+    forget(this);
+    // The view belongs to its controller, which may present it again.
+    detachContent();
+}
+
+void PresentationWindow::open()
+{
+    forget(this);
+    registry().append(this);
+    place();
+    show();
+    raise();
+    // For the keyboard (Escape) only; finding this window never depends on focus.
+    activateWindow();
+}
+
+void PresentationWindow::release()
+{
+    forget(this);
+    hide();
+    detachContent();
+    if (anchor_)
+        anchor_->removeEventFilter(this);
+    deleteLater();
+}
+
+QList<PresentationWindow*> PresentationWindow::openWindows()
+{
+    QList<PresentationWindow*> windows;
+    for (const auto& window : registry()) {
+        if (window)
+            windows.append(window);
+    }
+    return windows;
+}
+
+void PresentationWindow::detachContent()
+{
+    if (!contentView_)
+        return;
+    contentView_->removeEventFilter(this);
+    if (contentView_->parentWidget() == this) {
+        contentView_->hide();
+        contentView_->setParent(nullptr);
+    }
+    contentView_ = nullptr;
+}
+
+void PresentationWindow::place()
+{
+    if (!anchor_)
+        return;
+    const QRect area = anchor_->geometry();
+    if (!sizedToContent_) {
+        setGeometry(area);
+        return;
+    }
+    QSize size = contentView_ ? contentView_->sizeHint().expandedTo(contentView_->minimumSize()) : QSize();
+    if (size.isEmpty())
+        size = fallbackSheetSize;
+    if (contentView_ && contentView_->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), contentView_->heightForWidth(size.width())));
+    setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2), size));
+}
+
+bool PresentationWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool anchorMoved = watched == anchor_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
+    const bool contentResized = watched == contentView_ && sizedToContent_ && event->type() == QEvent::LayoutRequest;
+    if (anchorMoved || contentResized)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PresentationWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing from the window manager is a dismissal; the controller decides how it goes.
+    event->ignore();
+    if (content_)
+        content_->windowCloseRequested();
+}
+
+void PresentationWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && content_ && content_->escapePressed()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace vimble

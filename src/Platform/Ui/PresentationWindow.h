@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace vimble {
+
+class ViewController;
+
+/// The window of one modal presentation: window-modal over the presenting window, covering it or
+/// sized to its content and centred, always in the library's light palette.
+class PresentationWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    PresentationWindow(QWidget& anchor, ViewController& content, bool sizedToContent);
+    ~PresentationWindow() override;
+
+    ViewController* viewController() const { return content_; }
+    QWidget* anchor() const { return anchor_; }
+    bool isSizedToContent() const { return sizedToContent_; }
+
+    /// Shows the window on top of the library's open windows.
+    void open();
+    /// Hides the window and hands the view back to its controller; the window deletes itself later.
+    void release();
+
+    /// The library's open presentation windows, oldest first. Kept by the library itself, so
+    /// finding its top window never depends on the system's focus.
+    static QList<PresentationWindow*> openWindows();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void place();
+    void detachContent();
+
+    QPointer<ViewController> content_;
+    QPointer<QWidget> anchor_;
+    QPointer<QWidget> contentView_;
+    bool sizedToContent_;
+};
+
+} // namespace vimble

@@ -1,0 +1,258 @@
+#pragma once
+
+#include "Platform/Ui/EdgeInsets.h"
+#include "Platform/Ui/IndexPath.h"
+#include "Platform/Ui/RowHeightIndex.h"
+#include "Platform/Ui/TableOutline.h"
+#include "Platform/Ui/TableViewDelegate.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace vimble {
+
+class RefreshControl;
+class Scheduler;
+class TableViewCell;
+class TableViewDataSource;
+
+/// A virtualised list of rows in sections. Only the rows in the visible area have widgets; they
+/// come from a reuse pool per reuse identifier and go back to it when they scroll away.
+///
+/// Content coordinates start at the top of the table header view; the content offset is the
+/// content coordinate shown at the top edge, so it is minus the top inset when scrolled to the
+/// top. Rows whose height is not yet measured count with the estimated height; a row is measured
+/// when it first comes into view and keeps its height until its item, the width or an
+/// `endUpdates()` says otherwise.
+///
+/// Widgets added as direct children of the table float over the rows (empty-state stubs go there);
+/// the background view sits under them and does not scroll.
+class TableView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int automaticDimension = TableViewDelegate::automaticDimension;
+    /// Where a row ends up when the table scrolls to it.
+    enum class ScrollPosition { none, top, middle, bottom };
+    using CellFactory = std::function<TableViewCell*()>;
+
+    explicit TableView(QWidget* parent = nullptr);
+    ~TableView() override;
+
+    // Data
+
+    TableViewDataSource* dataSource() const { return dataSource_; }
+    void setDataSource(TableViewDataSource* dataSource);
+    TableViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(TableViewDelegate* delegate);
+
+    /// Cells of `reuseIdentifier` are made by `factory` when the pool has none. Registering again
+    /// replaces the factory and empties that pool.
+    void registerCell(const QString& reuseIdentifier, CellFactory factory);
+    /// A cell from the pool of `reuseIdentifier`, or a new one; none for an unknown identifier.
+    TableViewCell* dequeueReusableCell(const QString& reuseIdentifier, const IndexPath& indexPath);
+
+    /// Forgets every row and asks the data source anew.
+    void reloadData();
+    /// Takes the data source's new rows. `previousRows[i]` is the row (counted across sections)
+    /// that held the same item before the change, or -1 for a new item. Rows that keep their
+    /// item keep their widget and their measured height; new rows on screen fade in when asked.
+    void applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows = false);
+
+    int numberOfSections() const { return outline_.sectionCount(); }
+    int numberOfRows(int section) const { return outline_.rows(section); }
+
+    // Rows on screen
+
+    /// The widget of a row in the visible area, else none.
+    TableViewCell* cellForRow(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+    /// The row under a point of the viewport.
+    std::optional<IndexPath> indexPathForRow(const QPoint& viewportPoint) const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    QList<TableViewCell*> visibleCells() const;
+    /// In content coordinates.
+    QRect rectForRow(const IndexPath& indexPath) const;
+    QRect rectForHeader(int section) const;
+
+    // Scrolling
+
+    QPoint contentOffset() const { return QPoint(0, offset_); }
+    void setContentOffset(const QPoint& offset, bool animated = false);
+    QSize contentSize() const;
+    EdgeInsets contentInset() const { return contentInset_; }
+    void setContentInset(const EdgeInsets& insets);
+    /// The content inset plus the room of a refreshing refresh control.
+    EdgeInsets adjustedContentInset() const;
+    void scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated);
+    /// Movement of the current or last drag (or run of wheel steps); positive y pulls the
+    /// content down.
+    QPoint panTranslation() const { return panTranslation_; }
+    bool isDragging() const { return dragging_; }
+
+    int estimatedRowHeight() const { return estimatedRowHeight_; }
+    void setEstimatedRowHeight(int height);
+
+    // Views around the rows
+
+    /// Above the first section; its own height counts. The table owns it.
+    QWidget* tableHeaderView() const { return tableHeaderView_; }
+    void setTableHeaderView(QWidget* view);
+    /// Under the rows, as large as the viewport; does not scroll. The table owns it.
+    QWidget* backgroundView() const { return backgroundView_; }
+    void setBackgroundView(QWidget* view);
+    /// Not owned: one control may serve several tables.
+    RefreshControl* refreshControl() const;
+    void setRefreshControl(RefreshControl* control);
+
+    /// Row heights are measured again after `endUpdates()`.
+    void beginUpdates();
+    void endUpdates();
+
+    // Selection
+
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool allows);
+    std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+    /// Selects in code: the delegate hears nothing.
+    void selectRow(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position);
+    void deselectRow(const IndexPath& indexPath, bool animated);
+
+    /// Lays the rows out now if something changed.
+    void layoutIfNeeded();
+    /// Where press-and-hold and the end of wheel runs are timed; the main loop unless set.
+    void setScheduler(Scheduler& scheduler);
+
+    /// How far the user drags past the top before a refresh starts; wheel steps need twice that.
+    static constexpr int refreshPullDistance = 60;
+    /// How long a press is held before it asks for the context menu.
+    static constexpr int pressAndHoldMilliseconds = 500;
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Slot {
+        TableViewCell* cell = nullptr;
+        quint64 serial = 0;
+    };
+    struct PendingScroll {
+        IndexPath indexPath;
+        ScrollPosition position;
+    };
+
+    // Data
+    void readOutline();
+    int explicitRowHeight(const IndexPath& indexPath);
+    std::vector<int> readSectionHeaders();
+    int measureHeader(int section);
+    void dropHeaderViews(const QList<QPointer<QWidget>>& previous);
+
+    // Geometry
+    int rowWidth() const;
+    int headerHeight() const;
+    qint64 entryTop(int entry) const;
+    int adjustedTop() const;
+    int minOffset() const;
+    int maxOffset() const;
+    int clamped(int offset) const;
+    int offsetFor(int entry, ScrollPosition position) const;
+
+    // Layout
+    void setNeedsLayout();
+    void layoutRows();
+    void layoutOnce();
+    bool fillVisibleEntries();
+    bool measureRow(int entry);
+    void placeWidgets();
+    void recycleOutsideVisible();
+    void recycle(TableViewCell* cell);
+    void makeCell(int entry);
+    void updateScrollBar();
+    void notifyWillDisplay();
+    void fadeInPendingCells();
+    void invalidateMeasuredHeights();
+    void stopScrollAnimation();
+    void scrollToRowNow(const IndexPath& indexPath, ScrollPosition position);
+    void setCellSelected(const std::optional<IndexPath>& indexPath, bool selected);
+    void refreshingChanged(bool refreshing);
+
+    // Input
+    void beginUserRefresh();
+    void endWheelRun();
+    void setPressedHighlight(bool highlighted);
+    void requestContextMenu(const IndexPath& indexPath, const QPoint& globalPosition);
+
+    TableViewDataSource* dataSource_ = nullptr;
+    TableViewDelegate* delegate_ = nullptr;
+    Scheduler* scheduler_;
+
+    QHash<QString, CellFactory> factories_;
+    QHash<QString, QList<TableViewCell*>> pool_;
+    QList<TableViewCell*> dequeuedDuringCall_;
+
+    TableOutline outline_;
+    RowHeightIndex heights_;               // by entry
+    std::vector<char> measured_;           // height known for the current width
+    std::vector<char> explicit_;           // height given by the delegate
+    std::vector<char> headerAutomatic_;    // by section
+    QHash<int, QPointer<QWidget>> headerViews_;  // by section
+
+    QHash<int, Slot> cells_;               // by entry, only in the visible area
+    quint64 nextSerial_ = 1;
+    QList<quint64> pendingWillDisplay_;
+    int visibleFirst_ = 0;
+    int visibleLast_ = -1;
+
+    int offset_ = 0;
+    int notifiedOffset_ = 0;
+    EdgeInsets contentInset_;
+    int estimatedRowHeight_ = 44;
+    int measuredWidth_ = -1;
+    bool needsLayout_ = true;
+    bool inLayout_ = false;
+    bool layoutAgain_ = false;
+    bool syncingScrollBar_ = false;
+    bool refreshInsetApplied_ = false;
+    bool fadeInNewRows_ = false;
+    QPointer<QVariantAnimation> scrollAnimation_;
+    std::optional<PendingScroll> pendingScroll_;
+
+    QPointer<QWidget> tableHeaderView_;
+    QPointer<QWidget> backgroundView_;
+    QPointer<RefreshControl> refreshControl_;
+
+    bool allowsSelection_ = true;
+    std::optional<IndexPath> selected_;
+
+    // Pointer input
+    std::optional<IndexPath> pressedRow_;
+    QPoint pressPosition_;
+    int pressOffset_ = 0;
+    bool pressing_ = false;
+    bool dragging_ = false;
+    bool holdFired_ = false;
+    quint64 pressGeneration_ = 0;
+    QPoint panTranslation_;
+    bool wheelRunActive_ = false;
+    quint64 wheelGeneration_ = 0;
+    int wheelPull_ = 0;
+};
+
+} // namespace vimble

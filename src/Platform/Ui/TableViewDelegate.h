@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Ui/IndexPath.h"
+
+#include <QPoint>
+
+class QWidget;
+
+namespace vimble {
+
+class TableView;
+class TableViewCell;
+
+/// What a table tells its owner and asks it about looks. Every operation has a default.
+/// The table does not own its delegate.
+class TableViewDelegate {
+public:
+    /// A height that the table measures from the row's widget.
+    static constexpr int automaticDimension = -1;
+
+    virtual ~TableViewDelegate() = default;
+
+    /// 0 hides the row; `automaticDimension` measures the cell at the table's width.
+    virtual int heightForRow(TableView&, const IndexPath&) { return automaticDimension; }
+    /// `automaticDimension` measures the header view, or gives 0 without one.
+    virtual int heightForHeaderInSection(TableView&, int) { return automaticDimension; }
+    /// The table takes the view over and deletes it once it stops showing it after a data change.
+    virtual QWidget* viewForHeaderInSection(TableView&, int) { return nullptr; }
+
+    /// A row enters the visible area (in ascending order when several do at once).
+    virtual void willDisplay(TableView&, TableViewCell&, const IndexPath&) { }
+    /// The user chose a row.
+    virtual void didSelectRow(TableView&, const IndexPath&) { }
+    /// Right click, the menu key or a press held on a row.
+    virtual void contextMenuRequested(TableView&, const IndexPath&, const QPoint& /*globalPosition*/) { }
+
+    /// The content offset changed.
+    virtual void didScroll(TableView&) { }
+    /// A drag (or a run of wheel steps) ended.
+    virtual void didEndDragging(TableView&, bool /*willDecelerate*/) { }
+};
+
+} // namespace vimble

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "Platform/Ui/InterfaceStyle.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vimble {
+
+class NavigationController;
+class NavigationItem;
+class PresentationWindow;
+
+enum class ModalPresentationStyle {
+    /// A page sheet, or sized to content for controllers that prefer it (alerts).
+    automatic,
+    /// Covers the presenting window; the presenting screen disappears.
+    fullScreen,
+    /// Covers the presenting window; the presenting screen stays where it is.
+    overFullScreen,
+    overCurrentContext,
+    pageSheet,
+    /// Sized to its content and centred over the presenting window.
+    formSheet,
+};
+
+/// One screen: a lazily loaded view with its life cycle, its navigation item, its place in a
+/// container and its modal presentations. Screens are owned through `std::shared_ptr`; the
+/// containers and presentations that show them hold them strongly and are held back weakly.
+class ViewController : public QObject, public std::enable_shared_from_this<ViewController> {
+    Q_OBJECT
+
+public:
+    using Completion = std::function<void()>;
+    /// Builds the view of a layout for `owner`; the default reads ":/vimble/Layouts/<name>.ui".
+    using NibLoader = std::function<QWidget*(const QString& nibName, ViewController& owner)>;
+
+    enum class AppearanceState { disappeared, appearing, appeared, disappearing };
+
+    /// With a layout name the view comes from that layout; without one `loadView` builds it.
+    explicit ViewController(QString nibName = {});
+    ~ViewController() override;
+
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    /// The view, loaded (and `viewDidLoad` run) on first use.
+    QWidget* view();
+    QWidget* viewIfLoaded() const;
+    bool isViewLoaded() const { return !view_.isNull(); }
+    const QString& nibName() const { return nibName_; }
+
+    /// The named descendant of the view; nullptr when the layout has none of that type.
+    template <class T>
+    T* outlet(const QString& name)
+    {
+        QObject* root = viewObject();
+        return root ? root->findChild<T*>(name) : nullptr;
+    }
+
+    static void setNibLoader(NibLoader loader);
+    static NibLoader defaultNibLoader();
+    /// The controller whose view `widget` is, if any.
+    static ViewController* owning(const QWidget* widget);
+
+    NavigationItem& navigationItem();
+    QString title() const;
+    void setTitle(const QString& title);
+
+    UserInterfaceStyle overrideUserInterfaceStyle() const { return interfaceStyle_; }
+    void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
+
+    // Containment.
+    ViewController* parentViewController() const { return parent_; }
+    /// The screens this one contains, in the container's order.
+    virtual QList<ViewController*> children() const { return {}; }
+    /// The nearest navigation container above this screen; nullptr once it is gone.
+    NavigationController* navigationController() const;
+
+    // Modal presentation.
+    ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle_ = style; }
+    /// Opens `viewController` in a window-modal window over this screen's window. The screen at
+    /// the top of this one's containers presents; one that already presents refuses. The
+    /// completion is posted once the window shows.
+    void present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion = {});
+    /// Closes what this screen presents, or this screen when it presents nothing, together with
+    /// everything presented above, top first. The completion is posted afterwards.
+    void dismiss(bool animated, Completion completion = {});
+    ViewController* presentedViewController() const;
+    ViewController* presentingViewController() const;
+    /// The window this screen's presentation opened; nullptr when it was not presented.
+    QWidget* presentationWindow() const;
+
+    // Appearance.
+    AppearanceState appearanceState() const { return appearance_; }
+    /// Runs will-appear or will-disappear when the state changes, then for the shown children.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    /// Runs the matching did-appear or did-disappear.
+    void endAppearanceTransition();
+
+protected:
+    /// Builds the view; the default loads the layout named at construction, or an empty widget.
+    virtual void loadView();
+    /// Installs the view; an unowned view (a host's window) is never deleted here.
+    void setView(QWidget* view, bool owned = true);
+
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear(bool animated) { }
+    virtual void viewDidAppear(bool animated) { }
+    virtual void viewWillDisappear(bool animated) { }
+    virtual void viewDidDisappear(bool animated) { }
+
+    /// Containers record themselves as their children's parent.
+    static void setParentViewController(ViewController& child, ViewController* parent);
+
+    /// The children that appear and disappear with this screen.
+    virtual QList<ViewController*> appearanceChildren() const;
+    /// Whether a presentation sizes its window to the view instead of covering the presenter.
+    virtual bool presentsSizedToContent() const;
+    /// Escape in the presentation window; true when handled.
+    virtual bool escapePressed() { return false; }
+    /// The window manager asked to close the presentation window; the default dismisses.
+    virtual void windowCloseRequested();
+
+private:
+    friend class PresentationWindow;
+
+    QObject* viewObject();
+    ViewController* presentationRoot();
+    const ViewController* presentationRoot() const;
+    void closePresentation(bool animated);
+
+    QString nibName_;
+    QPointer<QWidget> view_;
+    bool ownsView_ = true;
+    std::unique_ptr<NavigationItem> navigationItem_;
+    UserInterfaceStyle interfaceStyle_ = UserInterfaceStyle::unspecified;
+
+    QPointer<ViewController> parent_;
+
+    ModalPresentationStyle presentationStyle_ = ModalPresentationStyle::automatic;
+    std::shared_ptr<ViewController> presented_;
+    QPointer<ViewController> presenting_;
+    QPointer<PresentationWindow> window_;
+
+    AppearanceState appearance_ = AppearanceState::disappeared;
+    bool appearanceAnimated_ = false;
+};
+
+} // namespace vimble

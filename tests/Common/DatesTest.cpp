@@ -1,0 +1,157 @@
+#include "Common/Dates.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Locale.h"
+#include "Resources/Localizations.h"
+
+#include <QLocale>
+
+using namespace vimble;
+using namespace std::chrono;
+
+namespace {
+
+const QTimeZone kBerlin("Europe/Berlin");
+
+QDateTime berlin(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), kBerlin);
+}
+
+QString text(Localizations::General key)
+{
+    return localizedString(key);
+}
+
+class DatesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(kBerlin.isValid()); }
+
+    // 15 March 2021, 12:00 in Berlin, two weeks before the clocks go forward.
+    FakeClock clock { berlin(2021, 3, 15, 12, 0), kBerlin };
+    Dates dates { clock, kBerlin };
+};
+
+struct SpanCase {
+    const char* label;
+    milliseconds age; // negative for a date in the future
+    std::function<QString()> expected;
+};
+
+void PrintTo(const SpanCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class RelativeTime : public DatesTest, public ::testing::WithParamInterface<SpanCase> { };
+
+QString daysText(int count)
+{
+    return QString::number(count) + u' ' + text(Localizations::General::vimbleDateDays);
+}
+
+} // namespace
+
+TEST_P(RelativeTime, FollowsTheSpanBetweenDateAndNow)
+{
+    const QDateTime date = clock.now().addMSecs(-GetParam().age.count());
+    EXPECT_EQ(dates.relativeTime(date), GetParam().expected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, RelativeTime,
+    ::testing::Values(
+        SpanCase { "zero", 0s, [] { return text(Localizations::General::vimbleDateNow); } },
+        SpanCase { "fiftyNineSeconds", 59s, [] { return text(Localizations::General::vimbleDateNow); } },
+        SpanCase { "oneMinuteShowsClockTime", 60s, [] { return QStringLiteral("11:59"); } },
+        SpanCase { "threeHoursTwentySeconds", 3h + 20s, [] { return QStringLiteral("08:59"); } },
+        SpanCase { "justUnderADayShowsClockTime", 23h + 59min, [] { return QStringLiteral("12:01"); } },
+        SpanCase { "exactlyADay", 24h, [] { return text(Localizations::General::vimbleDateYesterday); } },
+        SpanCase { "justUnderTwoDays", 47h + 59min, [] { return text(Localizations::General::vimbleDateYesterday); } },
+        SpanCase { "twoDays", 48h, [] { return daysText(2); } },
+        SpanCase { "sevenDaysTwentyThreeHours", 7 * 24h + 23h, [] { return daysText(7); } },
+        SpanCase { "eightDaysShowTheDate", 8 * 24h, [] { return QStringLiteral("7 March 2021"); } },
+        SpanCase { "threeDaysAhead", -3 * 24h, [] { return daysText(3); } },
+        SpanCase { "thirtySecondsAhead", -30s, [] { return text(Localizations::General::vimbleDateNow); } }),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(DatesTest, ADayAcrossTheClockChangeIsACalendarDay)
+{
+    // From Saturday noon to Sunday noon is 23 hours when the clocks go forward in between.
+    clock.setNow(berlin(2021, 3, 28, 12, 0));
+    const QDateTime saturdayNoon = berlin(2021, 3, 27, 12, 0);
+    ASSERT_EQ(saturdayNoon.secsTo(clock.now()), 23 * 3600);
+
+    EXPECT_EQ(dates.relativeTime(saturdayNoon), text(Localizations::General::vimbleDateYesterday));
+    EXPECT_EQ(dates.relativeTime(saturdayNoon.addSecs(60)), QStringLiteral("12:01"));
+}
+
+TEST_F(DatesTest, MonthNamesStayEnglishInARussianInterface)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString longAgo = dates.relativeTime(berlin(2021, 3, 5, 14, 7));
+    const QString twoDays = dates.relativeTime(clock.now().addDays(-2));
+    QLocale::setDefault(previous);
+
+    EXPECT_EQ(longAgo, QStringLiteral("5 March 2021"));
+    EXPECT_EQ(twoDays, QStringLiteral("2 ") + stringValue(LocalizedStringKey(QStringLiteral("vimbleDateDays")),
+                                                          Locale(QStringLiteral("ru"))));
+}
+
+TEST_F(DatesTest, DayPassesAfterTwentyFiveWholeHours)
+{
+    const QDateTime now = clock.now();
+    EXPECT_FALSE(dates.isDayPassed(now.addSecs(-(24 * 3600 + 59 * 60))));
+    EXPECT_TRUE(dates.isDayPassed(now.addSecs(-25 * 3600)));
+    EXPECT_FALSE(dates.isDayPassed(now.addSecs(30 * 3600)));
+    EXPECT_TRUE(dates.isDayPassed(QDateTime()));
+}
+
+TEST_F(DatesTest, FormatsInTheDisplayZoneOrTheOneGiven)
+{
+    const QDateTime date = berlin(2021, 3, 5, 14, 7);
+    EXPECT_EQ(dates.toString(date, Dates::FormatterType::dot), QStringLiteral("05.03.2021"));
+    EXPECT_EQ(dates.toString(date, Dates::FormatterType::dash), QStringLiteral("2021-03-05"));
+    EXPECT_EQ(dates.toString(date, Dates::FormatterType::dayFullMonth), QStringLiteral("5 March"));
+    EXPECT_EQ(dates.toString(date, Dates::FormatterType::dayMonth), QStringLiteral("05.03."));
+    EXPECT_EQ(dates.toString(date, Dates::FormatterType::hourAndMinute), QStringLiteral("14:07"));
+    EXPECT_EQ(dates.toString(date, Dates::FormatterType::hourAndMinute, QTimeZone::utc()), QStringLiteral("13:07"));
+
+    const Dates inUtc(clock, QTimeZone::utc());
+    EXPECT_EQ(inUtc.toString(date, Dates::FormatterType::hourAndMinute), QStringLiteral("13:07"));
+}
+
+TEST_F(DatesTest, ComparesCalendarDaysOfTheDevicesZone)
+{
+    const QDateTime morning = berlin(2021, 3, 5, 0, 0);
+    const QDateTime night = berlin(2021, 3, 5, 23, 59);
+    const QDateTime nextMorning = berlin(2021, 3, 6, 0, 1);
+
+    EXPECT_TRUE(dates.isSameDate(morning, night));
+    EXPECT_TRUE(dates.isBeforeDate(night, nextMorning));
+    EXPECT_FALSE(dates.isBeforeDate(morning, night));
+    EXPECT_TRUE(dates.isAfterDate(nextMorning, night));
+    EXPECT_TRUE(dates.isNextDay(nextMorning, morning.addDays(-2)));
+    EXPECT_FALSE(dates.isNextDay(night, morning));
+    // The same day in UTC is two days in Berlin.
+    EXPECT_FALSE(dates.isSameDate(QDateTime(QDate(2021, 3, 5), QTime(22, 30), QTimeZone::utc()),
+                                  QDateTime(QDate(2021, 3, 5), QTime(23, 30), QTimeZone::utc())));
+}
+
+TEST_F(DatesTest, MovesAndMakesCalendarDays)
+{
+    EXPECT_EQ(dates.getDateFor(berlin(2021, 1, 31, 9, 30), 1), berlin(2021, 2, 1, 9, 30));
+    EXPECT_EQ(dates.getDateFor(berlin(2021, 3, 1, 9, 30), -1), berlin(2021, 2, 28, 9, 30));
+    EXPECT_EQ(dates.getDateFor(berlin(2021, 3, 27, 12, 0), 1), berlin(2021, 3, 28, 12, 0));
+    EXPECT_EQ(dates.getDateFor(QDateTime(), 1), std::nullopt);
+
+    EXPECT_EQ(dates.from(2021, 3, 5), QDateTime(QDate(2021, 3, 4), QTime(23, 0), QTimeZone::utc()));
+    EXPECT_EQ(dates.from(2021, 2, 30), std::nullopt);
+}
+
+TEST(DatesShared, DisplaysInTheZoneOfTheFirstRead)
+{
+    const QDateTime date = QDateTime(QDate(2021, 3, 5), QTime(14, 7), QTimeZone::utc());
+    EXPECT_EQ(Dates::shared().toString(date, Dates::FormatterType::hourAndMinute),
+              date.toTimeZone(Clock::system().timeZone()).toString(QStringLiteral("HH:mm")));
+}

@@ -1,0 +1,35 @@
+#include "Platform/Foundation/NotificationCenter.h"
+
+using namespace vimble;
+
+TEST(NotificationCenter, DeliversByNameUntilTheObservationEnds)
+{
+    NotificationCenter center;
+    const Notification::Name update { "Topics.needUpdate" };
+    const Notification::Name other { "Other" };
+    std::vector<int> received;
+    auto observation = center.observe(update, [&](const Notification& notification) {
+        received.push_back(notification.object.has_value() ? std::any_cast<int>(notification.object) : -1);
+    });
+    center.post(update);
+    center.post(other, 5);
+    center.post(update, 7);
+    observation.cancel();
+    center.post(update, 9);
+    EXPECT_EQ(received, (std::vector<int> { -1, 7 }));
+}
+
+TEST(NotificationCenter, ObserverMayStopObservingWhileBeingNotified)
+{
+    NotificationCenter center;
+    const Notification::Name name { "n" };
+    int calls = 0;
+    Cancellable observation;
+    observation = center.observe(name, [&](const Notification&) {
+        ++calls;
+        observation.cancel();
+    });
+    center.post(name);
+    center.post(name);
+    EXPECT_EQ(calls, 1);
+}

@@ -1,0 +1,223 @@
+#include "StoreTestSupport.h"
+
+#include "Platform/Store/StoreQueryStream.h"
+
+#include <future>
+
+using namespace vimble;
+using namespace vimble::test;
+
+namespace {
+
+struct PostSnapshot {
+    qint64 id = 0;
+    QString title;
+    qint64 likes = 0;
+    std::optional<QString> authorName;
+    bool operator==(const PostSnapshot&) const = default;
+};
+
+PostSnapshot decodePost(const StoreRow& row)
+{
+    return { row.integer(0), row.text(1).value_or(QString()), row.integer(2), row.text(7) };
+}
+
+const QString post = QStringLiteral("Post");
+const QString author = QStringLiteral("Author");
+
+/// Collects what a subscriber receives, from whichever thread it arrives on.
+struct Recorder {
+    mutable std::mutex mutex;
+    std::vector<std::vector<qint64>> lists;
+    std::vector<QList<PostSnapshot>> snapshots;
+    std::vector<Completion> completions;
+
+    Cancellable attach(const Publisher<QList<PostSnapshot>>& publisher)
+    {
+        return publisher.sink(
+            [this](const QList<PostSnapshot>& list) {
+                std::lock_guard lock(mutex);
+                std::vector<qint64> ids;
+                for (const auto& element : list)
+                    ids.push_back(element.id);
+                lists.push_back(ids);
+                snapshots.push_back(list);
+            },
+            [this](const Completion& completion) {
+                std::lock_guard lock(mutex);
+                completions.push_back(completion);
+            });
+    }
+    std::vector<std::vector<qint64>> received() const
+    {
+        std::lock_guard lock(mutex);
+        return lists;
+    }
+};
+
+using Lists = std::vector<std::vector<qint64>>;
+
+class StoreQueryStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = SqlStore::open(blogSchema(), QString());
+        write([](StoreContext& context) {
+            context.upsert(author, 7, { StoreValue::text(QStringLiteral("name"), QStringLiteral("Ann")) });
+            for (qint64 id : { 1, 2, 3 })
+                context.upsert(post, id, postRow(id * 10));
+        });
+    }
+
+    static std::vector<StoreValue> postRow(qint64 likes, bool hidden = false)
+    {
+        return { StoreValue::text(QStringLiteral("title"), QStringLiteral("t")), StoreValue::integer(QStringLiteral("likes"), likes),
+                 StoreValue::boolean(QStringLiteral("hidden"), hidden), StoreValue::link(QStringLiteral("author"), qint64(7)) };
+    }
+
+    void write(const SqlStore::Block& block)
+    {
+        store->performAndWait(block);
+        drain(*store);
+    }
+
+    std::shared_ptr<StoreQueryStream<PostSnapshot>> stream(qint64 limit = 0)
+    {
+        StoreFetch fetch { post, { StoreCondition::isFalse(QStringLiteral("hidden")) }, { { QStringLiteral("likes"), false } }, limit };
+        return StoreQueryStream<PostSnapshot>::make(store, fetch, decodePost);
+    }
+
+    std::shared_ptr<SqlStore> store;
+};
+
+} // namespace
+
+TEST_F(StoreQueryStreamTest, SecondSubscriberGetsTheCurrentListAtOnceAndThenTheSameChanges)
+{
+    auto posts = stream();
+    Recorder first, second;
+    auto a = first.attach(posts->publisher());
+    drain(*store);
+    auto b = second.attach(posts->publisher());
+    EXPECT_EQ(second.received(), (Lists { { 3, 2, 1 } }));
+    write([](StoreContext& context) { context.upsert(post, 4, postRow(40)); });
+    EXPECT_EQ(first.received(), (Lists { {}, { 3, 2, 1 }, { 4, 3, 2, 1 } }));
+    EXPECT_EQ(second.received(), (Lists { { 3, 2, 1 }, { 4, 3, 2, 1 } }));
+}
+
+TEST_F(StoreQueryStreamTest, CancellingOneKeepsTheOtherAndCancellingBothStopsWatching)
+{
+    auto posts = stream();
+    Recorder kept, dropped;
+    auto keep = kept.attach(posts->publisher());
+    auto drop = dropped.attach(posts->publisher());
+    drain(*store);
+    drop.cancel();
+    drop.cancel();
+    EXPECT_EQ(posts->subscriptionCount(), 1);
+    write([](StoreContext& context) { context.upsert(post, 4, postRow(40)); });
+    EXPECT_EQ(kept.received().back(), (std::vector<qint64> { 4, 3, 2, 1 }));
+    EXPECT_EQ(dropped.received().back(), (std::vector<qint64> { 3, 2, 1 }));
+
+    keep.cancel();
+    EXPECT_EQ(posts->subscriptionCount(), 0);
+    write([](StoreContext& context) { context.upsert(post, 5, postRow(50)); });
+
+    // A newcomer first gets the list held from before, then a fresh fetch.
+    Recorder late;
+    auto again = late.attach(posts->publisher());
+    drain(*store);
+    EXPECT_EQ(late.received(), (Lists { { 4, 3, 2, 1 }, { 5, 4, 3, 2, 1 } }));
+}
+
+TEST_F(StoreQueryStreamTest, SendsOnlyChangedListsButTriggerFetchAlwaysSends)
+{
+    auto posts = stream();
+    Recorder recorder;
+    auto subscription = recorder.attach(posts->publisher());
+    drain(*store);
+    write([](StoreContext& context) { context.upsert(post, 9, postRow(90, true)); }); // does not match
+    write([](StoreContext& context) { context.upsert(post, 1, postRow(10)); }); // same values
+    write([](StoreContext& context) { context.upsert(author, 8, { StoreValue::text(QStringLiteral("name"), QStringLiteral("Bo")) }); });
+    EXPECT_EQ(recorder.received().size(), 2u);
+    posts->triggerFetch();
+    drain(*store);
+    EXPECT_EQ(recorder.received().size(), 3u);
+}
+
+TEST_F(StoreQueryStreamTest, ChangeOfALinkedRowReachesTheSnapshots)
+{
+    auto posts = stream();
+    Recorder recorder;
+    auto subscription = recorder.attach(posts->publisher());
+    drain(*store);
+    write([](StoreContext& context) { context.upsert(author, 7, { StoreValue::text(QStringLiteral("name"), QStringLiteral("Anna")) }); });
+    std::lock_guard lock(recorder.mutex);
+    ASSERT_EQ(recorder.snapshots.size(), 3u);
+    EXPECT_EQ(recorder.snapshots.back().front().authorName, QStringLiteral("Anna"));
+}
+
+TEST_F(StoreQueryStreamTest, LimitHoldsForFetchesOnlyAndWrittenRowsJoinBeyondIt)
+{
+    auto posts = stream(2);
+    Recorder recorder;
+    auto subscription = recorder.attach(posts->publisher());
+    drain(*store);
+    // A new row joins; so does a stored row left out by the limit once it is written.
+    write([](StoreContext& context) { context.upsert(post, 4, postRow(5)); });
+    write([](StoreContext& context) { context.upsert(post, 1, postRow(11)); });
+    // A member that stops matching leaves, and so does a deleted one.
+    write([](StoreContext& context) { context.upsert(post, 3, postRow(30, true)); });
+    write([](StoreContext& context) { context.deleteWhere({ post, { StoreCondition::equals(QStringLiteral("id"), 2) } }); });
+    // A fetch asked for applies the limit again.
+    posts->triggerFetch();
+    drain(*store);
+    EXPECT_EQ(recorder.received(), (Lists { {}, { 3, 2 }, { 3, 2, 4 }, { 3, 2, 1, 4 }, { 2, 1, 4 }, { 1, 4 }, { 1, 4 } }));
+    posts->updateFetchRequest(StoreFetch { post, {}, { { QStringLiteral("likes"), true } }, 1 });
+    drain(*store);
+    EXPECT_EQ(recorder.received().back(), (std::vector<qint64> { 4 }));
+}
+
+TEST_F(StoreQueryStreamTest, FailedFetchEndsTheStreamForEveryLaterSubscriber)
+{
+    auto broken = StoreQueryStream<PostSnapshot>::make(store, StoreFetch { post, { StoreCondition::isTrue(QStringLiteral("missing")) } },
+                                                       decodePost);
+    Recorder first, later;
+    auto a = first.attach(broken->publisher());
+    drain(*store);
+    write([](StoreContext& context) { context.upsert(post, 4, postRow(40)); });
+    auto b = later.attach(broken->publisher());
+    EXPECT_EQ(first.received(), (Lists { {} }));
+    ASSERT_EQ(first.completions.size(), 1u);
+    EXPECT_TRUE(first.completions.front().has_value());
+    ASSERT_EQ(later.completions.size(), 1u);
+    EXPECT_TRUE(later.received().empty());
+}
+
+TEST_F(StoreQueryStreamTest, StreamCancelledBeforeItsFirstFetchRanStaysIdle)
+{
+    auto posts = stream();
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    store->perform([gate](StoreContext&) { gate.wait(); });
+    Recorder early;
+    early.attach(posts->publisher()).cancel();
+    release.set_value();
+    drain(*store);
+    write([](StoreContext& context) { context.upsert(post, 4, postRow(40)); });
+    EXPECT_EQ(early.received(), (Lists { {} }));
+    Recorder late;
+    auto subscription = late.attach(posts->publisher());
+    drain(*store);
+    EXPECT_EQ(late.received(), (Lists { {}, { 4, 3, 2, 1 } }));
+}
+
+TEST_F(StoreQueryStreamTest, TriggerFetchWhileNobodyListensDoesNothing)
+{
+    auto posts = stream();
+    posts->triggerFetch();
+    drain(*store);
+    Recorder recorder;
+    auto subscription = recorder.attach(posts->publisher());
+    EXPECT_EQ(recorder.received(), (Lists { {} }));
+}

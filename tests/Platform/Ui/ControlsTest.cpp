@@ -1,0 +1,176 @@
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/ImageFilePicker.h"
+#include "Platform/Ui/Pasteboard.h"
+#include "Platform/Ui/SegmentedControl.h"
+#include "Platform/Ui/SoundPlayer.h"
+#include "Platform/Ui/Switch.h"
+#include "Platform/Ui/ToolbarButton.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vimble;
+
+namespace {
+
+TEST(Switch, OnlyTheUsersFlipIsReported)
+{
+    Switch control;
+    QSignalSpy changed(&control, &Switch::valueChanged);
+
+    control.setOn(true);
+    control.setOn(false, true);
+    control.setOn(true);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(control.isOn());
+
+    control.resize(control.sizeHint());
+    QTest::mouseClick(&control, Qt::LeftButton);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(control.isOn());
+    EXPECT_EQ(changed.takeFirst().at(0).toBool(), false);
+
+    control.setEnabled(false);
+    QTest::mouseClick(&control, Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST(SegmentedControl, OnlyTheUsersChoiceOfAnotherSegmentIsReported)
+{
+    SegmentedControl control;
+    control.setTitles({ "All", "Subscribed" });
+    control.setSelectedSegmentIndex(0);
+    control.resize(200, 32);
+    control.show();
+    QSignalSpy changed(&control, &SegmentedControl::valueChanged);
+
+    control.setSelectedSegmentIndex(1);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(control.selectedSegmentIndex(), 1);
+
+    const QList<QToolButton*> segments = control.findChildren<QToolButton*>();
+    ASSERT_EQ(segments.size(), 2);
+    QTest::mouseClick(segments[1], Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 0) << "the segment already chosen";
+    QTest::mouseClick(segments[0], Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(control.selectedSegmentIndex(), 0);
+    EXPECT_TRUE(segments[0]->isChecked());
+    EXPECT_FALSE(segments[1]->isChecked());
+
+    control.setSelectedSegmentIndex(5);
+    EXPECT_EQ(control.selectedSegmentIndex(), SegmentedControl::noSegment);
+    control.setTitle("Mine", 1);
+    EXPECT_EQ(control.titles(), QStringList({ "All", "Mine" }));
+}
+
+TEST(Button, LooksFallBackToTheNormalState)
+{
+    Button button;
+    button.setTitle("Send");
+    button.setTitleColor(Qt::white, Button::State::highlighted);
+    EXPECT_EQ(button.title(Button::State::disabled), "Send");
+    EXPECT_EQ(button.titleColor(Button::State::normal), button.tintColor());
+    EXPECT_EQ(button.titleColor(Button::State::highlighted), QColor(Qt::white));
+    button.setEnabled(false);
+    EXPECT_EQ(button.currentState(), Button::State::disabled);
+}
+
+TEST(ToolbarButton, TintsItsCustomViewAndDisablesIt)
+{
+    ToolbarButton item;
+    auto* custom = new Button;
+    item.setCustomView(custom);
+    item.setTintColor(Qt::red);
+    EXPECT_EQ(custom->tintColor(), QColor(Qt::red));
+    item.setEnabled(false);
+    EXPECT_FALSE(custom->isEnabled());
+}
+
+class ImageFilePickerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        for (const char* name : { "photo.png", "photo.JPG", "notes.txt" }) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        window.show();
+    }
+
+    /// Chooses `name` in the open dialog, as the user would.
+    void choose(ImageFilePicker& picker, const QString& name)
+    {
+        QFileDialog* dialog = picker.dialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(folder.filePath(name));
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
+    QTemporaryDir folder;
+    QWidget window;
+};
+
+TEST_F(ImageFilePickerTest, ReportsImageFilesOnly)
+{
+    ImageFilePicker picker(ImageFilePicker::Source::files);
+    QSignalSpy picked(&picker, &ImageFilePicker::picked);
+    QSignalSpy cancelled(&picker, &ImageFilePicker::cancelled);
+
+    picker.open(&window);
+    ASSERT_NE(picker.dialog(), nullptr);
+    EXPECT_EQ(picker.dialog()->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(picker.dialog()->testOption(QFileDialog::DontUseNativeDialog));
+    choose(picker, "photo.JPG");
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.takeFirst().at(0).toUrl(), QUrl::fromLocalFile(folder.filePath("photo.JPG")));
+    EXPECT_EQ(picker.dialog(), nullptr);
+
+    picker.open(&window);
+    choose(picker, "notes.txt");
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_EQ(cancelled.count(), 1);
+
+    picker.open(&window);
+    picker.dialog()->reject();
+    EXPECT_EQ(cancelled.count(), 2);
+}
+
+TEST(SoundPlayer, TheSentSoundIsAShortWaveOfTheBundle)
+{
+    const QUrl source = SoundPlayer::source(SoundPlayer::sentMessageSound);
+    ASSERT_EQ(source.scheme(), "qrc");
+    QFile file(":" + source.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(44);
+    EXPECT_EQ(header.mid(0, 4), "RIFF");
+    EXPECT_EQ(header.mid(8, 4), "WAVE");
+    EXPECT_LT(file.size(), 64 * 1024);
+    EXPECT_TRUE(SoundPlayer::source(1005).isEmpty());
+}
+
+TEST(Pasteboard, HoldsTextAddressesAndImages)
+{
+    Pasteboard& pasteboard = Pasteboard::general();
+    pasteboard.setString("copied message");
+    EXPECT_EQ(pasteboard.string(), "copied message");
+
+    const QUrl link("https://example.org/topics/7");
+    pasteboard.setUrl(link);
+    EXPECT_EQ(pasteboard.url(), link);
+    EXPECT_EQ(pasteboard.string(), link.toString());
+
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    pasteboard.setImage(image);
+    EXPECT_EQ(pasteboard.image().size(), QSize(3, 2));
+    EXPECT_TRUE(pasteboard.url().isEmpty()) << "each setter replaces what was there";
+}
+
+} // namespace

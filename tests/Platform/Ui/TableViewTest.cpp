@@ -1,0 +1,560 @@
+#include "Platform/Dispatch/FakeScheduler.h"
+#include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/TableViewCell.h"
+#include "Platform/Ui/TableViewDiffableDataSource.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <random>
+
+using namespace vimble;
+
+namespace {
+
+/// A row item: equal when every field is equal, so a new version is a different item.
+struct Row {
+    int id = 0;
+    int height = 50;
+    int version = 0;
+    bool operator==(const Row&) const = default;
+};
+
+size_t qHash(const Row& row, size_t seed = 0)
+{
+    return qHashMulti(seed, row.id, row.height, row.version);
+}
+
+/// Asks for its row's height through its size hint.
+class HintCell : public TableViewCell {
+public:
+    QSize sizeHint() const override { return { 100, preferredHeight }; }
+    void prepareForReuse() override { ++reuses; }
+
+    int preferredHeight = 44;
+    int rowId = -1;
+    int reuses = 0;
+};
+
+class OtherCell : public HintCell { };
+
+struct Recorder : TableViewDelegate {
+    void willDisplay(TableView&, TableViewCell&, const IndexPath& indexPath) override { displayed.push_back(indexPath); }
+    void didSelectRow(TableView&, const IndexPath& indexPath) override { selected.push_back(indexPath); }
+    void contextMenuRequested(TableView&, const IndexPath& indexPath, const QPoint&) override
+    {
+        menus.push_back(indexPath);
+    }
+    void didEndDragging(TableView&, bool) override { ++endedDrags; }
+    int heightForRow(TableView&, const IndexPath& indexPath) override
+    {
+        return rowHeight ? rowHeight(indexPath) : automaticDimension;
+    }
+    int heightForHeaderInSection(TableView&, int section) override
+    {
+        return headerHeight ? headerHeight(section) : 0;
+    }
+    QWidget* viewForHeaderInSection(TableView&, int) override { return headerView ? headerView() : nullptr; }
+
+    std::vector<IndexPath> takeDisplayed() { return std::exchange(displayed, {}); }
+
+    std::vector<IndexPath> displayed;
+    std::vector<IndexPath> selected;
+    std::vector<IndexPath> menus;
+    int endedDrags = 0;
+    std::function<int(const IndexPath&)> rowHeight;
+    std::function<int(int)> headerHeight;
+    std::function<QWidget*()> headerView;
+};
+
+std::vector<IndexPath> rows(int from, int to, int section = 0)
+{
+    std::vector<IndexPath> result;
+    for (int row = from; row <= to; ++row)
+        result.push_back({ section, row });
+    return result;
+}
+
+QList<Row> makeRows(int count, int height = 50)
+{
+    QList<Row> result;
+    for (int id = 0; id < count; ++id)
+        result.append({ id, height });
+    return result;
+}
+
+class TableViewTest : public ::testing::Test {
+protected:
+    using DataSource = TableViewDiffableDataSource<int, Row>;
+
+    void SetUp() override
+    {
+        table.resize(300, 400);
+        table.setScheduler(scheduler);
+        table.setDelegate(&recorder);
+        table.registerCell("row", [this] {
+            ++created;
+            return new HintCell;
+        });
+        dataSource = std::make_unique<DataSource>(table, [this](TableView& tableView, const IndexPath& indexPath, const Row& row) {
+            ++provided;
+            auto* cell = static_cast<HintCell*>(tableView.dequeueReusableCell("row", indexPath));
+            cell->preferredHeight = row.height;
+            cell->rowId = row.id;
+            return cell;
+        });
+        table.show();
+    }
+
+    void apply(const QList<Row>& items)
+    {
+        DataSource::Snapshot snapshot;
+        snapshot.appendSections({ 0 });
+        snapshot.appendItems(items);
+        dataSource->apply(snapshot, false);
+    }
+
+    int rowIdAt(int row) const
+    {
+        auto* cell = static_cast<HintCell*>(table.cellForRow({ 0, row }));
+        return cell ? cell->rowId : -1;
+    }
+
+    void wheel(int notches)
+    {
+        const QPoint position(100, 100);
+        QWheelEvent event(position, table.viewport()->mapToGlobal(position), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table.viewport(), &event);
+    }
+
+    void mouse(QEvent::Type type, const QPoint& position, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, position, table.viewport()->mapToGlobal(position),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(table.viewport(), &event);
+    }
+
+    FakeScheduler scheduler;
+    Recorder recorder;
+    TableView table;
+    std::unique_ptr<DataSource> dataSource;
+    int created = 0;
+    int provided = 0;
+};
+
+TEST_F(TableViewTest, WillDisplayFollowsRowsEnteringTheViewport)
+{
+    apply(makeRows(30));
+    EXPECT_EQ(recorder.takeDisplayed(), rows(0, 7)) << "a row starting at the bottom edge is not shown";
+
+    table.setContentOffset(QPoint(0, 120));
+    EXPECT_EQ(recorder.takeDisplayed(), rows(8, 10));
+
+    table.resize(300, 500);
+    EXPECT_EQ(recorder.takeDisplayed(), rows(11, 12));
+
+    table.setContentOffset(QPoint(0, 20));
+    EXPECT_EQ(recorder.takeDisplayed(), rows(0, 1)) << "rows scrolled back in are shown again";
+
+    // A row inserted at the top pushes the row above the viewport into it; the rows already
+    // shown keep their widgets and are not announced again.
+    QList<Row> items = makeRows(30);
+    items.prepend({ 100 });
+    apply(items);
+    EXPECT_EQ(recorder.takeDisplayed(), rows(0, 0));
+    EXPECT_EQ(rowIdAt(0), 100);
+    EXPECT_EQ(rowIdAt(1), 0);
+}
+
+TEST_F(TableViewTest, EmptyAndHiddenTablesAnnounceNothing)
+{
+    apply({});
+    EXPECT_TRUE(recorder.displayed.empty());
+    EXPECT_EQ(table.contentSize().height(), 0);
+
+    table.hide();
+    apply(makeRows(5));
+    EXPECT_TRUE(recorder.displayed.empty());
+    EXPECT_EQ(table.cellForRow({ 0, 0 }), nullptr);
+    table.show();
+    EXPECT_EQ(recorder.takeDisplayed(), rows(0, 4));
+}
+
+TEST_F(TableViewTest, ApplyKeepsTheWidgetsOfEqualItems)
+{
+    apply(makeRows(6));
+    std::map<int, TableViewCell*> before;
+    for (int row = 0; row < 6; ++row)
+        before[rowIdAt(row)] = table.cellForRow({ 0, row });
+    provided = 0;
+
+    // 5 goes, 3 changes, 42 arrives.
+    apply({ { 42 }, { 0 }, { 1 }, { 2 }, { 3, 50, 1 }, { 4 } });
+
+    EXPECT_EQ(provided, 2) << "only the new and the changed item are asked for";
+    EXPECT_EQ(table.cellForRow({ 0, 1 }), before[0]);
+    EXPECT_EQ(table.cellForRow({ 0, 2 }), before[1]);
+    EXPECT_EQ(table.cellForRow({ 0, 3 }), before[2]);
+    EXPECT_EQ(table.cellForRow({ 0, 5 }), before[4]);
+    EXPECT_EQ(rowIdAt(0), 42);
+    EXPECT_EQ(rowIdAt(4), 3);
+    EXPECT_EQ(table.findChildren<HintCell*>().size(), 6) << "the widgets of the removed and the old row serve the new ones";
+}
+
+TEST_F(TableViewTest, DuplicateItemsPairUpInOrder)
+{
+    apply({ { 1 }, { 2 } });
+    TableViewCell* first = table.cellForRow({ 0, 0 });
+    provided = 0;
+
+    apply({ { 1 }, { 1 }, { 2 } });
+
+    EXPECT_EQ(table.numberOfRows(0), 3);
+    EXPECT_EQ(table.cellForRow({ 0, 0 }), first);
+    EXPECT_EQ(provided, 1);
+    EXPECT_EQ(rowIdAt(1), 1);
+}
+
+TEST_F(TableViewTest, RowsOfHeightZeroTakeNoSpaceButAreAnnounced)
+{
+    QList<Row> items = makeRows(30);
+    items[1].height = 0;
+    items[29].height = 0;
+    recorder.rowHeight = [&items](const IndexPath& indexPath) { return items[indexPath.row].height; };
+    apply(items);
+
+    EXPECT_EQ(table.rectForRow({ 0, 1 }).height(), 0);
+    EXPECT_EQ(table.rectForRow({ 0, 2 }).top(), 50);
+    ASSERT_NE(table.cellForRow({ 0, 1 }), nullptr);
+    EXPECT_FALSE(table.cellForRow({ 0, 1 })->isVisible());
+    EXPECT_EQ(recorder.takeDisplayed(), rows(0, 8));
+
+    // An empty last row is still reached at the end of the list, where paging looks for it.
+    table.scrollToRow({ 0, 29 }, TableView::ScrollPosition::bottom, false);
+    const auto shown = recorder.takeDisplayed();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), (IndexPath { 0, 29 }));
+}
+
+TEST_F(TableViewTest, CellsAreReusedPerIdentifierAndStayFew)
+{
+    int madeOther = 0;
+    table.registerCell("other", [&madeOther] {
+        ++madeOther;
+        return new OtherCell;
+    });
+    int wrongKind = 0;
+    dataSource = std::make_unique<DataSource>(table, [&](TableView& tableView, const IndexPath& indexPath, const Row& row) {
+        const bool other = row.id % 3 == 0;
+        auto* cell = static_cast<HintCell*>(tableView.dequeueReusableCell(other ? "other" : "row", indexPath));
+        wrongKind += (dynamic_cast<OtherCell*>(cell) != nullptr) != other;
+        cell->preferredHeight = 30 + (row.id % 4) * 10;
+        cell->rowId = row.id;
+        return cell;
+    });
+    apply(makeRows(500));
+    for (int offset = 0; offset < 20000; offset += 130)
+        table.setContentOffset(QPoint(0, offset));
+
+    EXPECT_EQ(wrongKind, 0);
+    // 400 px show at most 14 rows of at least 30 px; each kind needs at most that many.
+    EXPECT_LE(created, 15);
+    EXPECT_LE(madeOther, 15);
+    int reuses = 0;
+    for (HintCell* cell : table.findChildren<HintCell*>())
+        reuses += cell->reuses;
+    EXPECT_GT(reuses, 400);
+    EXPECT_EQ(table.dequeueReusableCell("unknown", { 0, 0 }), nullptr);
+}
+
+TEST_F(TableViewTest, AutomaticHeightsAreMeasuredWhenRowsShow)
+{
+    table.setEstimatedRowHeight(100);
+    QList<Row> items;
+    for (int id = 0; id < 100; ++id)
+        items.append({ id, 20 + (id % 7) * 10 });
+    apply(items);
+
+    EXPECT_EQ(table.rectForRow({ 0, 1 }).height(), 30);
+    EXPECT_EQ(table.rectForRow({ 0, 90 }).height(), 100) << "rows not yet seen count with the estimate";
+
+    // Changed content counts after endUpdates.
+    auto* cell = static_cast<HintCell*>(table.cellForRow({ 0, 1 }));
+    cell->preferredHeight = 80;
+    table.beginUpdates();
+    EXPECT_EQ(table.rectForRow({ 0, 1 }).height(), 30);
+    table.endUpdates();
+    EXPECT_EQ(table.rectForRow({ 0, 1 }).height(), 80);
+    EXPECT_EQ(table.rectForRow({ 0, 2 }).top(), 100);
+}
+
+TEST_F(TableViewTest, HeightsFollowTheWidth)
+{
+    class TextCell : public TableViewCell {
+    public:
+        TextCell()
+        {
+            auto* layout = new QVBoxLayout(this);
+            label = new QLabel(QString("word ").repeated(40), this);
+            label->setWordWrap(true);
+            layout->addWidget(label);
+        }
+        QLabel* label;
+    };
+    table.registerCell("text", [] { return new TextCell; });
+    dataSource = std::make_unique<DataSource>(table, [](TableView& tableView, const IndexPath& indexPath, const Row&) {
+        return tableView.dequeueReusableCell("text", indexPath);
+    });
+    apply(makeRows(3));
+    const int wide = table.rectForRow({ 0, 0 }).height();
+
+    table.resize(150, 400);
+    EXPECT_GT(table.rectForRow({ 0, 0 }).height(), wide);
+    EXPECT_EQ(table.rectForRow({ 0, 1 }).top(), table.rectForRow({ 0, 0 }).bottom() + 1);
+}
+
+struct ScrollCase {
+    TableView::ScrollPosition position;
+    int row;
+    int expectedTop;  // of the row in the viewport; -1 for the bottom rule
+};
+
+void PrintTo(const ScrollCase& scrollCase, std::ostream* out)
+{
+    *out << "position " << int(scrollCase.position) << " row " << scrollCase.row;
+}
+
+class TableViewScrollTest : public TableViewTest, public ::testing::WithParamInterface<ScrollCase> { };
+
+TEST_P(TableViewScrollTest, ScrollsARowToItsPlace)
+{
+    // Varying measured heights, insets, and rows far away still at the estimate.
+    table.setContentInset({ 20, 0, 10, 0 });
+    QList<Row> items;
+    for (int id = 0; id < 300; ++id)
+        items.append({ id, 30 + (id % 5) * 10 });
+    apply(items);
+
+    const ScrollCase& scrollCase = GetParam();
+    table.scrollToRow({ 0, scrollCase.row }, scrollCase.position, false);
+
+    TableViewCell* cell = table.cellForRow({ 0, scrollCase.row });
+    ASSERT_NE(cell, nullptr);
+    const int height = 30 + (scrollCase.row % 5) * 10;
+    EXPECT_EQ(cell->height(), height);
+    switch (scrollCase.position) {
+    case TableView::ScrollPosition::top:
+        EXPECT_EQ(cell->y(), 20);
+        break;
+    case TableView::ScrollPosition::middle:
+        EXPECT_NEAR(cell->y() + height / 2.0, 20 + (400 - 30) / 2.0, 1);
+        break;
+    case TableView::ScrollPosition::bottom:
+        EXPECT_EQ(cell->y() + height, 390);
+        break;
+    case TableView::ScrollPosition::none:
+        EXPECT_EQ(cell->y(), scrollCase.expectedTop);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, TableViewScrollTest,
+                         ::testing::Values(ScrollCase { TableView::ScrollPosition::top, 200, 0 },
+                                           ScrollCase { TableView::ScrollPosition::middle, 150, 0 },
+                                           ScrollCase { TableView::ScrollPosition::bottom, 250, 0 },
+                                           ScrollCase { TableView::ScrollPosition::bottom, 299, 0 },
+                                           // Already visible: stays where it is.
+                                           ScrollCase { TableView::ScrollPosition::none, 2, 20 + 30 + 40 }));
+
+TEST_F(TableViewTest, ScrollingToTheLastRowAtTheTopStopsAtTheEnd)
+{
+    apply(makeRows(30));
+    table.scrollToRow({ 0, 29 }, TableView::ScrollPosition::top, false);
+    const TableViewCell* last = table.cellForRow({ 0, 29 });
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->geometry().bottom() + 1, 400);
+    EXPECT_EQ(table.contentOffset().y(), table.contentSize().height() - 400);
+}
+
+TEST_F(TableViewTest, RefreshStartsOnPullWheelAndF5)
+{
+    RefreshControl control;
+    table.setRefreshControl(&control);
+    QSignalSpy changed(&control, &RefreshControl::valueChanged);
+    apply(makeRows(30));
+
+    wheel(1);
+    EXPECT_EQ(changed.count(), 0) << "one wheel step past the top is not yet a pull";
+    wheel(1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(control.isRefreshing());
+    EXPECT_EQ(table.contentOffset().y(), -control.sizeHint().height()) << "the spinner shows above the rows";
+    wheel(2);
+    QTest::keyClick(&table, Qt::Key_F5);
+    EXPECT_EQ(changed.count(), 1) << "nothing more while refreshing";
+
+    control.endRefreshing();
+    EXPECT_EQ(table.contentOffset().y(), 0);
+    QTest::keyClick(&table, Qt::Key_F5);
+    EXPECT_EQ(changed.count(), 2);
+    control.endRefreshing();
+
+    // A drag of the list past the top.
+    mouse(QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton);
+    mouse(QEvent::MouseMove, QPoint(100, 90), Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 2);
+    mouse(QEvent::MouseMove, QPoint(100, 120), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(100, 120), Qt::NoButton);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_TRUE(recorder.selected.empty()) << "a drag selects nothing";
+    control.endRefreshing();
+
+    control.beginRefreshing();
+    EXPECT_EQ(changed.count(), 3) << "starting in code sends nothing";
+    control.endRefreshing();
+
+    // Away from the top the wheel only scrolls.
+    table.setContentOffset(QPoint(0, 300));
+    wheel(3);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_LT(table.contentOffset().y(), 300);
+}
+
+TEST_F(TableViewTest, OneRefreshControlServesTwoTables)
+{
+    TableView other;
+    other.resize(300, 400);
+    other.show();
+    RefreshControl control;
+    table.setRefreshControl(&control);
+    other.setRefreshControl(&control);
+    QSignalSpy changed(&control, &RefreshControl::valueChanged);
+    apply(makeRows(30));
+
+    QTest::keyClick(&table, Qt::Key_F5);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(control.parentWidget(), table.viewport()) << "shown in the table that was pulled";
+    EXPECT_EQ(table.contentOffset().y(), -control.sizeHint().height());
+    EXPECT_EQ(other.contentOffset().y(), 0);
+    control.endRefreshing();
+
+    QTest::keyClick(&other, Qt::Key_F5);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(control.parentWidget(), other.viewport());
+    control.endRefreshing();
+    EXPECT_EQ(other.contentOffset().y(), 0);
+}
+
+TEST_F(TableViewTest, WheelRunsEndAsADragAfterAPause)
+{
+    apply(makeRows(30));
+    table.setContentOffset(QPoint(0, 500));
+    wheel(-1);
+    wheel(-1);
+    EXPECT_EQ(table.panTranslation().y(), -120);
+    scheduler.advance(std::chrono::milliseconds(200));
+    wheel(1);
+    EXPECT_EQ(table.panTranslation().y(), -60);
+    EXPECT_EQ(recorder.endedDrags, 0);
+    scheduler.advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(recorder.endedDrags, 1);
+}
+
+TEST_F(TableViewTest, ClicksSelectAndMenusAreRequestedPerRow)
+{
+    apply(makeRows(30));
+
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(10, 125));
+    EXPECT_EQ(recorder.selected, rows(2, 2));
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath { 0, 2 }));
+    EXPECT_TRUE(table.cellForRow({ 0, 2 })->isSelected());
+    table.deselectRow({ 0, 2 }, true);
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+    EXPECT_FALSE(table.cellForRow({ 0, 2 })->isSelected());
+
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 175), table.viewport()->mapToGlobal(QPoint(10, 175)));
+    QApplication::sendEvent(table.viewport(), &rightClick);
+    EXPECT_EQ(recorder.menus, rows(3, 3));
+
+    // Held for the full time: a menu, and no selection on release.
+    mouse(QEvent::MouseButtonPress, QPoint(10, 60), Qt::LeftButton);
+    scheduler.advance(std::chrono::milliseconds(TableView::pressAndHoldMilliseconds - 1));
+    EXPECT_EQ(recorder.menus.size(), 1u);
+    scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(recorder.menus, (std::vector<IndexPath> { { 0, 3 }, { 0, 1 } }));
+    mouse(QEvent::MouseButtonRelease, QPoint(10, 60), Qt::NoButton);
+    EXPECT_EQ(recorder.selected.size(), 1u);
+
+    // A short press is a click, and its timer does nothing later.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(10, 60));
+    scheduler.advance(std::chrono::seconds(1));
+    EXPECT_EQ(recorder.menus.size(), 2u);
+    EXPECT_EQ(recorder.selected.back(), (IndexPath { 0, 1 }));
+}
+
+TEST_F(TableViewTest, SelectionFollowsItsItemAcrossApplies)
+{
+    apply(makeRows(5));
+    table.selectRow(IndexPath { 0, 2 }, false, TableView::ScrollPosition::none);
+    EXPECT_TRUE(recorder.selected.empty()) << "selecting in code tells nobody";
+
+    apply({ { 9 }, { 0 }, { 1 }, { 2 }, { 3 } });
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath { 0, 3 }));
+    apply({ { 9 }, { 0 } });
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+}
+
+TEST_F(TableViewTest, HeadersBackgroundAndTableHeaderSurroundTheRows)
+{
+    recorder.headerHeight = [](int section) { return section == 0 ? 0 : TableView::automaticDimension; };
+    int headersMade = 0;
+    recorder.headerView = [&headersMade] {
+        ++headersMade;
+        auto* view = new QWidget;
+        view->resize(0, 40);
+        return view;
+    };
+    auto* header = new QWidget;
+    header->resize(10, 70);
+    table.setTableHeaderView(header);
+    auto* background = new QWidget;
+    table.setBackgroundView(background);
+
+    DataSource::Snapshot snapshot;
+    snapshot.appendSections({ 0, 1 });
+    snapshot.appendItems({ { 1 }, { 2 } }, 0);
+    snapshot.appendItems({ { 3 } }, 1);
+    dataSource->apply(snapshot);
+
+    EXPECT_EQ(header->geometry(), QRect(0, 0, table.viewport()->width(), 70));
+    EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 70);
+    EXPECT_EQ(table.rectForHeader(0).height(), 0);
+    EXPECT_EQ(table.rectForHeader(1), QRect(0, 170, table.viewport()->width(), 40));
+    EXPECT_EQ(table.rectForRow({ 1, 0 }).top(), 210);
+    EXPECT_EQ(headersMade, 1) << "a section without header height asks for no view";
+    EXPECT_EQ(background->geometry(), table.viewport()->rect());
+    EXPECT_EQ(dataSource->indexPath({ 3 }), (IndexPath { 1, 0 }));
+    EXPECT_EQ(dataSource->itemIdentifier({ 0, 1 }), (Row { 2 }));
+
+    // A header view the delegate no longer hands out goes away with the next data.
+    QPointer<QWidget> firstHeader = table.viewport()->findChildren<QWidget*>().last();
+    dataSource->apply(snapshot);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(headersMade, 2);
+}
+
+TEST_F(TableViewTest, ReleasedDataSourceLeavesAnEmptyTable)
+{
+    apply(makeRows(5));
+    dataSource.reset();
+    EXPECT_EQ(table.numberOfSections(), 0);
+    EXPECT_EQ(table.cellForRow({ 0, 0 }), nullptr);
+}
+
+} // namespace
