@@ -4,7 +4,7 @@
 #include "Platform/Keychain/InMemoryKeychainBackend.h"
 #include "Platform/Keychain/KeychainAccess.h"
 
-#include "support/ConsoleLines.h"
+#include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST_F(KeychainStorageTest, MissingAndUnreadableItemsLoadAsNone)
 TEST_F(KeychainStorageTest, RemovePrintsTheStatusAndNothingSecret)
 {
     identity->save({ "user-secret" }, UserDeviceData::uid);
-    ConsoleLines console;
+    ConsoleCapture console;
 
     identity->remove({ "user-secret" }, UserDeviceData::uid);
     tokens->remove({ "token-secret" }, Token::access);
