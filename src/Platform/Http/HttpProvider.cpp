@@ -150,16 +150,20 @@ HttpCancellable HttpProvider::requestNetwork(const TargetType& target, Completio
         if (reply)
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handle, completion = std::move(completion)] {
+    // The completion is let go as soon as it has run, not when Qt gets round to deleting the reply.
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, handle, completion = std::move(completion)]() mutable {
+        const Completion deliver = std::exchange(completion, nullptr);
         handle.detach();
         reply->deleteLater();
+        if (!deliver)
+            return;
         if (handle.isCancelled()) {
-            completion(HttpError { HttpError::Kind::cancelled, reply->errorString() });
+            deliver(HttpError { HttpError::Kind::cancelled, reply->errorString() });
             return;
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (brokeOff(reply->error()) || !status.isValid()) {
-            completion(HttpError { HttpError::Kind::transport, reply->errorString() });
+            deliver(HttpError { HttpError::Kind::transport, reply->errorString() });
             return;
         }
         auto response = std::make_shared<HttpResponse>();
@@ -167,7 +171,7 @@ HttpCancellable HttpProvider::requestNetwork(const TargetType& target, Completio
         response->data = reply->readAll();
         response->headers = reply->rawHeaderPairs();
         response->url = reply->url();
-        completion(std::shared_ptr<const HttpResponse>(std::move(response)));
+        deliver(std::shared_ptr<const HttpResponse>(std::move(response)));
     });
     return handle;
 }
