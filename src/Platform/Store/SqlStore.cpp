@@ -78,14 +78,8 @@ std::shared_ptr<SqlStore> SqlStore::open(StoreSchema schema, const QString& path
 
 SqlStore::~SqlStore()
 {
-    if (!queue_->isCurrent()) {
-        queue_->performAndWait([this] { closeConnection(); });
-        return;
-    }
-    // Released by a block of its own: the queue's thread is still inside that block and would
-    // outlive the queue object, so the queue is left to idle instead.
-    closeConnection();
-    (void)queue_.release();
+    // Inline when released by a block of its own; the queue then finishes on its own thread.
+    queue_->performAndWait([this] { closeConnection(); });
 }
 
 std::optional<StoreError> SqlStore::openConnection(const QString& path)

@@ -88,6 +88,8 @@ private:
 
     Cancellable subscribe(Subscriber<QList<T>> subscriber)
     {
+        // Subscribe before the first fetch is queued, so the held list always arrives before its result.
+        auto inner = std::make_shared<Cancellable>(subject_.publisher().subscribe(std::move(subscriber)));
         {
             std::lock_guard lock(mutex_);
             if (++subscriptions_ == 1) {
@@ -95,7 +97,6 @@ private:
                 queue(epoch, [request = request_](StoreQueryStream& self, StoreContext& context) { self.install(context, request); });
             }
         }
-        auto inner = std::make_shared<Cancellable>(subject_.publisher().subscribe(std::move(subscriber)));
         auto self = this->shared_from_this();
         return Cancellable([self, inner] {
             inner->cancel();

@@ -229,7 +229,9 @@ TEST_F(StoreQueryStreamTest, TriggerFetchWhileNobodyListensDoesNothing)
     drain(*store);
     Recorder recorder;
     auto subscription = recorder.attach(posts->publisher());
-    EXPECT_EQ(recorder.received(), (Lists { {} }));
+    drain(*store);
+    // Had the trigger fetched, the held list would already be the full one.
+    EXPECT_EQ(recorder.received(), (Lists { {}, { 3, 2, 1 } }));
 }
 
 TEST_F(StoreQueryStreamTest, MergedChangesAlwaysMatchAFreshFetch)
