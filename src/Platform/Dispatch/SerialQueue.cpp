@@ -1,22 +1,49 @@
 #include "Platform/Dispatch/SerialQueue.h"
 
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <mutex>
 
 namespace vimble {
 
+struct SerialQueue::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Block> blocks;
+    bool stopping = false;
+
+    void run()
+    {
+        for (;;) {
+            Block block;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !blocks.empty(); });
+                if (blocks.empty())
+                    return;
+                block = std::move(blocks.front());
+                blocks.pop_front();
+            }
+            block();
+        }
+    }
+};
+
 SerialQueue::SerialQueue(std::string label)
     : label_(std::move(label))
-    , thread_([this] { run(); })
+    , state_(std::make_shared<State>())
+    , thread_([state = state_] { state->run(); })
 {
 }
 
 SerialQueue::~SerialQueue()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
     }
-    wake_.notify_one();
+    state_->wake.notify_one();
     if (thread_.get_id() == std::this_thread::get_id())
         thread_.detach();
     else
@@ -26,10 +53,10 @@ SerialQueue::~SerialQueue()
 void SerialQueue::perform(Block block)
 {
     {
-        std::lock_guard lock(mutex_);
-        blocks_.push_back(std::move(block));
+        std::lock_guard lock(state_->mutex);
+        state_->blocks.push_back(std::move(block));
     }
-    wake_.notify_one();
+    state_->wake.notify_one();
 }
 
 void SerialQueue::performAndWait(const Block& block)
@@ -50,22 +77,6 @@ void SerialQueue::performAndWait(const Block& block)
 bool SerialQueue::isCurrent() const
 {
     return thread_.get_id() == std::this_thread::get_id();
-}
-
-void SerialQueue::run()
-{
-    for (;;) {
-        Block block;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !blocks_.empty(); });
-            if (blocks_.empty())
-                return;
-            block = std::move(blocks_.front());
-            blocks_.pop_front();
-        }
-        block();
-    }
 }
 
 } // namespace vimble

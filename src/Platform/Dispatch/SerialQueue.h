@@ -1,9 +1,7 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -15,7 +13,8 @@ public:
     using Block = std::function<void()>;
 
     explicit SerialQueue(std::string label = {});
-    /// Runs what is already queued, then stops the thread.
+    /// Runs what is already queued, then stops the thread. Destroyed from one of its own blocks, it
+    /// lets the thread finish the queue on its own.
     ~SerialQueue();
 
     SerialQueue(const SerialQueue&) = delete;
@@ -31,13 +30,11 @@ public:
     const std::string& label() const { return label_; }
 
 private:
-    void run();
+    struct State;
 
     std::string label_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Block> blocks_;
-    bool stopping_ = false;
+    // Shared with the thread, which may outlive this object when it is destroyed from a block.
+    std::shared_ptr<State> state_;
     std::thread thread_;
 };
 

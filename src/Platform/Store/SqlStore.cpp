@@ -78,10 +78,8 @@ std::shared_ptr<SqlStore> SqlStore::open(StoreSchema schema, const QString& path
 
 SqlStore::~SqlStore()
 {
-    if (queue_->isCurrent())
-        closeConnection();
-    else
-        queue_->performAndWait([this] { closeConnection(); });
+    // Inline when released by a block of its own; the queue then finishes on its own thread.
+    queue_->performAndWait([this] { closeConnection(); });
 }
 
 std::optional<StoreError> SqlStore::openConnection(const QString& path)

@@ -82,6 +82,19 @@ std::optional<StoreError> StoreContext::whereClause(const StoreEntityDescription
         case StoreCondition::Kind::isFalse:
             terms.append(column + QStringLiteral(" = 0"));
             break;
+        case StoreCondition::Kind::isIn: {
+            if (condition.values.empty()) {
+                terms.append(QStringLiteral("0"));
+                break;
+            }
+            QStringList marks;
+            for (qint64 value : condition.values) {
+                marks.append(QStringLiteral("?"));
+                bindings.emplace_back(value);
+            }
+            terms.append(column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            break;
+        }
         }
     }
     if (!terms.isEmpty())

@@ -9,15 +9,21 @@ namespace vimble {
 
 /// One comparison of a fetch. The column is a fixed name of the schema; the value is always bound.
 struct StoreCondition {
-    enum class Kind { equals, isTrue, isFalse };
+    enum class Kind { equals, isTrue, isFalse, isIn };
 
     Kind kind = Kind::equals;
     QString column;
     qint64 value = 0;
+    std::vector<qint64> values;
 
-    static StoreCondition equals(QString column, qint64 value) { return { Kind::equals, std::move(column), value }; }
-    static StoreCondition isTrue(QString column) { return { Kind::isTrue, std::move(column), 0 }; }
-    static StoreCondition isFalse(QString column) { return { Kind::isFalse, std::move(column), 0 }; }
+    static StoreCondition equals(QString column, qint64 value) { return { Kind::equals, std::move(column), value, {} }; }
+    static StoreCondition isTrue(QString column) { return { Kind::isTrue, std::move(column), 0, {} }; }
+    static StoreCondition isFalse(QString column) { return { Kind::isFalse, std::move(column), 0, {} }; }
+    /// The column holds one of `values`; none matches nothing.
+    static StoreCondition isIn(QString column, std::vector<qint64> values)
+    {
+        return { Kind::isIn, std::move(column), 0, std::move(values) };
+    }
 
     bool operator==(const StoreCondition&) const = default;
 };

@@ -88,6 +88,8 @@ private:
 
     Cancellable subscribe(Subscriber<QList<T>> subscriber)
     {
+        // Subscribe before the first fetch is queued, so the held list always arrives before its result.
+        auto inner = std::make_shared<Cancellable>(subject_.publisher().subscribe(std::move(subscriber)));
         {
             std::lock_guard lock(mutex_);
             if (++subscriptions_ == 1) {
@@ -95,7 +97,6 @@ private:
                 queue(epoch, [request = request_](StoreQueryStream& self, StoreContext& context) { self.install(context, request); });
             }
         }
-        auto inner = std::make_shared<Cancellable>(subject_.publisher().subscribe(std::move(subscriber)));
         auto self = this->shared_from_this();
         return Cancellable([self, inner] {
             inner->cancel();
@@ -153,8 +154,26 @@ private:
 
     void uninstall()
     {
+        // The list stays: it is what the subject holds, and a later first fetch is compared with it.
         observation_.cancel();
-        members_.reset();
+    }
+
+    /// Where each sort key sits in a fetched row; none when a key sorts text, whose order only
+    /// the database knows exactly.
+    std::optional<std::vector<std::pair<int, bool>>> sortColumns(const SqlStore& store) const
+    {
+        const StoreEntityDescription* entity = store.schema().entity(active_.entity);
+        if (!entity)
+            return std::nullopt;
+        std::vector<std::pair<int, bool>> columns;
+        for (const auto& key : active_.sortKeys) {
+            auto index = entity->columnIndex(key.column);
+            auto type = entity->attributeType(key.column);
+            if (!index || !type || *type == StoreType::text)
+                return std::nullopt;
+            columns.emplace_back(*index, key.ascending);
+        }
+        return columns;
     }
 
     void refetch(StoreContext& context, bool always)
@@ -164,16 +183,30 @@ private:
         auto rows = context.fetch(active_);
         if (!rows)
             return fail(rows.error());
-        QList<T> list = decodeAll(rows.value());
-        if (active_.limit > 0 || active_.offset > 0) {
-            QSet<qint64> members;
-            for (const T& element : list)
-                members.insert(element.id);
-            members_ = std::move(members);
-        } else {
-            members_.reset();
+        limited_ = active_.limit > 0 || active_.offset > 0;
+        replaceAll(rows.value(), nullptr);
+        publish(always);
+    }
+
+    /// Rebuilds the list from `rows`; with `members`, only rows among them are kept.
+    void replaceAll(const std::vector<StoreRow>& rows, const QSet<qint64>* members)
+    {
+        auto store = store_.lock();
+        keyColumns_ = store ? sortColumns(*store) : std::nullopt;
+        QList<T> list;
+        std::vector<Entry> entries;
+        list.reserve(qsizetype(rows.size()));
+        entries.reserve(rows.size());
+        for (const StoreRow& row : rows) {
+            const qint64 id = row.integer(0);
+            if (members && !members->contains(id))
+                continue;
+            list.append(decode_(row));
+            entries.push_back(entryOf(row));
         }
-        publish(std::move(list), always);
+        changed_ = changed_ || list != current_;
+        current_ = std::move(list);
+        entries_ = std::move(entries);
     }
 
     void storeChanged(StoreContext& context, const StoreChanges& changes)
@@ -181,52 +214,173 @@ private:
         if (failed_ || !observation_.isActive())
             return;
         bool relevant = false;
-        for (const QString& entity : dependencies_)
+        bool removed = false;
+        for (const QString& entity : dependencies_) {
             relevant = relevant || changes.touches(entity);
+            removed = removed || changes.entities.value(entity).removed;
+        }
         if (!relevant)
             return;
 
+        const QSet<qint64> written = changes.upserted(active_.entity);
+        std::vector<std::pair<QString, QSet<qint64>>> linkChanges;
+        qsizetype changedCount = written.size();
+        if (auto store = store_.lock()) {
+            if (const StoreEntityDescription* entity = store->schema().entity(active_.entity)) {
+                for (const auto& link : entity->links) {
+                    if (link.expanded && changes.touches(link.target)) {
+                        linkChanges.emplace_back(link.name, changes.upserted(link.target));
+                        changedCount += linkChanges.back().second.size();
+                    }
+                }
+            }
+        }
+        // Small changes are merged into the list; anything else fetches it all again.
+        const bool merge = !removed && keyColumns_ && changedCount <= maxMergedRows;
+        if (merge ? mergeChanges(context, written, linkChanges) : fetchAgain(context, written))
+            publish(false);
+    }
+
+    bool fetchAgain(StoreContext& context, const QSet<qint64>& written)
+    {
         StoreFetch unlimited = active_;
         unlimited.limit = 0;
         unlimited.offset = 0;
-        if (!members_) {
-            auto rows = context.fetch(unlimited);
-            if (!rows)
-                return fail(rows.error());
-            return publish(decodeAll(rows.value()), false);
+        auto rows = context.fetch(unlimited);
+        if (!rows) {
+            fail(rows.error());
+            return false;
+        }
+        if (!limited_) {
+            replaceAll(rows.value(), nullptr);
+            return true;
         }
         // Members stay while they match; written rows that match join.
-        const QSet<qint64> written = changes.upserted(active_.entity);
-        auto rows = context.fetch(unlimited);
-        if (!rows)
-            return fail(rows.error());
-        QSet<qint64> members;
-        QList<T> list;
-        for (const StoreRow& row : rows.value()) {
-            const qint64 id = row.integer(0);
-            if (members_->contains(id) || written.contains(id)) {
-                members.insert(id);
-                list.append(decode_(row));
+        QSet<qint64> members = written;
+        for (const Entry& entry : entries_)
+            members.insert(entry.id);
+        replaceAll(rows.value(), &members);
+        return true;
+    }
+
+    bool mergeChanges(StoreContext& context, const QSet<qint64>& written,
+                      const std::vector<std::pair<QString, QSet<qint64>>>& linkChanges)
+    {
+        if (!written.isEmpty()) {
+            StoreFetch fetch = withoutWindow();
+            fetch.conditions.push_back(StoreCondition::isIn(QStringLiteral("id"), { written.begin(), written.end() }));
+            auto rows = context.fetch(fetch);
+            if (!rows) {
+                fail(rows.error());
+                return false;
+            }
+            QHash<qint64, const StoreRow*> matching;
+            for (const StoreRow& row : rows.value())
+                matching.insert(row.integer(0), &row);
+            for (qint64 id : written) {
+                const qsizetype oldIndex = indexOf(id);
+                const StoreRow* row = matching.value(id);
+                std::optional<T> oldValue;
+                if (oldIndex >= 0) {
+                    oldValue = current_.at(oldIndex);
+                    current_.removeAt(oldIndex);
+                    entries_.erase(entries_.begin() + oldIndex);
+                }
+                if (!row) {
+                    changed_ = changed_ || oldValue.has_value();
+                    continue;
+                }
+                Entry entry = entryOf(*row);
+                const auto position = std::lower_bound(entries_.begin(), entries_.end(), entry,
+                                                       [this](const Entry& a, const Entry& b) { return precedes(a, b); });
+                const qsizetype newIndex = position - entries_.begin();
+                T value = decode_(*row);
+                changed_ = changed_ || !oldValue || newIndex != oldIndex || !(*oldValue == value);
+                entries_.insert(position, std::move(entry));
+                current_.insert(newIndex, std::move(value));
             }
         }
-        members_ = std::move(members);
-        publish(std::move(list), false);
+        for (const auto& [column, targets] : linkChanges) {
+            if (targets.isEmpty() || current_.isEmpty())
+                continue;
+            StoreFetch fetch = withoutWindow();
+            fetch.conditions.push_back(StoreCondition::isIn(column, { targets.begin(), targets.end() }));
+            auto rows = context.fetch(fetch);
+            if (!rows) {
+                fail(rows.error());
+                return false;
+            }
+            for (const StoreRow& row : rows.value()) {
+                const qsizetype index = indexOf(row.integer(0));
+                if (index < 0)
+                    continue;
+                T value = decode_(row);
+                if (!(current_.at(index) == value)) {
+                    current_[index] = std::move(value);
+                    changed_ = true;
+                }
+            }
+        }
+        return true;
     }
 
-    QList<T> decodeAll(const std::vector<StoreRow>& rows) const
+    struct Entry {
+        qint64 id = 0;
+        std::vector<QVariant> keys;
+    };
+
+    Entry entryOf(const StoreRow& row) const
     {
-        QList<T> list;
-        list.reserve(qsizetype(rows.size()));
-        for (const StoreRow& row : rows)
-            list.append(decode_(row));
-        return list;
+        Entry entry { row.integer(0), {} };
+        if (keyColumns_) {
+            for (const auto& [column, ascending] : *keyColumns_)
+                entry.keys.push_back(row.isNull(column) ? QVariant() : QVariant(row.integer(column)));
+        }
+        return entry;
     }
 
-    void publish(QList<T> list, bool always)
+    /// The database's order: each key in its direction with NULL lowest, then the id.
+    bool precedes(const Entry& a, const Entry& b) const
     {
-        if (!always && list == subject_.value())
+        for (std::size_t i = 0; i < a.keys.size(); ++i) {
+            const QVariant& left = a.keys[i];
+            const QVariant& right = b.keys[i];
+            if (left.isNull() && right.isNull())
+                continue;
+            const bool ascending = (*keyColumns_)[i].second;
+            if (left.isNull() || right.isNull())
+                return ascending ? left.isNull() : right.isNull();
+            const qint64 l = left.toLongLong();
+            const qint64 r = right.toLongLong();
+            if (l != r)
+                return ascending ? l < r : l > r;
+        }
+        return a.id < b.id;
+    }
+
+    qsizetype indexOf(qint64 id) const
+    {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id == id)
+                return qsizetype(i);
+        }
+        return -1;
+    }
+
+    StoreFetch withoutWindow() const
+    {
+        StoreFetch fetch = active_;
+        fetch.limit = 0;
+        fetch.offset = 0;
+        return fetch;
+    }
+
+    void publish(bool always)
+    {
+        if (!always && !changed_)
             return;
-        subject_.send(list);
+        changed_ = false;
+        subject_.send(current_);
     }
 
     void fail(const StoreError& error)
@@ -234,6 +388,8 @@ private:
         failed_ = true;
         subject_.fail(StreamError { error.description });
     }
+
+    static constexpr qsizetype maxMergedRows = 200;
 
     const std::weak_ptr<SqlStore> store_;
     mutable std::mutex mutex_;
@@ -246,7 +402,11 @@ private:
 
     // Confined to the store's queue.
     StoreFetch active_;
-    std::optional<QSet<qint64>> members_;
+    QList<T> current_;
+    std::vector<Entry> entries_;
+    std::optional<std::vector<std::pair<int, bool>>> keyColumns_;
+    bool limited_ = false;
+    bool changed_ = false;
     Cancellable observation_;
     bool failed_ = false;
 };

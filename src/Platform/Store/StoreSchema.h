@@ -55,7 +55,7 @@ public:
     /// Whether every name is a plain identifier and every link target exists; only such a schema
     /// is turned into SQL.
     bool isValid() const;
-    /// CREATE statements for tables and indexes, in dependency-free order (links are deferred).
+    /// CREATE statements for the tables and their indexes.
     QStringList createStatements() const;
 
     static bool isIdentifier(const QString& name);

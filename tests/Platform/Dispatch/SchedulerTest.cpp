@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace vimble;
@@ -124,4 +125,23 @@ TEST(MainScheduler, PostsFromOtherThreadsOntoTheMainLoopInOrder)
     loop.exec();
     EXPECT_EQ(order, (std::vector<int> { 0, 1, 2 }));
     EXPECT_FALSE(wrongThread);
+}
+
+TEST(SerialQueue, MayBeDestroyedFromOneOfItsOwnBlocks)
+{
+    auto queue = std::make_unique<SerialQueue>("self-release");
+    SerialQueue* raw = queue.release();
+    std::promise<void> gate;
+    std::promise<void> finished;
+    std::atomic<int> after = 0;
+    raw->perform([open = gate.get_future().share()] { open.wait(); });
+    raw->perform([raw] { delete raw; });
+    // Blocks already queued still run on the detached thread after the queue object is gone.
+    raw->perform([&] {
+        ++after;
+        finished.set_value();
+    });
+    gate.set_value();
+    finished.get_future().wait();
+    EXPECT_EQ(after.load(), 1);
 }

@@ -3,6 +3,7 @@
 #include "Platform/Store/StoreQueryStream.h"
 
 #include <future>
+#include <random>
 
 using namespace vimble;
 using namespace vimble::test;
@@ -24,6 +25,15 @@ PostSnapshot decodePost(const StoreRow& row)
 
 const QString post = QStringLiteral("Post");
 const QString author = QStringLiteral("Author");
+
+std::optional<QString> decodePostName(SqlStore& store, qint64 id)
+{
+    std::optional<QString> name;
+    store.performAndWait([&](StoreContext& context) {
+        name = decodePost(context.fetch({ post, { StoreCondition::equals(QStringLiteral("id"), id) } }).value().front()).authorName;
+    });
+    return name;
+}
 
 /// Collects what a subscriber receives, from whichever thread it arrives on.
 struct Recorder {
@@ -219,5 +229,48 @@ TEST_F(StoreQueryStreamTest, TriggerFetchWhileNobodyListensDoesNothing)
     drain(*store);
     Recorder recorder;
     auto subscription = recorder.attach(posts->publisher());
-    EXPECT_EQ(recorder.received(), (Lists { {} }));
+    drain(*store);
+    // Had the trigger fetched, the held list would already be the full one.
+    EXPECT_EQ(recorder.received(), (Lists { {}, { 3, 2, 1 } }));
+}
+
+TEST_F(StoreQueryStreamTest, MergedChangesAlwaysMatchAFreshFetch)
+{
+    const std::vector<StoreFetch> fetches {
+        { post, { StoreCondition::isFalse(QStringLiteral("hidden")) }, { { QStringLiteral("likes"), false } } },
+        { post, {}, { { QStringLiteral("postedAt"), true }, { QStringLiteral("likes"), false } } },
+        { post, {}, { { QStringLiteral("postedAt"), false } } },
+    };
+    std::vector<std::shared_ptr<StoreQueryStream<PostSnapshot>>> streams;
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    std::vector<Cancellable> subscriptions;
+    for (const auto& fetch : fetches) {
+        streams.push_back(StoreQueryStream<PostSnapshot>::make(store, fetch, decodePost));
+        recorders.push_back(std::make_unique<Recorder>());
+        subscriptions.push_back(recorders.back()->attach(streams.back()->publisher()));
+    }
+    std::mt19937 random(7);
+    for (int step = 0; step < 150; ++step) {
+        const qint64 id = 1 + random() % 12;
+        const int action = random() % 10;
+        write([&](StoreContext& context) {
+            if (action == 0) {
+                context.upsert(author, 7, { StoreValue::text(QStringLiteral("name"), QString::number(step)) });
+            } else {
+                auto values = postRow(random() % 4, random() % 3 == 0);
+                const qint64 posted = random() % 5;
+                values.push_back(StoreValue::date(QStringLiteral("postedAt"),
+                                                  posted == 0 ? std::nullopt : std::optional(QDateTime::fromMSecsSinceEpoch(posted))));
+                context.upsert(post, id, values);
+            }
+        });
+        for (std::size_t i = 0; i < fetches.size(); ++i) {
+            std::vector<qint64> expected;
+            store->performAndWait([&](StoreContext& context) { expected = context.fetchIds(fetches[i]).value(); });
+            ASSERT_EQ(recorders[i]->received().back(), expected) << "stream " << i << " after step " << step;
+            std::lock_guard lock(recorders[i]->mutex);
+            ASSERT_EQ(recorders[i]->snapshots.back().isEmpty() ? std::optional<QString>() : recorders[i]->snapshots.back().front().authorName,
+                      recorders[i]->snapshots.back().isEmpty() ? std::optional<QString>() : decodePostName(*store, expected.front()));
+        }
+    }
 }
