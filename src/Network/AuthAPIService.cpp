@@ -1,0 +1,209 @@
+#include "Network/AuthAPIService.h"
+
+#include "Network/TokenStorage.h"
+#include "Network/UserDeviceStorage.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/UsersProvider.h"
+
+namespace vimble {
+
+namespace {
+
+std::function<void()>& closeLibraryHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+AuthAPIService::AuthAPIService(std::shared_ptr<const APIDataUpdatable<APIUser>> accountDataProvider,
+                               CoreDataService& storage)
+    : AuthAPIService(std::move(accountDataProvider), storage, Environment())
+{
+}
+
+AuthAPIService::AuthAPIService(std::shared_ptr<const APIDataUpdatable<APIUser>> accountDataProvider,
+                               CoreDataService& storage, Environment environment)
+    : RetriableAPIService<AuthAPI>(environment.networkManager ? *environment.networkManager : NetworkManager::shared())
+    , accountDataProvider_(std::move(accountDataProvider))
+    , storage_(storage)
+    , tokens_(environment.tokens ? *environment.tokens : TokenStorage::shared())
+    , identity_(environment.identity ? *environment.identity : UserDeviceStorage::shared())
+    , accountHolder_(environment.accountHolder ? *environment.accountHolder : AppCache::shared())
+    , closeLibrary_(environment.closeLibrary ? std::move(environment.closeLibrary) : [] {
+        if (const auto& hook = closeLibraryHook())
+            hook();
+    })
+{
+}
+
+std::shared_ptr<AuthAPIService> AuthAPIService::makeDefault()
+{
+    return std::make_shared<AuthAPIService>(std::make_shared<UsersProvider>(), CoreDataService::background());
+}
+
+void AuthAPIService::setCloseLibraryHook(std::function<void()> hook)
+{
+    closeLibraryHook() = std::move(hook);
+}
+
+void AuthAPIService::register_(const RegisterRequest& registerRequest, std::shared_ptr<APIFailureHandable> failureHandler,
+                               AccountHolderCompletion completion, HandlerCompletion handlerCompletion)
+{
+    request = AuthAPI::register_(registerRequest);
+    execute([this, failureHandler, handlerCompletion, completion](NetworkResult result) {
+        processRegisterResult(result, failureHandler, handlerCompletion, completion);
+    });
+}
+
+void AuthAPIService::restore(const RestoreRequest& restoreRequest, std::shared_ptr<APIFailureHandable> failureHandler,
+                             AccountHolderCompletion completion, HandlerCompletion)
+{
+    // A restore never calls its handler completion.
+    request = AuthAPI::restore(restoreRequest);
+    execute([this, failureHandler, completion](NetworkResult result) {
+        processRestoreResult(result, failureHandler, completion);
+    });
+}
+
+void AuthAPIService::refreshToken(const RefreshTokenRequest& refreshTokenRequest,
+                                  std::shared_ptr<APIFailureHandable> failureHandler, TokensCompletion completion)
+{
+    request = AuthAPI::refreshToken(refreshTokenRequest);
+    execute([this, failureHandler, completion](NetworkResult result) {
+        processRefreshTokenResult(result, failureHandler, completion);
+    });
+}
+
+void AuthAPIService::processRegisterResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
+                                           HandlerCompletion handlerCompletion, AccountHolderCompletion completion)
+{
+    const auto handle = handleCompletion(failureHandler, handlerCompletion);
+    if (const NetworkError* error = result.error()) {
+        if (!failureHandler)
+            return;
+        APIFailureHandable::RetryHandler retryHandler;
+        if (canRetry(result)) {
+            retryHandler = [this, alive = lifetime(), result, failureHandler, handlerCompletion, completion] {
+                if (alive.expired())
+                    return;
+                retry(result, [this, failureHandler, handlerCompletion, completion](NetworkResult next) {
+                    processRegisterResult(next, failureHandler, handlerCompletion, completion);
+                });
+            };
+        }
+        failureHandler->handleError(*error, std::move(retryHandler), handle);
+        return;
+    }
+    auto decoded = decoder_.decode<APIAccountHolder>(result.successValue()->data.get());
+    if (const NetworkError* error = std::get_if<NetworkError>(&decoded)) {
+        if (failureHandler)
+            failureHandler->handleError(*error, {}, handle);
+        return;
+    }
+    const APIAccountHolder holder = std::get<APIAccountHolder>(std::move(decoded));
+    storeSession(holder);
+    if (completion)
+        completion(holder);
+}
+
+void AuthAPIService::processRestoreResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
+                                          AccountHolderCompletion completion)
+{
+    if (const NetworkError* error = result.error()) {
+        if (error->kind() == NetworkError::Kind::customRequestError)
+            logout(true);
+        else if (failureHandler)
+            failureHandler->handleError(*error, {}, [] { });
+        return;
+    }
+    auto decoded = decoder_.decode<APIAccountHolder>(result.successValue()->data.get());
+    if (const NetworkError* error = std::get_if<NetworkError>(&decoded)) {
+        if (failureHandler)
+            failureHandler->handleError(*error, {}, [] { });
+        return;
+    }
+    const APIAccountHolder holder = std::get<APIAccountHolder>(std::move(decoded));
+    storeSession(holder);
+    if (completion)
+        completion(holder);
+}
+
+void AuthAPIService::processRefreshTokenResult(const NetworkResult& result,
+                                               std::shared_ptr<APIFailureHandable> failureHandler,
+                                               TokensCompletion completion)
+{
+    if (const NetworkError* error = result.error()) {
+        switch (error->kind()) {
+        case NetworkError::Kind::unauthorized: {
+            const auto uid = identity_.load(UserDeviceData::uid);
+            const auto deviceId = identity_.load(UserDeviceData::deviceId);
+            if (!uid || !deviceId) {
+                closeLibrary_();
+                return;
+            }
+            restore(RestoreRequest { uid->value, deviceId->value }, nullptr,
+                    [completion](const APIAccountHolder& holder) {
+                        if (completion)
+                            completion(holder.tokens);
+                    },
+                    {});
+            return;
+        }
+        case NetworkError::Kind::customRequestError:
+            // A refresh token the service refuses would be refused again at every start.
+            forgetTokens();
+            logout(false);
+            return;
+        default:
+            if (failureHandler)
+                failureHandler->handleError(*error, {}, [] { });
+            return;
+        }
+    }
+    auto decoded = decoder_.decode<APITokens>(result.successValue()->data.get());
+    if (const NetworkError* error = std::get_if<NetworkError>(&decoded)) {
+        if (failureHandler)
+            failureHandler->handleError(*error, {}, [] { });
+        return;
+    }
+    const APITokens tokens = std::get<APITokens>(std::move(decoded));
+    storeTokens(tokens);
+    if (completion)
+        completion(tokens);
+}
+
+void AuthAPIService::storeSession(const APIAccountHolder& holder)
+{
+    storeTokens(holder.tokens);
+    identity_.save(UserDeviceModel { holder.user.uid }, UserDeviceData::uid);
+    accountHolder_.setAccountHolderId(holder.user.id);
+    accountDataProvider_->update(holder.user, storage_);
+}
+
+void AuthAPIService::storeTokens(const APITokens& tokens)
+{
+    tokens_.save(TokenModel { tokens.accessToken }, Token::access);
+    tokens_.save(TokenModel { tokens.refreshToken }, Token::refresh);
+}
+
+void AuthAPIService::forgetTokens()
+{
+    for (Token token : { Token::access, Token::refresh }) {
+        if (const auto stored = tokens_.load(token))
+            tokens_.remove(*stored, token);
+    }
+}
+
+void AuthAPIService::logout(bool forgetUserId)
+{
+    if (forgetUserId) {
+        if (const auto uid = identity_.load(UserDeviceData::uid))
+            identity_.remove(*uid, UserDeviceData::uid);
+    }
+    closeLibrary_();
+}
+
+} // namespace vimble
