@@ -1,0 +1,268 @@
+#include "Network/APIFailureHandler.h"
+#include "Network/AuthAPIProvider.h"
+#include "Network/KeyChain.h"
+#include "Network/SessionRenewal.h"
+#include "Network/TokenStorage.h"
+#include "Network/UserDeviceStorage.h"
+#include "Network/ViewAlertAction.h"
+#include "Platform/Keychain/InMemoryKeychainBackend.h"
+#include "Platform/Keychain/KeychainAccess.h"
+#include "Resources/Localizations.h"
+
+#include "FakeScreen.h"
+
+#include <gtest/gtest.h>
+
+using namespace vimble;
+using namespace vimble::test;
+using Kind = NetworkError::Kind;
+
+namespace {
+
+// A session service that only records its calls; the test answers them.
+class FakeAuthService final : public AuthAPIProvider {
+public:
+    struct Call {
+        QString kind;
+        QString credential;
+        std::shared_ptr<APIFailureHandable> failureHandler;
+        std::function<void()> succeed;
+    };
+
+    using AuthAPIProvider::refreshToken;
+    using AuthAPIProvider::register_;
+    using AuthAPIProvider::restore;
+
+    void register_(const RegisterRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
+                   HandlerCompletion) override
+    {
+    }
+    void restore(const RestoreRequest& request, std::shared_ptr<APIFailureHandable> failureHandler,
+                 AccountHolderCompletion completion, HandlerCompletion) override
+    {
+        calls.push_back({ "restore", request.uid + "/" + request.deviceId, std::move(failureHandler),
+                          [completion] { completion(APIAccountHolder {}); } });
+    }
+    void refreshToken(const RefreshTokenRequest& request, std::shared_ptr<APIFailureHandable> failureHandler,
+                      TokensCompletion completion) override
+    {
+        calls.push_back({ "refresh", request.refreshToken, std::move(failureHandler),
+                          [completion] { completion(APITokens {}); } });
+    }
+
+    /// The latest call fails with `error`, as the session service reports it.
+    void fail(const NetworkError& error)
+    {
+        Call call = takeLast();
+        call.failureHandler->handleError(error, {}, [] { });
+    }
+    void succeed() { takeLast().succeed(); }
+    /// The latest call ends without a word, as after a logout.
+    void drop() { takeLast(); }
+
+    Call takeLast()
+    {
+        Call call = calls.back();
+        calls.pop_back();
+        return call;
+    }
+
+    std::vector<Call> calls;
+};
+
+class APIFailureHandlerTest : public ::testing::Test {
+protected:
+    APIFailureHandlerTest()
+        : access(std::make_unique<InMemoryKeychainBackend>())
+        , keyChain(access)
+        , tokens(keyChain)
+        , identity(keyChain)
+    {
+    }
+
+    std::shared_ptr<APIFailureHandler> handler(std::shared_ptr<FakeScreen> view)
+    {
+        auto action = std::make_shared<ViewAlertAction>(view, [this](const NetworkError& error) { shown.push_back(error.kind()); });
+        return std::make_shared<APIFailureHandler>(view, action, auth, tokens, identity, renewal);
+    }
+
+    APIFailureHandable::RetryHandler retry()
+    {
+        return [this] { ++retries; };
+    }
+    APIFailureHandable::HandleCompletion handle()
+    {
+        return [this] { ++handles; };
+    }
+
+    KeychainAccess access;
+    KeyChain keyChain;
+    TokenStorage tokens;
+    UserDeviceStorage identity;
+    SessionRenewal renewal;
+    std::shared_ptr<FakeAuthService> auth = std::make_shared<FakeAuthService>();
+    std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
+    std::vector<Kind> shown;
+    int retries = 0;
+    int handles = 0;
+};
+
+} // namespace
+
+TEST_F(APIFailureHandlerTest, FailuresOtherThan401GoToTheViewActionWithTheNoNetworkTextOnlyWhenOffline)
+{
+    for (const NetworkError& error : { NetworkError::notConnected(), NetworkError::somethingWasWrong(),
+                                       NetworkError::noData(), NetworkError::badResponseFormat() }) {
+        handler(screen)->handleError(error, retry(), handle());
+    }
+
+    EXPECT_EQ(screen->spinnerStops, 4);
+    EXPECT_EQ(shown, (std::vector<Kind> { Kind::notConnected, Kind::somethingWasWrong, Kind::noData,
+                                          Kind::badResponseFormat }));
+    ASSERT_EQ(screen->alerts.size(), 4u);
+    EXPECT_EQ(screen->alerts[0].message, localizedString(Localizations::General::vimbleErrorNoNetwork));
+    EXPECT_EQ(screen->alerts[1].message, NetworkError::somethingWasWrong().localizedText());
+    EXPECT_EQ(handles, 4);
+    EXPECT_EQ(retries, 0);
+    EXPECT_TRUE(auth->calls.empty());
+}
+
+TEST_F(APIFailureHandlerTest, A401WithARefreshTokenRefreshesAndResendsOnlyAfterSuccess)
+{
+    tokens.save({ "refresh-1" }, Token::refresh);
+
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+
+    ASSERT_EQ(auth->calls.size(), 1u);
+    EXPECT_EQ(auth->calls[0].kind, "refresh");
+    EXPECT_EQ(auth->calls[0].credential, "refresh-1");
+    EXPECT_EQ(handles, 1);
+    EXPECT_EQ(retries, 0);
+    auth->succeed();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(screen->spinnerStops, 1);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(APIFailureHandlerTest, A401WithOnlyAnIdentityRestoresAndNeverCallsTheHandleCompletion)
+{
+    identity.save({ "uid-1" }, UserDeviceData::uid);
+    identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+
+    ASSERT_EQ(auth->calls.size(), 1u);
+    EXPECT_EQ(auth->calls[0].kind, "restore");
+    EXPECT_EQ(auth->calls[0].credential, "uid-1/DEVICE");
+    auth->succeed();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(handles, 0);
+}
+
+TEST_F(APIFailureHandlerTest, A401WithoutASessionOnlyStopsTheSpinner)
+{
+    identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+
+    EXPECT_EQ(screen->spinnerStops, 1);
+    EXPECT_TRUE(auth->calls.empty());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(handles + retries, 0);
+}
+
+TEST_F(APIFailureHandlerTest, A401ThatCannotBeSentAgainIsShownInsteadOfRenewingAgain)
+{
+    tokens.save({ "refresh-1" }, Token::refresh);
+
+    handler(screen)->handleError(NetworkError::unauthorized(), {}, handle());
+
+    EXPECT_TRUE(auth->calls.empty());
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::unauthorized });
+    EXPECT_EQ(handles, 1);
+}
+
+TEST_F(APIFailureHandlerTest, ARenewalThatFailsIsShownAndNothingIsResent)
+{
+    identity.save({ "uid-1" }, UserDeviceData::uid);
+    identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+    for (const NetworkError& error : { NetworkError::somethingWasWrong(), NetworkError::unauthorized() }) {
+        SCOPED_TRACE(int(error.kind()));
+        shown.clear();
+
+        handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+        ASSERT_EQ(auth->calls.size(), 1u);
+        auth->fail(error);
+
+        // A restore refused with 401 is shown, not restarted.
+        EXPECT_TRUE(auth->calls.empty());
+        EXPECT_EQ(shown, std::vector<Kind> { error.kind() });
+        EXPECT_EQ(retries, 0);
+    }
+}
+
+TEST_F(APIFailureHandlerTest, ConcurrentFailuresShareOneRenewalAndEachResendsItsOwnCall)
+{
+    tokens.save({ "refresh-1" }, Token::refresh);
+    auto otherScreen = std::make_shared<FakeScreen>();
+    int otherRetries = 0;
+    int otherHandles = 0;
+
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+    handler(otherScreen)->handleError(NetworkError::unauthorized(), [&] { ++otherRetries; }, [&] { ++otherHandles; });
+
+    ASSERT_EQ(auth->calls.size(), 1u);
+    EXPECT_EQ(otherHandles, 1);
+    auth->succeed();
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(otherRetries, 1);
+
+    // The renewal is over: the next 401 renews again.
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+    EXPECT_EQ(auth->calls.size(), 1u);
+}
+
+TEST_F(APIFailureHandlerTest, ConcurrentFailuresAllSeeAFailedRenewal)
+{
+    tokens.save({ "refresh-1" }, Token::refresh);
+    auto otherScreen = std::make_shared<FakeScreen>();
+
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+    handler(otherScreen)->handleError(NetworkError::unauthorized(), retry(), handle());
+    auth->fail(NetworkError::somethingWasWrong());
+
+    EXPECT_EQ(shown, (std::vector<Kind> { Kind::somethingWasWrong, Kind::somethingWasWrong }));
+    EXPECT_EQ(screen->alerts.size(), 1u);
+    EXPECT_EQ(otherScreen->alerts.size(), 1u);
+    EXPECT_EQ(retries, 0);
+}
+
+TEST_F(APIFailureHandlerTest, ARenewalThatEndsSilentlyReleasesItsWaiters)
+{
+    tokens.save({ "refresh-1" }, Token::refresh);
+
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+    auth->drop();
+
+    EXPECT_FALSE(renewal.running().has_value());
+    EXPECT_EQ(retries, 0);
+    EXPECT_TRUE(shown.empty());
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+    EXPECT_EQ(auth->calls.size(), 1u);
+}
+
+TEST_F(APIFailureHandlerTest, AHandlerWhoseScreenIsGoneStillRenewsResendsAndRunsItsAction)
+{
+    tokens.save({ "refresh-1" }, Token::refresh);
+    auto gone = std::make_shared<FakeScreen>();
+    auto orphan = handler(gone);
+    gone.reset();
+
+    orphan->handleError(NetworkError::unauthorized(), retry(), handle());
+    auth->succeed();
+    orphan->handleError(NetworkError::noData(), retry(), handle());
+
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::noData });
+}
