@@ -1,6 +1,6 @@
 #include "Network/NetworkStatus.h"
 
-#include "support/FakePathMonitor.h"
+#include "support/FakeNetwork.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "Platform/Keychain/KeychainAccess.h"
 
 #include "support/EventLoop.h"
-#include "support/FakePathMonitor.h"
+#include "support/FakeNetwork.h"
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/FakePathMonitor.h"
+#include "support/FakeNetwork.h"
 
 namespace vimble::test {
 
