@@ -170,13 +170,15 @@ TEST_F(NetworkManagerTest, EveryRequestCarriesTheCurrentTimeZoneAndTheCurrentTok
     manager().request(endpoint(), results.completion());
     ASSERT_TRUE(results.waitForCount(3));
 
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_FALSE(requests[0].hasHeader("authtoken"));
-    EXPECT_EQ(requests[0].header("Timezone"), "Europe/Moscow");
-    EXPECT_EQ(requests[1].header("authtoken"), "first+token/=");
-    EXPECT_EQ(requests[2].header("authtoken"), "second");
-    EXPECT_EQ(requests[2].header("Timezone"), "Asia/Tokyo");
+    // The three requests travel on parallel connections, so they may arrive in any order.
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const auto& request : server.requests()) {
+        const std::string token = request.hasHeader("authtoken") ? request.header("authtoken").toStdString() : "(none)";
+        seen.emplace_back(token, request.header("Timezone").toStdString());
+    }
+    std::sort(seen.begin(), seen.end());
+    using Seen = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(seen, (Seen { { "(none)", "Europe/Moscow" }, { "first+token/=", "Europe/Moscow" }, { "second", "Asia/Tokyo" } }));
 }
 
 TEST_F(NetworkManagerTest, TheTokenGoesOnlyToTheServicesOrigin)
