@@ -1,5 +1,7 @@
 #include "Network/KeyChain.h"
 
+#include "Platform/Foundation/Console.h"
+
 #include "Common/AppConstants.h"
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Keychain/SecretServiceKeychainBackend.h"
@@ -50,6 +52,22 @@ std::optional<QString> KeyChain::decodeValue(const QByteArray& data)
     if (!document.isObject() || !value.isString())
         return std::nullopt;
     return value.toString();
+}
+
+void KeyChain::saveValue(const QString& key, const QString& value)
+{
+    save(key, encodeValue(value));
+}
+
+std::optional<QString> KeyChain::loadValue(const QString& key)
+{
+    const auto data = load(key);
+    return data ? decodeValue(*data) : std::nullopt;
+}
+
+void KeyChain::removeValue(const QString& key, const QString& value)
+{
+    consolePrint(QString::number(remove(key, encodeValue(value))));
 }
 
 } // namespace vimble

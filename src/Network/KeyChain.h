@@ -25,6 +25,12 @@ public:
     /// before; the item is found by its account alone.
     qint32 remove(const QString& key, const QByteArray& data);
 
+    /// The text items every storage keeps: saved and loaded in their JSON form; a removal prints
+    /// the keychain's status.
+    void saveValue(const QString& key, const QString& value);
+    std::optional<QString> loadValue(const QString& key);
+    void removeValue(const QString& key, const QString& value);
+
     /// An item's bytes: a JSON object with one text member "value".
     static QByteArray encodeValue(const QString& value);
     /// The "value" text of an item's bytes; none when they are not that JSON form.

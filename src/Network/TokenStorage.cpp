@@ -1,7 +1,6 @@
 #include "Network/TokenStorage.h"
 
 #include "Network/KeyChain.h"
-#include "Platform/Foundation/Console.h"
 
 namespace vimble {
 
@@ -18,24 +17,18 @@ TokenStorage& TokenStorage::shared()
 
 void TokenStorage::save(const TokenModel& model, Token type)
 {
-    keyChain_.save(key(type), KeyChain::encodeValue(model.value));
+    keyChain_.saveValue(key(type), model.value);
 }
 
 std::optional<TokenModel> TokenStorage::load(Token type)
 {
-    const auto data = keyChain_.load(key(type));
-    if (!data)
-        return std::nullopt;
-    const auto value = KeyChain::decodeValue(*data);
-    if (!value)
-        return std::nullopt;
-    return TokenModel { *value };
+    const auto value = keyChain_.loadValue(key(type));
+    return value ? std::optional<TokenModel>(TokenModel { *value }) : std::nullopt;
 }
 
 void TokenStorage::remove(const TokenModel& model, Token type)
 {
-    const qint32 status = keyChain_.remove(key(type), KeyChain::encodeValue(model.value));
-    consolePrint(QString::number(status));
+    keyChain_.removeValue(key(type), model.value);
 }
 
 } // namespace vimble

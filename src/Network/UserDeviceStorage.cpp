@@ -1,7 +1,6 @@
 #include "Network/UserDeviceStorage.h"
 
 #include "Network/KeyChain.h"
-#include "Platform/Foundation/Console.h"
 
 namespace vimble {
 
@@ -18,24 +17,18 @@ UserDeviceStorage& UserDeviceStorage::shared()
 
 void UserDeviceStorage::save(const UserDeviceModel& model, UserDeviceData type)
 {
-    keyChain_.save(key(type), KeyChain::encodeValue(model.value));
+    keyChain_.saveValue(key(type), model.value);
 }
 
 std::optional<UserDeviceModel> UserDeviceStorage::load(UserDeviceData type)
 {
-    const auto data = keyChain_.load(key(type));
-    if (!data)
-        return std::nullopt;
-    const auto value = KeyChain::decodeValue(*data);
-    if (!value)
-        return std::nullopt;
-    return UserDeviceModel { *value };
+    const auto value = keyChain_.loadValue(key(type));
+    return value ? std::optional<UserDeviceModel>(UserDeviceModel { *value }) : std::nullopt;
 }
 
 void UserDeviceStorage::remove(const UserDeviceModel& model, UserDeviceData type)
 {
-    const qint32 status = keyChain_.remove(key(type), KeyChain::encodeValue(model.value));
-    consolePrint(QString::number(status));
+    keyChain_.removeValue(key(type), model.value);
 }
 
 } // namespace vimble

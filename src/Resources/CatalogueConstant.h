@@ -2,8 +2,7 @@
 
 #include "Platform/Ui/Nib.h"
 #include "Resources/CellReuseId.h"
-#include "Resources/ColorAssetRef.h"
-#include "Resources/ImageAssetRef.h"
+#include "Resources/AssetRef.h"
 #include "Resources/TextTableEntry.h"
 
 #include <QColor>
