@@ -2,6 +2,8 @@
 
 #include "Common/AppConstants.h"
 
+#include <algorithm>
+
 namespace vimble {
 
 namespace {
