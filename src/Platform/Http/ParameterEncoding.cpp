@@ -10,9 +10,13 @@ namespace vimble {
 
 namespace {
 
-QString numberText(double number)
+QString numberText(const QJsonValue& value)
 {
-    // Integral values up to 2^53 are exact in a double; print them without exponent or fraction.
+    // Integers (ids) are kept as 64-bit integers; going through a double would round them above 2^53.
+    const QVariant variant = value.toVariant();
+    if (variant.typeId() == QMetaType::LongLong)
+        return QString::number(variant.toLongLong());
+    const double number = value.toDouble();
     constexpr double exactLimit = 9007199254740992.0;
     if (std::trunc(number) == number && std::fabs(number) <= exactLimit)
         return QString::number(qint64(number));
@@ -36,7 +40,7 @@ void appendComponents(QList<QByteArray>& components, const QString& key, const Q
         components.append(QUrl::toPercentEncoding(key) + '=' + (value.toBool() ? "true" : "false"));
         return;
     case QJsonValue::Double:
-        components.append(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(numberText(value.toDouble())));
+        components.append(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(numberText(value)));
         return;
     case QJsonValue::String:
         components.append(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value.toString()));

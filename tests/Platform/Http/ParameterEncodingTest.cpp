@@ -22,6 +22,7 @@ TEST(ParameterEncoding, EncodesLikeAFormAndKeepsReservedCharactersSafe)
         { "integralNumbers", { { "id", 42 }, { "time", 1600000000123.0 }, { "neg", -7 } },
           "id=42&neg=-7&time=1600000000123" },
         { "fraction", { { "time", 1600000000123.5 } }, "time=1600000000123.5" },
+        { "idsBeyondDoublePrecision", { { "id", qint64(9007199254740993) } }, "id=9007199254740993" },
         { "arraysAndObjects", { { "ids", QJsonArray { 1, 2 } }, { "f", QJsonObject { { "k", "v" } } } },
           "f%5Bk%5D=v&ids%5B%5D=1&ids%5B%5D=2" },
         { "reservedKey", { { "a&b=c", "x" } }, "a%26b%3Dc=x" },
