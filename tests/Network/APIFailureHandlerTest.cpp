@@ -9,7 +9,7 @@
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Resources/Localizations.h"
 
-#include "FakeScreen.h"
+#include "support/FakeScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "Network/ViewShakeButtonAndAlertAction.h"
 #include "Resources/Localizations.h"
 
-#include "FakeScreen.h"
+#include "support/FakeScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Network/AuthAPI.h"
 
-#include "NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 
 using namespace vimble;
 using namespace vimble::test;

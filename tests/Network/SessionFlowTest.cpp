@@ -7,8 +7,8 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Platform/Foundation/KeyedDecoder.h"
 
-#include "FakeScreen.h"
-#include "NetworkTestSupport.h"
+#include "support/FakeScreen.h"
+#include "support/NetworkTestSupport.h"
 
 #include <QUrlQuery>
 

@@ -7,7 +7,7 @@
 #include "Persistance/Core/AccountHolderStorage.h"
 #include "Persistance/Core/CoreDataService.h"
 
-#include "Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 
 #include <QJsonDocument>
 

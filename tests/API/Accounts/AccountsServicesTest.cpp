@@ -5,7 +5,7 @@
 #include "Network/SessionRenewal.h"
 #include "Network/ViewAlertAction.h"
 
-#include "Network/FakeScreen.h"
+#include "support/FakeScreen.h"
 
 using namespace vimble;
 using namespace vimble::test;

@@ -5,7 +5,7 @@
 #include "API/TopicsAPIService.h"
 #include "Network/APIFailureHandable.h"
 
-#include "Network/NetworkTestSupport.h"
+#include "support/NetworkTestSupport.h"
 
 #include <QJsonObject>
 
