@@ -1,5 +1,6 @@
 #include "API/MessagesAPIService.h"
 #include "API/RepliesAPIService.h"
+#include "API/ReportsAPIService.h"
 #include "API/TopicsAPIService.h"
 #include "API/UsersAPIService.h"
 #include "Common/AppConstants.h"
@@ -67,11 +68,13 @@ protected:
         profiles = std::make_unique<UsersAPIService>(
             users, storage,
             UsersAPIService::Environment { .networkManager = manager_.get(), .identity = &identity, .accountHolder = &cache });
+        reports = std::make_unique<ReportsAPIService>(*manager_);
     }
 
     void TearDown() override
     {
         // Answers still under way must find no service.
+        reports.reset();
         profiles.reset();
         replies.reset();
         messages.reset();
@@ -105,6 +108,15 @@ protected:
             = waitUntil([&] { return answer->has_value() || shown.size() > failures || closes > closed; });
         EXPECT_TRUE(settled) << "no answer in time";
         return *answer;
+    }
+
+    /// A call's answer described in a line, for tables of calls; none when it failed.
+    template <class Record>
+    std::optional<QString> ask(const std::function<void(Handler, std::function<void(const Record&)>)>& send,
+                               const std::function<QString(const Record&)>& describe)
+    {
+        const auto answer = await<Record>(send);
+        return answer ? std::optional<QString>(describe(*answer)) : std::nullopt;
     }
 
     /// Registers this device anonymously; the account holder.
@@ -166,6 +178,7 @@ protected:
     std::unique_ptr<MessagesAPIService> messages;
     std::unique_ptr<RepliesAPIService> replies;
     std::unique_ptr<UsersAPIService> profiles;
+    std::unique_ptr<ReportsAPIService> reports;
 };
 
 QStringList titles(const APITopics& page)
@@ -296,6 +309,236 @@ TEST_F(EndToEndTest, ARenamedAccountIsRestoredWhenItsTokensAreLost)
     EXPECT_TRUE(waitUntil([&] { return logged("GET /v1/auth/user").size() == 2; }));
     EXPECT_EQ(logged("GET /v1/auth/user"), (QStringList { "401", "200" }));
     EXPECT_EQ(logged("POST /v1/auth/restore"), QStringList { "200" });
+}
+
+/// Names for the ids the test made, so that expected pages read as names.
+struct Names {
+    std::map<qint64, QString> byId;
+
+    void add(qint64 id, const QString& name) { byId[id] = name; }
+    qint64 id(const QString& name) const
+    {
+        for (const auto& [id, known] : byId) {
+            if (known == name)
+                return id;
+        }
+        return -1;
+    }
+    template <class Item>
+    QString list(const QList<Item>& items) const
+    {
+        QStringList parts;
+        for (const Item& item : items) {
+            const auto found = byId.find(item.id);
+            parts.push_back((found != byId.end() ? found->second : QStringLiteral("#%1").arg(item.id))
+                            + (item.deleted ? QStringLiteral("(deleted)") : QString()));
+        }
+        return parts.join(u' ');
+    }
+};
+
+template <class Answer>
+QString successOf(const Answer& answer)
+{
+    return answer.success ? QStringLiteral("success") : QStringLiteral("refused");
+}
+
+QStringList uidsOf(const QList<APIUser>& users)
+{
+    QStringList result;
+    for (const APIUser& user : users)
+        result.push_back(user.uid);
+    return result;
+}
+
+TEST_F(EndToEndTest, EveryCallOfTheServicesIsUnderstoodBothWays)
+{
+    const APIAccountHolder holder = registerDevice();
+    ASSERT_GT(holder.user.id, 0);
+    ASSERT_TRUE(await<APIUser>([&](Handler h, auto done) { profiles->updateProfile({ .uid = "rider" }, h, done, {}); }));
+
+    const auto seeded = await<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest { .limit = 20 }, h, done); });
+    ASSERT_TRUE(seeded && seeded->chats && seeded->chats->size() == 3);
+    const APITopic welcome = seeded->chats->back();
+    ASSERT_EQ(welcome.title, "Welcome to Vimble");
+    const auto welcomePage = await<APIMessages>([&](Handler h, auto done) {
+        messages->getFirstMessages({ .id = welcome.id, .limit = 1, .authors = true }, h, done);
+    });
+    ASSERT_TRUE(welcomePage && welcomePage->messages.size() == 1);
+    const APIMessage welcomeMessage = welcomePage->messages.front();
+
+    // A topic of the holder's with three messages and two replies to the first.
+    const auto topic = await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = "Night trains" }, h, done); });
+    ASSERT_TRUE(topic);
+    const qint64 chatId = topic->id;
+    Names names;
+    qint64 previous = 0;
+    for (const QString name : { "m1", "m2", "m3" }) {
+        const auto made = await<APIMessage>([&](Handler h, auto done) {
+            messages->createMessage(CreateMessageRequest(chatId, MessageType::text, name), h, done);
+        });
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->prevId, previous) << name.toStdString();
+        previous = made->id;
+        names.add(made->id, name);
+    }
+    const qint64 m1 = names.id("m1");
+    previous = 0;
+    for (const QString name : { "r1", "r2" }) {
+        const auto made = await<APIReply>([&](Handler h, auto done) {
+            replies->createReply(CreateReplyRequest(chatId, m1, MessageType::text, name), h, done);
+        });
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->prevId, previous) << name.toStdString();
+        previous = made->id;
+        names.add(made->id, name);
+    }
+    const qint64 m2 = names.id("m2"), m3 = names.id("m3"), r1 = names.id("r1"), r2 = names.id("r2");
+    // Changes from here on are newer than everything made so far.
+    const QDateTime changesFrom = QDateTime::fromMSecsSinceEpoch(now_ += 1000, QTimeZone::utc());
+
+    const auto messagesPage = [&](const APIMessages& page) { return names.list(page.messages); };
+    const auto repliesPage = [&](const APIReplies& page) { return names.list(page.replies); };
+    const auto topicTitles = [](const APITopics& page) { return titles(page).join(", "); };
+    const auto topicTitle = [](const APITopic& one) { return one.title; };
+    const auto changedTitles = [](const APIUpdatedTopics& changes) {
+        QStringList result;
+        for (const APITopic& one : changes.updates)
+            result.push_back(one.title);
+        return result.join(", ");
+    };
+
+    struct Step {
+        const char* name;
+        std::function<std::optional<QString>()> run;
+        QString expected;
+    };
+    const std::vector<Step> steps {
+        { "first messages with authors",
+          [&] {
+              return ask<APIMessages>(
+                  [&](Handler h, auto done) { messages->getFirstMessages({ .id = chatId, .limit = 2, .authors = true }, h, done); },
+                  [&](const APIMessages& page) { return messagesPage(page) + " by " + uidsOf(page.authors.value_or(QList<APIUser> {})).join(' '); });
+          },
+          "m1 m2 by rider" },
+        { "last messages",
+          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getLastMessages({ .id = chatId, .limit = 2 }, h, done); }, messagesPage); },
+          "m2 m3" },
+        { "messages before a pivot",
+          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getMessagesBeforeMessage({ .id = chatId, .messageId = m3, .limit = 5 }, h, done); }, messagesPage); },
+          "m1 m2" },
+        { "messages after a pivot",
+          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getMessagesAfterMessage({ .id = chatId, .messageId = m1, .limit = 1 }, h, done); }, messagesPage); },
+          "m2" },
+        { "edit a message",
+          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->updateMessage({ .chatId = chatId, .messageId = m2, .content = "m2 again" }, h, done); }, successOf<APIMessageActionResult>); },
+          "success" },
+        { "message changes between two ids",
+          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getUpdatesMessages({ .id = chatId, .time = changesFrom, .startId = m1, .endId = m3 }, h, done); }, messagesPage); },
+          "m2" },
+        { "like a message",
+          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->likeMessage({ .itemId = m3 }, h, done); }, successOf<APIMessageActionResult>); },
+          "success" },
+        { "most liked first, with changes",
+          [&] {
+              return ask<APIMessages>(
+                  [&](Handler h, auto done) { messages->getFilteredMessages(GetFilteredMessagesRequest(chatId, RequestMessageFilterType::likes, 2, 0, changesFrom, true), h, done); },
+                  [&](const APIMessages& page) { return messagesPage(page) + " / changed " + names.list(page.updates.value_or(QList<APIMessage> {})); });
+          },
+          "m3 m1 / changed m3 m2" },
+        { "most replied first",
+          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getFilteredMessages(GetFilteredMessagesRequest(chatId, RequestMessageFilterType::replies, 1, 0), h, done); }, messagesPage); },
+          "m1" },
+        { "own messages from an offset",
+          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getFilteredMessages(GetFilteredMessagesRequest(chatId, RequestMessageFilterType::own, 5, 1), h, done); }, messagesPage); },
+          "m2 m3" },
+        { "unlike a message",
+          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->unlikeMessage({ .itemId = m3 }, h, done); }, successOf<APIMessageActionResult>); },
+          "success" },
+        { "delete a message",
+          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->deleteMessage({ .chatId = chatId, .messageId = m3 }, h, done); }, successOf<APIMessageActionResult>); },
+          "success" },
+        { "a deleted message stays in its place",
+          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getLastMessages({ .id = chatId, .limit = 1 }, h, done); }, messagesPage); },
+          "m3(deleted)" },
+        { "first replies with authors",
+          [&] {
+              return ask<APIReplies>(
+                  [&](Handler h, auto done) { replies->getFirstReplies({ .chatId = chatId, .messageId = m1, .limit = 5, .authors = true }, h, done); },
+                  [&](const APIReplies& page) { return repliesPage(page) + " by " + uidsOf(page.authors.value_or(QList<APIUser> {})).join(' '); });
+          },
+          "r1 r2 by rider" },
+        { "last replies",
+          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getLastReplies({ .chatId = chatId, .messageId = m1, .limit = 1 }, h, done); }, repliesPage); },
+          "r2" },
+        { "replies before a pivot",
+          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getRepliesBeforeReply({ .chatId = chatId, .messageId = m1, .replyId = r2, .limit = 5 }, h, done); }, repliesPage); },
+          "r1" },
+        { "replies after a pivot",
+          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getRepliesAfterReply({ .chatId = chatId, .messageId = m1, .replyId = r1, .limit = 5 }, h, done); }, repliesPage); },
+          "r2" },
+        { "edit a reply",
+          [&] { return ask<APIReplyActionResult>([&](Handler h, auto done) { replies->updateReply(UpdateReplyRequest(chatId, m1, r1, MessageType::text, "r1 again"), h, done); }, successOf<APIReplyActionResult>); },
+          "success" },
+        { "delete a reply",
+          [&] { return ask<APIReplyActionResult>([&](Handler h, auto done) { replies->deleteReply({ .chatId = chatId, .messageId = m1, .replyId = r2 }, h, done); }, successOf<APIReplyActionResult>); },
+          "success" },
+        { "reply changes between two ids",
+          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getUpdatesReplies({ .chatId = chatId, .messageId = m1, .time = changesFrom, .startId = r1, .endId = r2 }, h, done); }, repliesPage); },
+          "r1 r2(deleted)" },
+        { "rename the topic",
+          [&] { return ask<APITopic>([&](Handler h, auto done) { topics->updateTopic({ .id = chatId, .title = "Sleeper trains" }, h, done); }, topicTitle); },
+          "Sleeper trains" },
+        { "join another topic",
+          [&] { return ask<APIJoinedToTopic>([&](Handler h, auto done) { topics->joinTopic({ .id = welcome.id }, h, done); }, successOf<APIJoinedToTopic>); },
+          "success" },
+        { "mute it",
+          [&] { return ask<APIMuteUnmuteTopic>([&](Handler h, auto done) { topics->muteTopic({ .id = welcome.id }, h, done); }, successOf<APIMuteUnmuteTopic>); },
+          "success" },
+        { "unmute it",
+          [&] { return ask<APIMuteUnmuteTopic>([&](Handler h, auto done) { topics->unmuteTopic({ .id = welcome.id }, h, done); }, successOf<APIMuteUnmuteTopic>); },
+          "success" },
+        { "subscribed topics, newest content first",
+          [&] { return ask<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest { .limit = 5, .offset = 0, .joined = true }, h, done); }, topicTitles); },
+          "Sleeper trains, Welcome to Vimble" },
+        { "topic changes since a time",
+          [&] { return ask<APIUpdatedTopics>([&](Handler h, auto done) { topics->getUpdateTopics(GetUpdateTopicsRequest { .time = changesFrom, .joined = true, .authors = true }, h, done); }, changedTitles); },
+          "Sleeper trains, Welcome to Vimble" },
+        { "leave it",
+          [&] { return ask<APIJoinedToTopic>([&](Handler h, auto done) { topics->leaveTopic({ .id = welcome.id }, h, done); }, successOf<APIJoinedToTopic>); },
+          "success" },
+        { "a page further into all topics, with changes",
+          [&] {
+              return ask<APITopics>(
+                  [&](Handler h, auto done) { topics->getTopics(GetTopicsRequest { .limit = 2, .offset = 1, .time = changesFrom, .authors = true }, h, done); },
+                  [](const APITopics& page) { return titles(page).join(", ") + " / " + QString::number(page.updates.value_or(QList<APITopic> {}).size()) + " changed"; });
+          },
+          "Book club, Weekend hikes / 2 changed" },
+        { "one topic",
+          [&] { return ask<APITopic>([&](Handler h, auto done) { topics->getTopic({ .id = chatId }, h, done); }, topicTitle); },
+          "Sleeper trains" },
+        { "report a topic",
+          [&] { return ask<APIReports>([&](Handler h, auto done) { reports->reportTopic({ .chatId = welcome.id }, h, done, {}); }, successOf<APIReports>); },
+          "success" },
+        { "report a message",
+          [&] { return ask<APIReports>([&](Handler h, auto done) { reports->reportMessage({ .chatId = welcome.id, .messageId = welcomeMessage.id }, h, done, {}); }, successOf<APIReports>); },
+          "success" },
+        { "another user's profile",
+          [&] { return ask<APIUser>([&](Handler h, auto done) { profiles->getProfileById({ .userId = welcomeMessage.authorId }, h, done, {}); }, [](const APIUser& user) { return user.uid; }); },
+          "vimble_team" },
+        { "users by nickname",
+          [&] { return ask<APIUsers>([&](Handler h, auto done) { profiles->getUsers({ .uid = "anna" }, h, done, {}); }, [](const APIUsers& found) { return uidsOf(found.users).join(' '); }); },
+          "anna" },
+        { "own profile",
+          [&] { return ask<APIUser>([&](Handler h, auto done) { profiles->getCurrentUserProfile(h, done, {}); }, [](const APIUser& user) { return user.uid; }); },
+          "rider" },
+    };
+
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(step.run().value_or("<failed>").toStdString(), step.expected.toStdString());
+    }
+    EXPECT_TRUE(shown.empty());
 }
 
 } // namespace
