@@ -1,3 +1,4 @@
+#include "API/FilesAPIService.h"
 #include "API/MessagesAPIService.h"
 #include "API/RepliesAPIService.h"
 #include "API/ReportsAPIService.h"
@@ -20,7 +21,11 @@
 #include "support/NetworkTestSupport.h"
 #include "support/TestCertificates.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <atomic>
+#include <map>
 #include <mutex>
 
 using namespace vimble;
@@ -65,15 +70,18 @@ protected:
         topics = std::make_unique<TopicsAPIService>(*manager_);
         messages = std::make_unique<MessagesAPIService>(*manager_);
         replies = std::make_unique<RepliesAPIService>(*manager_);
-        profiles = std::make_unique<UsersAPIService>(
-            users, storage,
-            UsersAPIService::Environment { .networkManager = manager_.get(), .identity = &identity, .accountHolder = &cache });
+        profiles = std::make_unique<UsersAPIService>(users, storage,
+                                                     UsersAPIService::Environment { .networkManager = manager_.get(),
+                                                                                    .identity = &identity,
+                                                                                    .accountHolder = &cache });
         reports = std::make_unique<ReportsAPIService>(*manager_);
+        files = std::make_unique<FilesAPIService>(*manager_);
     }
 
     void TearDown() override
     {
         // Answers still under way must find no service.
+        files.reset();
         reports.reset();
         profiles.reset();
         replies.reset();
@@ -108,15 +116,6 @@ protected:
             = waitUntil([&] { return answer->has_value() || shown.size() > failures || closes > closed; });
         EXPECT_TRUE(settled) << "no answer in time";
         return *answer;
-    }
-
-    /// A call's answer described in a line, for tables of calls; none when it failed.
-    template <class Record>
-    std::optional<QString> ask(const std::function<void(Handler, std::function<void(const Record&)>)>& send,
-                               const std::function<QString(const Record&)>& describe)
-    {
-        const auto answer = await<Record>(send);
-        return answer ? std::optional<QString>(describe(*answer)) : std::nullopt;
     }
 
     /// Registers this device anonymously; the account holder.
@@ -179,6 +178,7 @@ protected:
     std::unique_ptr<RepliesAPIService> replies;
     std::unique_ptr<UsersAPIService> profiles;
     std::unique_ptr<ReportsAPIService> reports;
+    std::unique_ptr<FilesAPIService> files;
 };
 
 QStringList titles(const APITopics& page)
@@ -311,232 +311,290 @@ TEST_F(EndToEndTest, ARenamedAccountIsRestoredWhenItsTokensAreLost)
     EXPECT_EQ(logged("POST /v1/auth/restore"), QStringList { "200" });
 }
 
-/// Names for the ids the test made, so that expected pages read as names.
-struct Names {
-    std::map<qint64, QString> byId;
+TEST_F(EndToEndTest, CallsThatMeetAnExpiredTokenTogetherAreAllSentAgain)
+{
+    registerDevice();
+    const auto topic
+        = await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = "Night trains" }, h, done); });
+    ASSERT_TRUE(topic);
+    const auto first = await<APIMessage>([&](Handler h, auto done) {
+        messages->createMessage(CreateMessageRequest(topic->id, MessageType::text, "first"), h, done);
+    });
+    ASSERT_TRUE(first);
 
-    void add(qint64 id, const QString& name) { byId[id] = name; }
+    expireAccessToken();
+    int answered = 0;
+    const auto count = [&answered](const auto&) { ++answered; };
+    messages->likeMessage({ .itemId = first->id }, failureHandler(), count);
+    messages->createMessage(CreateMessageRequest(topic->id, MessageType::text, "second"), failureHandler(), count);
+    replies->createReply(CreateReplyRequest(topic->id, first->id, MessageType::text, "reply"), failureHandler(), count);
+    topics->getTopics(GetTopicsRequest { .limit = 20 }, failureHandler(), count);
+    ASSERT_TRUE(waitUntil([&] { return answered == 4 || !shown.empty() || closes > 0; }));
+    EXPECT_EQ(answered, 4);
+    EXPECT_TRUE(shown.empty());
+
+    const auto thread = await<APIMessages>([&](Handler h, auto done) {
+        messages->getFirstMessages({ .id = topic->id, .limit = 20 }, h, done);
+    });
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(thread->messages.size(), 2);
+    EXPECT_EQ(thread->messages[0].likesCount, 1);
+    EXPECT_EQ(thread->messages[0].repliesCount, 1);
+    EXPECT_EQ(thread->messages[1].content, "second");
+    EXPECT_EQ(thread->messages[1].prevId, first->id);
+
+    // Each failed call went out once more, never twice; the renewals all succeeded.
+    for (const QString& call : { QStringLiteral("POST /v1/likes/likeMessage"),
+                                 QStringLiteral("POST /v1/chats/%1/messages/%2/replies").arg(topic->id).arg(first->id),
+                                 QStringLiteral("GET /v1/chats/window") }) {
+        EXPECT_TRUE(waitUntil([&] { return logged(call).size() == 2; })) << call.toStdString();
+        EXPECT_EQ(logged(call), (QStringList { "401", "200" })) << call.toStdString();
+    }
+    QStringList created = logged(QStringLiteral("POST /v1/chats/%1/messages/").arg(topic->id));
+    created.sort();
+    EXPECT_EQ(created, (QStringList { "200", "200", "401" }));
+    EXPECT_FALSE(logged("POST /v1/auth/refresh").isEmpty());
+    EXPECT_FALSE(logged("POST /v1/auth/refresh").contains("403"));
+}
+
+/// Describes answers in a line, with the names the test gave to the messages and replies it made.
+class Describe {
+public:
+    explicit Describe(QUrl service)
+        : service_(std::move(service))
+    {
+    }
+
+    void name(qint64 id, const QString& name) { names_[id] = name; }
     qint64 id(const QString& name) const
     {
-        for (const auto& [id, known] : byId) {
+        for (const auto& [id, known] : names_) {
             if (known == name)
                 return id;
         }
         return -1;
     }
+
+    QString operator()(const APIMessages& page) const
+    {
+        return list(page.messages) + authors(page.authors) + (page.updates ? " / changed " + list(*page.updates) : "");
+    }
+    QString operator()(const APIReplies& page) const { return list(page.replies) + authors(page.authors); }
+    QString operator()(const APITopics& page) const
+    {
+        const QString changes = page.updates ? QStringLiteral(" / %1 changed").arg(page.updates->size()) : QString();
+        return titles(page.chats.value_or(QList<APITopic> {})) + changes;
+    }
+    QString operator()(const APIUpdatedTopics& changes) const { return titles(changes.updates); }
+    QString operator()(const APITopic& topic) const
+    {
+        if (!topic.avatarUrl)
+            return topic.title;
+        const QUrl photo(*topic.avatarUrl);
+        const bool ours = photo.scheme() == service_.scheme() && photo.host() == service_.host()
+            && photo.port() == service_.port();
+        return topic.title + " with a photo from " + (ours ? QStringLiteral("the service") : *topic.avatarUrl);
+    }
+    QString operator()(const APIFile& file) const
+    {
+        return file.id > 0 ? QStringLiteral("stored") : QStringLiteral("lost");
+    }
+    QString operator()(const APIUser& user) const { return user.uid; }
+    QString operator()(const APIUsers& found) const { return uids(found.users); }
+    template <class Answer>
+        requires requires(const Answer& answer) { answer.success; }
+    QString operator()(const Answer& answer) const
+    {
+        return answer.success ? QStringLiteral("success") : QStringLiteral("refused");
+    }
+
+private:
     template <class Item>
     QString list(const QList<Item>& items) const
     {
         QStringList parts;
         for (const Item& item : items) {
-            const auto found = byId.find(item.id);
-            parts.push_back((found != byId.end() ? found->second : QStringLiteral("#%1").arg(item.id))
+            const auto found = names_.find(item.id);
+            parts.push_back((found != names_.end() ? found->second : QStringLiteral("#%1").arg(item.id))
                             + (item.deleted ? QStringLiteral("(deleted)") : QString()));
         }
         return parts.join(u' ');
     }
+    static QString titles(const QList<APITopic>& topics)
+    {
+        QStringList result;
+        for (const APITopic& topic : topics)
+            result.push_back(topic.title);
+        return result.join(QStringLiteral(", "));
+    }
+    static QString uids(const QList<APIUser>& users)
+    {
+        QStringList result;
+        for (const APIUser& user : users)
+            result.push_back(user.uid);
+        return result.join(u' ');
+    }
+    static QString authors(const std::optional<QList<APIUser>>& users)
+    {
+        return users ? " by " + uids(*users) : QString();
+    }
+
+    QUrl service_;
+    std::map<qint64, QString> names_;
 };
 
-template <class Answer>
-QString successOf(const Answer& answer)
-{
-    return answer.success ? QStringLiteral("success") : QStringLiteral("refused");
-}
+/// The completion of any call: keeps the answer's description.
+struct Described {
+    std::shared_ptr<std::optional<QString>> line;
+    const Describe* describe;
 
-QStringList uidsOf(const QList<APIUser>& users)
-{
-    QStringList result;
-    for (const APIUser& user : users)
-        result.push_back(user.uid);
-    return result;
-}
+    template <class Record>
+    void operator()(const Record& record) const
+    {
+        *line = (*describe)(record);
+    }
+};
 
 TEST_F(EndToEndTest, EveryCallOfTheServicesIsUnderstoodBothWays)
 {
-    const APIAccountHolder holder = registerDevice();
-    ASSERT_GT(holder.user.id, 0);
-    ASSERT_TRUE(await<APIUser>([&](Handler h, auto done) { profiles->updateProfile({ .uid = "rider" }, h, done, {}); }));
+    registerDevice();
+    ASSERT_TRUE(
+        await<APIUser>([&](Handler h, auto done) { profiles->updateProfile({ .uid = "rider" }, h, done, {}); }));
 
-    const auto seeded = await<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest { .limit = 20 }, h, done); });
+    const auto seeded
+        = await<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest { .limit = 20 }, h, done); });
     ASSERT_TRUE(seeded && seeded->chats && seeded->chats->size() == 3);
     const APITopic welcome = seeded->chats->back();
     ASSERT_EQ(welcome.title, "Welcome to Vimble");
     const auto welcomePage = await<APIMessages>([&](Handler h, auto done) {
-        messages->getFirstMessages({ .id = welcome.id, .limit = 1, .authors = true }, h, done);
+        messages->getFirstMessages({ .id = welcome.id, .limit = 1 }, h, done);
     });
     ASSERT_TRUE(welcomePage && welcomePage->messages.size() == 1);
     const APIMessage welcomeMessage = welcomePage->messages.front();
 
-    // A topic of the holder's with three messages and two replies to the first.
-    const auto topic = await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = "Night trains" }, h, done); });
+    // A topic of the holder's with three messages and two replies to the first, each after the one before.
+    const auto topic
+        = await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = "Night trains" }, h, done); });
     ASSERT_TRUE(topic);
-    const qint64 chatId = topic->id;
-    Names names;
+    const qint64 chat = topic->id;
+    Describe describe(service_->baseUrl());
     qint64 previous = 0;
     for (const QString name : { "m1", "m2", "m3" }) {
         const auto made = await<APIMessage>([&](Handler h, auto done) {
-            messages->createMessage(CreateMessageRequest(chatId, MessageType::text, name), h, done);
+            messages->createMessage(CreateMessageRequest(chat, MessageType::text, name), h, done);
         });
         ASSERT_TRUE(made);
         EXPECT_EQ(made->prevId, previous) << name.toStdString();
         previous = made->id;
-        names.add(made->id, name);
+        describe.name(made->id, name);
     }
-    const qint64 m1 = names.id("m1");
+    const qint64 m1 = describe.id("m1"), m2 = describe.id("m2"), m3 = describe.id("m3");
     previous = 0;
     for (const QString name : { "r1", "r2" }) {
         const auto made = await<APIReply>([&](Handler h, auto done) {
-            replies->createReply(CreateReplyRequest(chatId, m1, MessageType::text, name), h, done);
+            replies->createReply(CreateReplyRequest(chat, m1, MessageType::text, name), h, done);
         });
         ASSERT_TRUE(made);
         EXPECT_EQ(made->prevId, previous) << name.toStdString();
         previous = made->id;
-        names.add(made->id, name);
+        describe.name(made->id, name);
     }
-    const qint64 m2 = names.id("m2"), m3 = names.id("m3"), r1 = names.id("r1"), r2 = names.id("r2");
-    // Changes from here on are newer than everything made so far.
-    const QDateTime changesFrom = QDateTime::fromMSecsSinceEpoch(now_ += 1000, QTimeZone::utc());
-
-    const auto messagesPage = [&](const APIMessages& page) { return names.list(page.messages); };
-    const auto repliesPage = [&](const APIReplies& page) { return names.list(page.replies); };
-    const auto topicTitles = [](const APITopics& page) { return titles(page).join(", "); };
-    const auto topicTitle = [](const APITopic& one) { return one.title; };
-    const auto changedTitles = [](const APIUpdatedTopics& changes) {
-        QStringList result;
-        for (const APITopic& one : changes.updates)
-            result.push_back(one.title);
-        return result.join(", ");
-    };
+    const qint64 r1 = describe.id("r1"), r2 = describe.id("r2");
+    // Every change from here on is newer than what was made so far.
+    const QDateTime since = QDateTime::fromMSecsSinceEpoch(now_ += 1000, QTimeZone::utc());
+    using Filter = RequestMessageFilterType;
+    const qint64 other = welcome.id;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(2, 2, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    qint64 photo = 0;
 
     struct Step {
         const char* name;
-        std::function<std::optional<QString>()> run;
         QString expected;
+        std::function<void(Handler, Described)> send;
     };
+    // In order: later steps read what earlier ones changed.
     const std::vector<Step> steps {
-        { "first messages with authors",
-          [&] {
-              return ask<APIMessages>(
-                  [&](Handler h, auto done) { messages->getFirstMessages({ .id = chatId, .limit = 2, .authors = true }, h, done); },
-                  [&](const APIMessages& page) { return messagesPage(page) + " by " + uidsOf(page.authors.value_or(QList<APIUser> {})).join(' '); });
-          },
-          "m1 m2 by rider" },
-        { "last messages",
-          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getLastMessages({ .id = chatId, .limit = 2 }, h, done); }, messagesPage); },
-          "m2 m3" },
-        { "messages before a pivot",
-          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getMessagesBeforeMessage({ .id = chatId, .messageId = m3, .limit = 5 }, h, done); }, messagesPage); },
-          "m1 m2" },
-        { "messages after a pivot",
-          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getMessagesAfterMessage({ .id = chatId, .messageId = m1, .limit = 1 }, h, done); }, messagesPage); },
-          "m2" },
-        { "edit a message",
-          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->updateMessage({ .chatId = chatId, .messageId = m2, .content = "m2 again" }, h, done); }, successOf<APIMessageActionResult>); },
-          "success" },
-        { "message changes between two ids",
-          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getUpdatesMessages({ .id = chatId, .time = changesFrom, .startId = m1, .endId = m3 }, h, done); }, messagesPage); },
-          "m2" },
-        { "like a message",
-          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->likeMessage({ .itemId = m3 }, h, done); }, successOf<APIMessageActionResult>); },
-          "success" },
-        { "most liked first, with changes",
-          [&] {
-              return ask<APIMessages>(
-                  [&](Handler h, auto done) { messages->getFilteredMessages(GetFilteredMessagesRequest(chatId, RequestMessageFilterType::likes, 2, 0, changesFrom, true), h, done); },
-                  [&](const APIMessages& page) { return messagesPage(page) + " / changed " + names.list(page.updates.value_or(QList<APIMessage> {})); });
-          },
-          "m3 m1 / changed m3 m2" },
-        { "most replied first",
-          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getFilteredMessages(GetFilteredMessagesRequest(chatId, RequestMessageFilterType::replies, 1, 0), h, done); }, messagesPage); },
-          "m1" },
-        { "own messages from an offset",
-          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getFilteredMessages(GetFilteredMessagesRequest(chatId, RequestMessageFilterType::own, 5, 1), h, done); }, messagesPage); },
-          "m2 m3" },
-        { "unlike a message",
-          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->unlikeMessage({ .itemId = m3 }, h, done); }, successOf<APIMessageActionResult>); },
-          "success" },
-        { "delete a message",
-          [&] { return ask<APIMessageActionResult>([&](Handler h, auto done) { messages->deleteMessage({ .chatId = chatId, .messageId = m3 }, h, done); }, successOf<APIMessageActionResult>); },
-          "success" },
-        { "a deleted message stays in its place",
-          [&] { return ask<APIMessages>([&](Handler h, auto done) { messages->getLastMessages({ .id = chatId, .limit = 1 }, h, done); }, messagesPage); },
-          "m3(deleted)" },
-        { "first replies with authors",
-          [&] {
-              return ask<APIReplies>(
-                  [&](Handler h, auto done) { replies->getFirstReplies({ .chatId = chatId, .messageId = m1, .limit = 5, .authors = true }, h, done); },
-                  [&](const APIReplies& page) { return repliesPage(page) + " by " + uidsOf(page.authors.value_or(QList<APIUser> {})).join(' '); });
-          },
-          "r1 r2 by rider" },
-        { "last replies",
-          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getLastReplies({ .chatId = chatId, .messageId = m1, .limit = 1 }, h, done); }, repliesPage); },
-          "r2" },
-        { "replies before a pivot",
-          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getRepliesBeforeReply({ .chatId = chatId, .messageId = m1, .replyId = r2, .limit = 5 }, h, done); }, repliesPage); },
-          "r1" },
-        { "replies after a pivot",
-          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getRepliesAfterReply({ .chatId = chatId, .messageId = m1, .replyId = r1, .limit = 5 }, h, done); }, repliesPage); },
-          "r2" },
-        { "edit a reply",
-          [&] { return ask<APIReplyActionResult>([&](Handler h, auto done) { replies->updateReply(UpdateReplyRequest(chatId, m1, r1, MessageType::text, "r1 again"), h, done); }, successOf<APIReplyActionResult>); },
-          "success" },
-        { "delete a reply",
-          [&] { return ask<APIReplyActionResult>([&](Handler h, auto done) { replies->deleteReply({ .chatId = chatId, .messageId = m1, .replyId = r2 }, h, done); }, successOf<APIReplyActionResult>); },
-          "success" },
-        { "reply changes between two ids",
-          [&] { return ask<APIReplies>([&](Handler h, auto done) { replies->getUpdatesReplies({ .chatId = chatId, .messageId = m1, .time = changesFrom, .startId = r1, .endId = r2 }, h, done); }, repliesPage); },
-          "r1 r2(deleted)" },
-        { "rename the topic",
-          [&] { return ask<APITopic>([&](Handler h, auto done) { topics->updateTopic({ .id = chatId, .title = "Sleeper trains" }, h, done); }, topicTitle); },
-          "Sleeper trains" },
-        { "join another topic",
-          [&] { return ask<APIJoinedToTopic>([&](Handler h, auto done) { topics->joinTopic({ .id = welcome.id }, h, done); }, successOf<APIJoinedToTopic>); },
-          "success" },
-        { "mute it",
-          [&] { return ask<APIMuteUnmuteTopic>([&](Handler h, auto done) { topics->muteTopic({ .id = welcome.id }, h, done); }, successOf<APIMuteUnmuteTopic>); },
-          "success" },
-        { "unmute it",
-          [&] { return ask<APIMuteUnmuteTopic>([&](Handler h, auto done) { topics->unmuteTopic({ .id = welcome.id }, h, done); }, successOf<APIMuteUnmuteTopic>); },
-          "success" },
-        { "subscribed topics, newest content first",
-          [&] { return ask<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest { .limit = 5, .offset = 0, .joined = true }, h, done); }, topicTitles); },
-          "Sleeper trains, Welcome to Vimble" },
-        { "topic changes since a time",
-          [&] { return ask<APIUpdatedTopics>([&](Handler h, auto done) { topics->getUpdateTopics(GetUpdateTopicsRequest { .time = changesFrom, .joined = true, .authors = true }, h, done); }, changedTitles); },
-          "Sleeper trains, Welcome to Vimble" },
-        { "leave it",
-          [&] { return ask<APIJoinedToTopic>([&](Handler h, auto done) { topics->leaveTopic({ .id = welcome.id }, h, done); }, successOf<APIJoinedToTopic>); },
-          "success" },
-        { "a page further into all topics, with changes",
-          [&] {
-              return ask<APITopics>(
-                  [&](Handler h, auto done) { topics->getTopics(GetTopicsRequest { .limit = 2, .offset = 1, .time = changesFrom, .authors = true }, h, done); },
-                  [](const APITopics& page) { return titles(page).join(", ") + " / " + QString::number(page.updates.value_or(QList<APITopic> {}).size()) + " changed"; });
-          },
-          "Book club, Weekend hikes / 2 changed" },
-        { "one topic",
-          [&] { return ask<APITopic>([&](Handler h, auto done) { topics->getTopic({ .id = chatId }, h, done); }, topicTitle); },
-          "Sleeper trains" },
-        { "report a topic",
-          [&] { return ask<APIReports>([&](Handler h, auto done) { reports->reportTopic({ .chatId = welcome.id }, h, done, {}); }, successOf<APIReports>); },
-          "success" },
-        { "report a message",
-          [&] { return ask<APIReports>([&](Handler h, auto done) { reports->reportMessage({ .chatId = welcome.id, .messageId = welcomeMessage.id }, h, done, {}); }, successOf<APIReports>); },
-          "success" },
-        { "another user's profile",
-          [&] { return ask<APIUser>([&](Handler h, auto done) { profiles->getProfileById({ .userId = welcomeMessage.authorId }, h, done, {}); }, [](const APIUser& user) { return user.uid; }); },
-          "vimble_team" },
-        { "users by nickname",
-          [&] { return ask<APIUsers>([&](Handler h, auto done) { profiles->getUsers({ .uid = "anna" }, h, done, {}); }, [](const APIUsers& found) { return uidsOf(found.users).join(' '); }); },
-          "anna" },
-        { "own profile",
-          [&] { return ask<APIUser>([&](Handler h, auto done) { profiles->getCurrentUserProfile(h, done, {}); }, [](const APIUser& user) { return user.uid; }); },
-          "rider" },
+        { "first messages with authors", "m1 m2 by rider",
+          [&](Handler h, Described d) { messages->getFirstMessages({ chat, 2, true }, h, d); } },
+        { "last messages", "m2 m3", [&](Handler h, Described d) { messages->getLastMessages({ chat, 2 }, h, d); } },
+        { "messages before m3", "m1 m2",
+          [&](Handler h, Described d) { messages->getMessagesBeforeMessage({ chat, m3, 5 }, h, d); } },
+        { "messages after m1", "m2",
+          [&](Handler h, Described d) { messages->getMessagesAfterMessage({ chat, m1, 1 }, h, d); } },
+        { "edit m2", "success", [&](Handler h, Described d) { messages->updateMessage({ chat, m2, "m2!" }, h, d); } },
+        { "message changes from m1 to m3", "m2",
+          [&](Handler h, Described d) { messages->getUpdatesMessages({ chat, since, m1, m3 }, h, d); } },
+        { "like m3", "success", [&](Handler h, Described d) { messages->likeMessage({ m3 }, h, d); } },
+        { "most liked first, with changes", "m3 m1 / changed m3 m2",
+          [&](Handler h, Described d) { messages->getFilteredMessages({ chat, Filter::likes, 2, 0, since }, h, d); } },
+        { "most replied first", "m1",
+          [&](Handler h, Described d) { messages->getFilteredMessages({ chat, Filter::replies, 1, 0 }, h, d); } },
+        { "own messages from an offset", "m2 m3",
+          [&](Handler h, Described d) { messages->getFilteredMessages({ chat, Filter::own, 5, 1 }, h, d); } },
+        { "unlike m3", "success", [&](Handler h, Described d) { messages->unlikeMessage({ m3 }, h, d); } },
+        { "delete m3", "success", [&](Handler h, Described d) { messages->deleteMessage({ chat, m3 }, h, d); } },
+        { "a deleted message keeps its place", "m3(deleted)",
+          [&](Handler h, Described d) { messages->getLastMessages({ chat, 1 }, h, d); } },
+        { "first replies with authors", "r1 r2 by rider",
+          [&](Handler h, Described d) { replies->getFirstReplies({ chat, m1, 5, true }, h, d); } },
+        { "last replies", "r2", [&](Handler h, Described d) { replies->getLastReplies({ chat, m1, 1 }, h, d); } },
+        { "replies before r2", "r1",
+          [&](Handler h, Described d) { replies->getRepliesBeforeReply({ chat, m1, r2, 5 }, h, d); } },
+        { "replies after r1", "r2",
+          [&](Handler h, Described d) { replies->getRepliesAfterReply({ chat, m1, r1, 5 }, h, d); } },
+        { "edit r1", "success",
+          [&](Handler h, Described d) { replies->updateReply({ chat, m1, r1, MessageType::text, "r1!" }, h, d); } },
+        { "delete r2", "success", [&](Handler h, Described d) { replies->deleteReply({ chat, m1, r2 }, h, d); } },
+        { "reply changes from r1 to r2", "r1 r2(deleted)",
+          [&](Handler h, Described d) { replies->getUpdatesReplies({ chat, m1, since, r1, r2 }, h, d); } },
+        { "rename the topic", "Sleeper trains",
+          [&](Handler h, Described d) { topics->updateTopic({ .id = chat, .title = "Sleeper trains" }, h, d); } },
+        { "join another topic", "success", [&](Handler h, Described d) { topics->joinTopic({ other }, h, d); } },
+        { "mute it", "success", [&](Handler h, Described d) { topics->muteTopic({ other }, h, d); } },
+        { "unmute it", "success", [&](Handler h, Described d) { topics->unmuteTopic({ other }, h, d); } },
+        { "joined topics, newest content first", "Sleeper trains, Welcome to Vimble",
+          [&](Handler h, Described d) { topics->getTopics(GetTopicsRequest { .limit = 5, .joined = true }, h, d); } },
+        { "joined topics changed since", "Sleeper trains, Welcome to Vimble",
+          [&](Handler h, Described d) {
+              topics->getUpdateTopics(GetUpdateTopicsRequest { .time = since, .joined = true, .authors = true }, h, d);
+          } },
+        { "leave it", "success", [&](Handler h, Described d) { topics->leaveTopic({ other }, h, d); } },
+        { "all topics further in, with changes", "Book club, Weekend hikes / 2 changed",
+          [&](Handler h, Described d) {
+              topics->getTopics(GetTopicsRequest { .limit = 2, .offset = 1, .time = since, .authors = true }, h, d);
+          } },
+        { "upload a photo", "stored",
+          [&](Handler h, Described d) {
+              files->uploadFile({ png, "image/png" }, h, [&photo, d](const APIFile& file) {
+                  photo = file.id;
+                  d(file);
+              });
+          } },
+        { "give the topic the photo", "Sleeper trains with a photo from the service",
+          [&](Handler h, Described d) { topics->updateTopic({ .id = chat, .avatarId = photo }, h, d); } },
+        { "one topic", "Sleeper trains with a photo from the service",
+          [&](Handler h, Described d) { topics->getTopic({ chat }, h, d); } },
+        { "report a topic", "success", [&](Handler h, Described d) { reports->reportTopic({ other }, h, d); } },
+        { "report a message", "success",
+          [&](Handler h, Described d) { reports->reportMessage({ other, welcomeMessage.id }, h, d); } },
+        { "another user's profile", "vimble_team",
+          [&](Handler h, Described d) { profiles->getProfileById({ welcomeMessage.authorId }, h, d, {}); } },
+        { "users by nickname", "anna", [&](Handler h, Described d) { profiles->getUsers({ "anna" }, h, d, {}); } },
+        { "own profile", "rider", [&](Handler h, Described d) { profiles->getCurrentUserProfile(h, d, {}); } },
     };
 
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        EXPECT_EQ(step.run().value_or("<failed>").toStdString(), step.expected.toStdString());
+        auto line = std::make_shared<std::optional<QString>>();
+        const std::size_t failures = shown.size();
+        step.send(failureHandler(), Described { line, &describe });
+        EXPECT_TRUE(waitUntil([&] { return line->has_value() || shown.size() > failures; }));
+        EXPECT_EQ(line->value_or("<failed>").toStdString(), step.expected.toStdString());
     }
     EXPECT_TRUE(shown.empty());
 }
