@@ -72,6 +72,8 @@ bool DevService::start(QString* error)
     server.set_payload_max_length(kMaximumPayload);
     // Stopping waits for idle keep-alive connections; a short idle time keeps stops quick.
     server.set_keep_alive_timeout(1);
+    // Headers and body are written apart; without this each answer waits for a delayed acknowledgement.
+    server.set_tcp_nodelay(true);
 
     const std::string host = options_.bindAddress.toStdString();
     int port = options_.port;
