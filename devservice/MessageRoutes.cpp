@@ -13,7 +13,6 @@ namespace {
 using Access = Router::Access;
 using Presence = FieldReader::Presence;
 
-constexpr qint64 kMaximumPageSize = 100;
 
 std::optional<WindowFilter> windowFilter(const QString& name)
 {

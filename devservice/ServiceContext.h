@@ -10,6 +10,9 @@
 
 namespace vimble::devservice {
 
+/// The most items one page of any list holds.
+inline constexpr qint64 kMaximumPageSize = 100;
+
 /// What every route works with. One request at a time holds `mutex`, so the stores see a
 /// consistent database and the clock moves only between requests.
 struct ServiceContext {

@@ -13,7 +13,6 @@ namespace {
 
 using Access = Router::Access;
 
-constexpr qint64 kMaximumPageSize = 100;
 
 enum class Kind { First, Last, Before, After, Updates };
 

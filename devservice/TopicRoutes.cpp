@@ -13,7 +13,6 @@ using Access = Router::Access;
 using Presence = FieldReader::Presence;
 
 constexpr qint64 kDefaultPageSize = 20;
-constexpr qint64 kMaximumPageSize = 100;
 
 std::vector<qint64> authorIds(const std::vector<ChatRow>& chats, const std::vector<ChatRow>& more = {})
 {

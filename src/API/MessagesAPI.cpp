@@ -1,15 +1,13 @@
 #include "API/MessagesAPI.h"
 
+#include "Platform/Foundation/Overloaded.h"
+
 #include "Common/AppConstants.h"
 
 namespace vimble {
 
 namespace {
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 QString messagesPath(qint64 topicId, const QString& suffix)
 {

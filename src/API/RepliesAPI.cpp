@@ -1,15 +1,13 @@
 #include "API/RepliesAPI.h"
 
+#include "Platform/Foundation/Overloaded.h"
+
 #include "Common/AppConstants.h"
 
 namespace vimble {
 
 namespace {
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 /// "v1/chats/<topic>/messages/<message>/replies", then the suffix; no trailing slash.
 template <class Request>

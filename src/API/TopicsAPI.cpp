@@ -1,15 +1,13 @@
 #include "API/TopicsAPI.h"
 
+#include "Platform/Foundation/Overloaded.h"
+
 #include "Common/AppConstants.h"
 
 namespace vimble {
 
 namespace {
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 QString topicPath(qint64 id, const char* suffix = "")
 {

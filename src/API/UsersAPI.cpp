@@ -1,5 +1,7 @@
 #include "API/UsersAPI.h"
 
+#include "Platform/Foundation/Overloaded.h"
+
 #include "Common/AppConstants.h"
 #include "Common/NetworkError.h"
 
@@ -7,10 +9,6 @@ namespace vimble {
 
 namespace {
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "Network/AuthAPI.h"
 
+#include "Platform/Foundation/Overloaded.h"
+
 #include "Common/AppConstants.h"
 #include "Common/NetworkError.h"
 #include "Resources/Localizations.h"
@@ -8,10 +10,6 @@ namespace vimble {
 
 namespace {
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
 
 } // namespace
 

@@ -22,7 +22,7 @@ using namespace vimble;
 
 namespace {
 
-const QString kRoot = QStringLiteral(":/vimble");
+const QString kBundleRoot = QStringLiteral(":/vimble");
 
 struct Outlet {
     const char* name;
@@ -188,7 +188,7 @@ TEST_P(Layouts, LoadWithTheirRootTypeAndOutlets)
 TEST_P(Layouts, NameExactlyTheAssetsTheResourceCheckTests)
 {
     const LayoutCase& layout = GetParam();
-    const auto [images, colors] = namedAssets(kRoot + QStringLiteral("/Layouts/") + QLatin1String(layout.name) + QStringLiteral(".ui"));
+    const auto [images, colors] = namedAssets(kBundleRoot + QStringLiteral("/Layouts/") + QLatin1String(layout.name) + QStringLiteral(".ui"));
     EXPECT_EQ(images, layout.images);
     EXPECT_EQ(colors, layout.colors);
 }
@@ -201,7 +201,7 @@ TEST(LayoutFiles, EveryShippedLayoutIsInTheCatalogue)
     std::set<QString> catalogued;
     for (const LayoutCase& layout : layoutCases())
         catalogued.insert(QString::fromLatin1(layout.name) + QStringLiteral(".ui"));
-    const QStringList files = QDir(kRoot + QStringLiteral("/Layouts")).entryList(QDir::Files);
+    const QStringList files = QDir(kBundleRoot + QStringLiteral("/Layouts")).entryList(QDir::Files);
     EXPECT_EQ(std::set<QString>(files.begin(), files.end()), catalogued);
 }
 
@@ -221,12 +221,12 @@ public:
         QStringList dropped;
         for (const char* image : images)
             dropped << QString::fromLatin1(image) + QStringLiteral(".svg");
-        const QString folder = kRoot + QStringLiteral("/Assets/images");
+        const QString folder = kBundleRoot + QStringLiteral("/Assets/images");
         for (const QString& file : QDir(folder).entryList(QDir::Files)) {
             if (!dropped.contains(file))
                 fixture_.copy(folder + u'/' + file, QStringLiteral("Assets/images/") + file);
         }
-        QFile file(kRoot + QStringLiteral("/Assets/colors.json"));
+        QFile file(kBundleRoot + QStringLiteral("/Assets/colors.json"));
         file.open(QIODevice::ReadOnly);
         QJsonObject shipped = QJsonDocument::fromJson(file.readAll()).object();
         for (const char* color : colors)

@@ -21,13 +21,6 @@ QString nextConnectionName()
     return QStringLiteral("vimble-store-") + QString::number(++counter);
 }
 
-StoreError errorOf(const QSqlError& error)
-{
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    return StoreError { text.isEmpty() ? QStringLiteral("unknown database error") : text };
-}
 
 void removeStoreFiles(const QString& path)
 {
@@ -102,12 +95,12 @@ std::optional<StoreError> SqlStore::openConnection(const QString& path)
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
         database.setDatabaseName(path.isEmpty() ? QStringLiteral(":memory:") : path);
         if (!database.open())
-            return errorOf(database.lastError());
+            return StoreError::from(database.lastError());
 
         QSqlQuery query(database);
         auto run = [&query](const QString& sql) -> std::optional<StoreError> {
             if (!query.exec(sql))
-                return errorOf(query.lastError());
+                return StoreError::from(query.lastError());
             return std::nullopt;
         };
         for (const char* pragma : { "PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL" }) {
@@ -130,7 +123,7 @@ std::optional<StoreError> SqlStore::openConnection(const QString& path)
                 tables.append(query.value(0).toString());
             query.finish();
             if (!database.transaction())
-                return errorOf(database.lastError());
+                return StoreError::from(database.lastError());
             QStringList statements;
             for (const QString& table : tables)
                 statements.append(QStringLiteral("DROP TABLE \"") + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
@@ -143,7 +136,7 @@ std::optional<StoreError> SqlStore::openConnection(const QString& path)
                 }
             }
             if (!database.commit())
-                return errorOf(database.lastError());
+                return StoreError::from(database.lastError());
             if (auto error = run(QStringLiteral("PRAGMA foreign_keys = ON")))
                 return error;
         }

@@ -9,15 +9,6 @@ namespace vimble {
 
 namespace {
 
-StoreError errorOf(const QSqlError& error)
-{
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    if (text.isEmpty())
-        text = QStringLiteral("unknown database error");
-    return StoreError { text };
-}
 
 StoreError unknownColumn(const QString& entity, const QString& column)
 {
@@ -45,7 +36,7 @@ QSqlQuery* StoreContext::execute(const QString& sql, const std::vector<QVariant>
         auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
         query->setForwardOnly(true);
         if (!query->prepare(sql)) {
-            error = errorOf(query->lastError());
+            error = StoreError::from(query->lastError());
             return nullptr;
         }
         found = statements_.insert(sql, std::move(query));
@@ -55,7 +46,7 @@ QSqlQuery* StoreContext::execute(const QString& sql, const std::vector<QVariant>
     for (std::size_t i = 0; i < bindings.size(); ++i)
         query->bindValue(int(i), bindings[i]);
     if (!query->exec()) {
-        error = errorOf(query->lastError());
+        error = StoreError::from(query->lastError());
         query->finish();
         return nullptr;
     }
@@ -179,7 +170,7 @@ StoreResult<std::vector<StoreRow>> StoreContext::fetch(const StoreFetch& request
     const QSqlError error = query->lastError();
     query->finish();
     if (error.isValid())
-        return errorOf(error);
+        return StoreError::from(error);
     return rows;
 }
 
@@ -195,7 +186,7 @@ StoreResult<std::vector<qint64>> StoreContext::fetchIds(const StoreFetch& reques
     const QSqlError error = query->lastError();
     query->finish();
     if (error.isValid())
-        return errorOf(error);
+        return StoreError::from(error);
     return ids;
 }
 
@@ -315,7 +306,7 @@ std::optional<StoreError> StoreContext::begin()
     changes_ = {};
     QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
     if (!database.transaction())
-        return errorOf(database.lastError());
+        return StoreError::from(database.lastError());
     return std::nullopt;
 }
 
@@ -323,7 +314,7 @@ std::optional<StoreError> StoreContext::commit()
 {
     QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
     if (!database.commit())
-        return errorOf(database.lastError());
+        return StoreError::from(database.lastError());
     return std::nullopt;
 }
 

@@ -12,8 +12,6 @@ using namespace vimble::test;
 
 namespace {
 
-const QString post = QStringLiteral("Post");
-const QString author = QStringLiteral("Author");
 
 std::vector<StoreValue> postValues(const QString& title, qint64 likes, bool hidden = false, std::optional<qint64> authorId = {})
 {

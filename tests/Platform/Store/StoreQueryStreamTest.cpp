@@ -23,8 +23,6 @@ PostSnapshot decodePost(const StoreRow& row)
     return { row.integer(0), row.text(1).value_or(QString()), row.integer(2), row.text(7) };
 }
 
-const QString post = QStringLiteral("Post");
-const QString author = QStringLiteral("Author");
 
 std::optional<QString> decodePostName(SqlStore& store, qint64 id)
 {

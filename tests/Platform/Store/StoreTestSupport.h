@@ -10,6 +10,9 @@
 
 namespace vimble::test {
 
+inline const QString post = QStringLiteral("Post");
+inline const QString author = QStringLiteral("Author");
+
 /// Authors and their posts: enough model to show every store rule.
 inline StoreSchema blogSchema(int version = 1)
 {
