@@ -85,7 +85,7 @@ QJsonObject WireRecords::topic(const ChatRow& chat) const
     return object;
 }
 
-QJsonObject WireRecords::message(const ItemRow& item) const
+QJsonObject WireRecords::item(const ItemRow& item) const
 {
     QJsonObject object{
         {"id", item.id},
@@ -95,10 +95,7 @@ QJsonObject WireRecords::message(const ItemRow& item) const
         {"content", item.content},
         {"chatId", item.chatId},
         {"deleted", item.deleted},
-        {"liked", item.liked},
         {"reported", item.reported},
-        {"repliesCount", item.repliesCount},
-        {"likesCount", item.likesCount},
         {"updatedAt", item.updatedAt},
         {"createdAt", item.createdAt},
         {"mimetype", item.mimeType},
@@ -111,27 +108,19 @@ QJsonObject WireRecords::message(const ItemRow& item) const
     return object;
 }
 
-QJsonObject WireRecords::reply(const ItemRow& item) const
+QJsonObject WireRecords::message(const ItemRow& row) const
 {
-    QJsonObject object{
-        {"id", item.id},
-        {"messageId", item.parentId},
-        {"authorId", item.authorId},
-        {"type", item.type},
-        {"vesrion", QString::number(item.version)},
-        {"content", item.content},
-        {"chatId", item.chatId},
-        {"deleted", item.deleted},
-        {"reported", item.reported},
-        {"updatedAt", item.updatedAt},
-        {"createdAt", item.createdAt},
-        {"mimetype", item.mimeType},
-        {"prevId", item.prevId},
-        {"authorName", item.authorName},
-        {"isSuperuser", item.authorRole == kSuperuserRole},
-    };
-    if (item.authorAvatarId)
-        object.insert("avatarUrl", fileUrl(*item.authorAvatarId));
+    QJsonObject object = item(row);
+    object.insert("liked", row.liked);
+    object.insert("repliesCount", row.repliesCount);
+    object.insert("likesCount", row.likesCount);
+    return object;
+}
+
+QJsonObject WireRecords::reply(const ItemRow& row) const
+{
+    QJsonObject object = item(row);
+    object.insert("messageId", row.parentId);
     return object;
 }
 

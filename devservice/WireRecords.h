@@ -33,6 +33,9 @@ public:
     QJsonArray replies(const std::vector<ItemRow>& items) const;
 
 private:
+    /// The members messages and replies share.
+    QJsonObject item(const ItemRow& item) const;
+
     QString baseUrl_;
 };
 
