@@ -40,7 +40,8 @@ public:
         Case value() const { return value_; }
         int statusCode() const { return 409; }
         QString localizedText() const override;
-        bool operator==(const Error&) const = default;
+        // The base has no equality of its own, so a defaulted one would be deleted.
+        bool operator==(const Error& other) const { return value_ == other.value_; }
 
     private:
         Case value_;

@@ -234,14 +234,14 @@ TEST(TextLookup, EveryCaseResolvesInBothLanguages)
             EXPECT_NE(text, keyOf(name)) << name.toStdString();
         }
     }
-    LocaleScope scope(QLocale(QLocale::English));
+    LocaleScope scope { QLocale(QLocale::English) };
     EXPECT_EQ(localizedString(Topics::vimbleTopicListActionReportSuccess),
               QStringLiteral("Thank you! Your report has been sent."));
 }
 
 TEST(TextLookup, MissingKeyYieldsTheKeyAndMissingBundleTheEmptyText)
 {
-    LocaleScope scope(QLocale(QLocale::English));
+    LocaleScope scope { QLocale(QLocale::English) };
     EXPECT_EQ(stringValue(LocalizedStringKey("vimbleNotInTheTable")), "vimble_not_in_the_table");
 
     auto& registry = BundleRegistry::shared();

@@ -8,7 +8,7 @@ using FilesTest = ServiceFixture;
 TEST_F(FilesTest, AnUploadedPhotoIsServedOnTheSameOriginWhereverItIsUsed)
 {
     auto client = signedInClient();
-    const QByteArray photo("\xFF\xD8\xFF\xE0 not really a jpeg", 24);
+    const QByteArray photo = QByteArrayLiteral("\xFF\xD8\xFF\xE0 not really a jpeg");
     const auto uploaded = client->upload("/v1/files/upload", photo, "image/jpeg");
     ASSERT_EQ(uploaded.status, 200);
     const qint64 fileId = uploaded.json().value("id").toInteger();

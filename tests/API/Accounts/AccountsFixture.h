@@ -34,13 +34,14 @@ public:
     void handleError(const NetworkError& error, RetryHandler retryHandler, HandleCompletion handleCompletion) override
     {
         errors.push_back(error);
-        retryHandlers.push_back(std::move(retryHandler));
+        // Whether a retry came along, not the retry itself: it holds this handler.
+        withRetry.push_back(bool(retryHandler));
         if (handleCompletion)
             handleCompletion();
     }
 
     std::vector<NetworkError> errors;
-    std::vector<RetryHandler> retryHandlers;
+    std::vector<bool> withRetry;
 };
 
 /// What reached the caller of one call.

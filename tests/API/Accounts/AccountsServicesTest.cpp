@@ -139,7 +139,7 @@ TEST_P(ServicePatternTest, AnUndecodableAnswerReachesTheHandlerWithARetryThatSen
 
     ASSERT_TRUE(waitUntil([&] { return !handler->errors.empty(); }));
     EXPECT_EQ(handler->errors, std::vector { NetworkError::badResponseFormat() });
-    EXPECT_FALSE(handler->retryHandlers[0]);
+    EXPECT_FALSE(handler->withRetry[0]);
     EXPECT_EQ(outcome.handlerCompletions, std::vector<Handler> { handler });
     EXPECT_EQ(outcome.completions, 0);
     EXPECT_TRUE(written->users.empty());

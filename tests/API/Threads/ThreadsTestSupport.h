@@ -97,6 +97,8 @@ std::vector<ServiceCall> serviceCalls(const std::vector<std::string>& names);
 class ThreadsFixture : public NetworkFixture {
 protected:
     ThreadsFixture() { tokens.save({ QStringLiteral("token-1") }, Token::access); }
+    // The recorded retries hold the handler that records them.
+    ~ThreadsFixture() override { handler->failures.clear(); }
 
     Caller caller()
     {
