@@ -185,6 +185,25 @@ std::optional<qint64> AccountStore::userForAccessToken(const QString& accessToke
     return query.integer(0);
 }
 
+void AccountStore::expireAccessTokens(qint64 now)
+{
+    db_.prepare("UPDATE accessTokens SET expiresAt = ?1 WHERE expiresAt > ?1").bindAll(now).run();
+}
+
+std::optional<qint64> AccountStore::accessTokenOwner(const QString& accessToken)
+{
+    auto query = db_.prepare("SELECT userId FROM accessTokens WHERE hash = ?1");
+    query.bindAll(tokenHash(accessToken));
+    return query.next() ? std::optional<qint64>(query.integer(0)) : std::nullopt;
+}
+
+std::optional<qint64> AccountStore::refreshTokenOwner(const QString& refreshToken)
+{
+    auto query = db_.prepare("SELECT userId FROM refreshTokens WHERE hash = ?1");
+    query.bindAll(tokenHash(refreshToken));
+    return query.next() ? std::optional<qint64>(query.integer(0)) : std::nullopt;
+}
+
 qint64 AccountStore::storeFile(qint64 ownerId, const QString& mimeType, const QByteArray& data, qint64 now)
 {
     db_.prepare("INSERT INTO files (ownerId, mimeType, data, createdAt) VALUES (?1, ?2, ?3, ?4)")

@@ -71,6 +71,11 @@ public:
     /// several requests that expire together can all renew with it.
     std::optional<TokenPair> refresh(const QString& refreshToken, qint64 now, qint64 lifetimeMs);
     std::optional<qint64> userForAccessToken(const QString& accessToken, qint64 now);
+    /// Every access token issued so far stops working at `now`.
+    void expireAccessTokens(qint64 now);
+    /// Whose tokens these are, expired ones included.
+    std::optional<qint64> accessTokenOwner(const QString& accessToken);
+    std::optional<qint64> refreshTokenOwner(const QString& refreshToken);
 
     qint64 storeFile(qint64 ownerId, const QString& mimeType, const QByteArray& data, qint64 now);
     std::optional<StoredFile> file(qint64 id);

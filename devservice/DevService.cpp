@@ -1,14 +1,10 @@
 #include "devservice/DevService.h"
 
-#include "devservice/AccountRoutes.h"
-#include "devservice/FileRoutes.h"
-#include "devservice/MessageRoutes.h"
-#include "devservice/ReplyRoutes.h"
-#include "devservice/ReportRoutes.h"
 #include "devservice/Router.h"
 #include "devservice/Seeder.h"
 #include "devservice/ServiceContext.h"
-#include "devservice/TopicRoutes.h"
+#include "devservice/ServiceControl.h"
+#include "devservice/ServiceRoutes.h"
 
 #include <QDateTime>
 
@@ -28,6 +24,7 @@ constexpr size_t kMaximumPayload = 10 * 1024 * 1024;
 
 struct DevService::Running {
     std::unique_ptr<ServiceContext> context;
+    std::unique_ptr<ServiceControl> control;
     std::unique_ptr<httplib::SSLServer> server;
     std::thread thread;
     quint16 port = 0;
@@ -100,12 +97,8 @@ bool DevService::start(QString* error)
     }
 
     Router router(server, context);
-    installAccountRoutes(router, context);
-    installTopicRoutes(router, context);
-    installMessageRoutes(router, context);
-    installReplyRoutes(router, context);
-    installReportRoutes(router, context);
-    installFileRoutes(router, context);
+    installServiceRoutes(router, context);
+    running->control = std::make_unique<ServiceControl>(context);
     if (options_.log) {
         server.set_logger([log = options_.log](const httplib::Request& request, const httplib::Response& response) {
             log(QStringLiteral("%1 %2 %3")
@@ -134,6 +127,7 @@ void DevService::stop()
 {
     if (!running_)
         return;
+    running_->context->faults.stop();
     running_->server->stop();
     running_->thread.join();
     running_.reset();
@@ -142,6 +136,11 @@ void DevService::stop()
 QUrl DevService::baseUrl() const
 {
     return running_ ? running_->baseUrl : QUrl();
+}
+
+ServiceControl& DevService::control()
+{
+    return *running_->control;
 }
 
 quint16 DevService::port() const

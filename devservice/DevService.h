@@ -8,6 +8,8 @@
 
 namespace vimble::devservice {
 
+class ServiceControl;
+
 struct DevServiceOptions {
     /// The address to listen on; loopback by default.
     QString bindAddress = QStringLiteral("127.0.0.1");
@@ -44,6 +46,8 @@ public:
     /// https://<publicHost>:<port>, without a trailing slash; valid after a successful start.
     QUrl baseUrl() const;
     quint16 port() const;
+    /// Faults and inspection for tests in the same process; valid while running.
+    ServiceControl& control();
 
 private:
     struct Running;

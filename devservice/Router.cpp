@@ -5,6 +5,12 @@
 #include <QJsonDocument>
 
 #include <httplib.h>
+#include <openssl/ssl.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 namespace vimble::devservice {
 
@@ -65,6 +71,62 @@ std::optional<qint64> signedInUser(ServiceContext& context, const httplib::Reque
     return context.accounts.userForAccessToken(token, now);
 }
 
+void handle(ServiceContext& context, Router::Access access, const Router::Handler& handler,
+            const httplib::Request& request, httplib::Response& response)
+{
+    std::lock_guard lock(context.mutex);
+    Exchange exchange{request, response, context.clock()};
+    try {
+        Database::Transaction transaction(context.db);
+        if (access == Router::Access::SignedIn) {
+            const auto viewer = signedInUser(context, request, exchange.now);
+            if (!viewer) {
+                exchange.fail(401, QStringLiteral("missing or expired access token"));
+                return;
+            }
+            exchange.viewer = *viewer;
+        }
+        handler(exchange);
+        transaction.commit();
+    } catch (const std::exception&) {
+        exchange.fail(500, QStringLiteral("internal error"));
+    }
+}
+
+QByteArray bodyOf(const httplib::Request& request)
+{
+    QByteArray body = QByteArray::fromStdString(request.body);
+    for (const auto& [name, part] : request.files)
+        body += QByteArray::fromStdString(part.content);
+    return body;
+}
+
+int socketOf(const httplib::Request& request)
+{
+    return request.ssl ? SSL_get_fd(request.ssl) : -1;
+}
+
+// Whatever the server writes afterwards goes nowhere: the client sees the connection close.
+void hangUp(const httplib::Request& request)
+{
+    if (const int socket = socketOf(request); socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+// A client that stops waiting closes its connection; the service waits for that, or for its stop.
+void waitForHangUp(const httplib::Request& request, const FaultPlan& faults)
+{
+    const int socket = socketOf(request);
+    if (socket < 0)
+        return;
+    pollfd watched{socket, POLLIN | POLLRDHUP, 0};
+    while (!faults.stopping()) {
+        const int ready = ::poll(&watched, 1, 100);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return;
+    }
+}
+
 } // namespace
 
 std::function<void(const httplib::Request&, httplib::Response&)> Router::wrap(Access access, Handler handler)
@@ -72,23 +134,30 @@ std::function<void(const httplib::Request&, httplib::Response&)> Router::wrap(Ac
     // The router goes once the routes are in; the handlers keep only the context.
     return [&context = context_, access, handler = std::move(handler)](const httplib::Request& request,
                                                                        httplib::Response& response) {
-        std::lock_guard lock(context.mutex);
-        Exchange exchange{request, response, context.clock()};
-        try {
-            Database::Transaction transaction(context.db);
-            if (access == Access::SignedIn) {
-                const auto viewer = signedInUser(context, request, exchange.now);
-                if (!viewer) {
-                    exchange.fail(401, QStringLiteral("missing or expired access token"));
-                    return;
-                }
-                exchange.viewer = *viewer;
-            }
-            handler(exchange);
-            transaction.commit();
-        } catch (const std::exception&) {
-            exchange.fail(500, QStringLiteral("internal error"));
+        const std::optional<Fault> fault = context.faults.take(request.method, request.path);
+        SeenRequest seen{QString::fromStdString(request.method), QString::fromStdString(request.target),
+                         bodyOf(request)};
+        if (fault && fault->kind == Fault::Kind::answer) {
+            response.status = fault->status;
+            response.set_content(fault->body.toStdString(), "application/json");
+            seen.status = fault->status;
+            seen.answered = false;
+            context.faults.record(std::move(seen));
+            return;
         }
+        if (!fault || fault->handled) {
+            handle(context, access, handler, request, response);
+            seen.status = response.status;
+            seen.handled = true;
+        }
+        if (fault) {
+            seen.answered = false;
+            // Outside the service lock, so that a held answer keeps nothing else waiting.
+            if (fault->kind == Fault::Kind::hold)
+                waitForHangUp(request, context.faults);
+            hangUp(request);
+        }
+        context.faults.record(std::move(seen));
     };
 }
 

@@ -3,6 +3,7 @@
 #include "devservice/AccountStore.h"
 #include "devservice/ChatStore.h"
 #include "devservice/Database.h"
+#include "devservice/FaultPlan.h"
 #include "devservice/WireRecords.h"
 
 #include <functional>
@@ -25,6 +26,8 @@ struct ServiceContext {
     std::function<qint64()> clock;
     qint64 tokenLifetimeMs;
     std::mutex mutex;
+    /// Faults for tests; they apply before the lock is taken.
+    FaultPlan faults;
 };
 
 } // namespace vimble::devservice

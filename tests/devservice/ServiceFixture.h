@@ -2,6 +2,7 @@
 
 #include "ServiceClient.h"
 #include "devservice/DevService.h"
+#include "devservice/ServiceControl.h"
 #include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ protected:
     }
 
     QUrl baseUrl() const { return service_->baseUrl(); }
+    devservice::ServiceControl& control() { return service_->control(); }
 
     /// The ids of a JSON array of records, in order.
     static std::vector<qint64> ids(const QJsonArray& records, const char* key = "id")

@@ -1,0 +1,95 @@
+#include "devservice/ServiceControl.h"
+
+#include "devservice/ServiceContext.h"
+
+namespace vimble::devservice {
+
+ServiceControl::ServiceControl(ServiceContext& context)
+    : context_(context)
+{
+}
+
+void ServiceControl::expireAccessTokens()
+{
+    std::lock_guard lock(context_.mutex);
+    context_.accounts.expireAccessTokens(context_.clock());
+}
+
+void ServiceControl::failNext(const QString& method, const QString& pathPattern, int count, const Fault& fault)
+{
+    context_.faults.arm(method, pathPattern, count, fault);
+}
+
+void ServiceControl::clearFaults()
+{
+    context_.faults.disarm();
+}
+
+void ServiceControl::recordRequests(bool recording)
+{
+    context_.faults.setRecording(recording);
+}
+
+std::vector<SeenRequest> ServiceControl::takeSeenRequests()
+{
+    return context_.faults.takeSeen();
+}
+
+template <class Value>
+qint64 ServiceControl::count(const char* sql, const Value& value)
+{
+    std::lock_guard lock(context_.mutex);
+    auto query = context_.db.prepare(sql);
+    query.bindAll(value);
+    return query.next() ? query.integer(0) : 0;
+}
+
+qint64 ServiceControl::itemsWithContent(const QString& content)
+{
+    return count("SELECT COUNT(*) FROM items WHERE content = ?1", content);
+}
+
+qint64 ServiceControl::topicsWithTitle(const QString& title)
+{
+    return count("SELECT COUNT(*) FROM chats WHERE title = ?1", title);
+}
+
+qint64 ServiceControl::reportsWithContent(const QString& content)
+{
+    return count("SELECT COUNT(*) FROM reports WHERE content = ?1", content);
+}
+
+qint64 ServiceControl::filesWithData(const QByteArray& data)
+{
+    return count("SELECT COUNT(*) FROM files WHERE data = ?1", data);
+}
+
+bool ServiceControl::likes(qint64 userId, qint64 itemId)
+{
+    std::lock_guard lock(context_.mutex);
+    auto query = context_.db.prepare("SELECT liked FROM itemMarks WHERE userId = ?1 AND itemId = ?2");
+    query.bindAll(userId, itemId);
+    return query.next() && query.integer(0) != 0;
+}
+
+std::optional<qint64> ServiceControl::userWithNickname(const QString& uid)
+{
+    std::lock_guard lock(context_.mutex);
+    auto query = context_.db.prepare("SELECT id FROM users WHERE uid = ?1");
+    query.bindAll(uid);
+    return query.next() ? std::optional<qint64>(query.integer(0)) : std::nullopt;
+}
+
+std::optional<qint64> ServiceControl::accessTokenOwner(const QString& accessToken)
+{
+    std::lock_guard lock(context_.mutex);
+    return context_.accounts.accessTokenOwner(accessToken);
+}
+
+std::optional<qint64> ServiceControl::refreshTokenOwner(const QString& refreshToken)
+{
+    std::lock_guard lock(context_.mutex);
+    return context_.accounts.refreshTokenOwner(refreshToken);
+}
+
+} // namespace vimble::devservice
