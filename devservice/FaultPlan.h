@@ -42,6 +42,24 @@ public:
     void record(SeenRequest request);
     std::vector<SeenRequest> takeSeen();
 
+    /// Counts a request as being served while it lives, so tests can wait until the service is idle.
+    class Serving {
+    public:
+        explicit Serving(FaultPlan& plan)
+            : plan_(plan)
+        {
+            ++plan_.serving_;
+        }
+        ~Serving() { --plan_.serving_; }
+        Serving(const Serving&) = delete;
+        Serving& operator=(const Serving&) = delete;
+
+    private:
+        FaultPlan& plan_;
+    };
+
+    int serving() const { return serving_; }
+
     /// Tells held requests to stop waiting, as the service is stopping.
     void stop() { stopping_ = true; }
     bool stopping() const { return stopping_; }
@@ -59,6 +77,7 @@ private:
     bool recording_ = false;
     std::vector<SeenRequest> seen_;
     std::atomic<bool> stopping_ = false;
+    std::atomic<int> serving_ = 0;
 };
 
 } // namespace vimble::devservice

@@ -134,6 +134,7 @@ std::function<void(const httplib::Request&, httplib::Response&)> Router::wrap(Ac
     // The router goes once the routes are in; the handlers keep only the context.
     return [&context = context_, access, handler = std::move(handler)](const httplib::Request& request,
                                                                        httplib::Response& response) {
+        const FaultPlan::Serving serving(context.faults);
         const std::optional<Fault> fault = context.faults.take(request.method, request.path);
         SeenRequest seen{QString::fromStdString(request.method), QString::fromStdString(request.target),
                          bodyOf(request)};

@@ -25,6 +25,11 @@ void ServiceControl::clearFaults()
     context_.faults.disarm();
 }
 
+bool ServiceControl::idle() const
+{
+    return context_.faults.serving() == 0;
+}
+
 void ServiceControl::recordRequests(bool recording)
 {
     context_.faults.setRecording(recording);
@@ -62,6 +67,13 @@ qint64 ServiceControl::reportsWithContent(const QString& content)
 qint64 ServiceControl::filesWithData(const QByteArray& data)
 {
     return count("SELECT COUNT(*) FROM files WHERE data = ?1", data);
+}
+
+std::optional<QByteArray> ServiceControl::fileData(qint64 fileId)
+{
+    std::lock_guard lock(context_.mutex);
+    const auto file = context_.accounts.file(fileId);
+    return file ? std::optional<QByteArray>(file->data) : std::nullopt;
 }
 
 bool ServiceControl::likes(qint64 userId, qint64 itemId)

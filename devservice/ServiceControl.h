@@ -26,6 +26,9 @@ public:
     void failNext(const QString& method, const QString& pathPattern, int count, const Fault& fault);
     void clearFaults();
 
+    /// Whether no request is being served right now.
+    bool idle() const;
+
     /// Starts or stops keeping every request seen, bodies included; off at start.
     void recordRequests(bool recording);
     /// The requests seen since the last call, in the order they were answered.
@@ -36,6 +39,7 @@ public:
     qint64 topicsWithTitle(const QString& title);
     qint64 reportsWithContent(const QString& content);
     qint64 filesWithData(const QByteArray& data);
+    std::optional<QByteArray> fileData(qint64 fileId);
     /// Whether the user has liked the message.
     bool likes(qint64 userId, qint64 itemId);
     std::optional<qint64> userWithNickname(const QString& uid);

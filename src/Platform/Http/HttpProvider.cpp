@@ -2,45 +2,19 @@
 
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Http/HttpPlugin.h"
+#include "Platform/Http/OneShotBody.h"
 #include "Platform/Http/ParameterEncoding.h"
 #include "Platform/Http/TargetType.h"
 
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QUuid>
 
 namespace vimble {
 
 namespace {
-
-// Quotes and line breaks would end the header field early.
-QByteArray headerParameter(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('"', "%22");
-    bytes.replace('\r', "");
-    bytes.replace('\n', "");
-    return bytes;
-}
-
-QHttpMultiPart* makeMultipart(const QList<MultipartFormPart>& parts)
-{
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const MultipartFormPart& part : parts) {
-        QHttpPart httpPart;
-        QByteArray disposition = "form-data; name=\"" + headerParameter(part.name) + '"';
-        if (part.fileName)
-            disposition += "; filename=\"" + headerParameter(*part.fileName) + '"';
-        httpPart.setRawHeader("Content-Disposition", disposition);
-        if (part.mimeType)
-            httpPart.setRawHeader("Content-Type", headerParameter(*part.mimeType));
-        httpPart.setBody(part.data);
-        multipart->append(httpPart);
-    }
-    return multipart;
-}
 
 // Network-layer failures (refused, closed, timed out, TLS, redirects) break the exchange off even
 // when a status line already arrived; only whole answers count as answers.
@@ -127,23 +101,31 @@ HttpCancellable HttpProvider::requestNetwork(const TargetType& target, Completio
                           QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
         body = percentEncodedParameters(task.parameters);
         break;
+    case HttpTask::Kind::multipart: {
+        const QByteArray boundary = "vimble-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "multipart/form-data; boundary=" + boundary);
+        body = multipartFormData(task.parts, boundary);
+        break;
+    }
     case HttpTask::Kind::requestPlain:
     case HttpTask::Kind::query:
-    case HttpTask::Kind::multipart:
         break;
     }
 
     for (const auto& plugin : options_.plugins)
         request = plugin->prepare(std::move(request), target);
 
-    const QByteArray verb = rawValue(target.method());
+    const HttpMethod method = target.method();
     QNetworkReply* reply = nullptr;
-    if (task.kind == HttpTask::Kind::multipart) {
-        QHttpMultiPart* multipart = makeMultipart(task.parts);
-        reply = network_->sendCustomRequest(request, verb, multipart);
-        multipart->setParent(reply);
+    if (method == HttpMethod::post || method == HttpMethod::patch) {
+        // Sent once at most: a write whose connection broke may have been applied already.
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* once = new OneShotBody(std::move(body));
+        reply = network_->sendCustomRequest(request, rawValue(method), once);
+        once->setParent(reply);
     } else {
-        reply = network_->sendCustomRequest(request, verb, body);
+        reply = network_->sendCustomRequest(request, rawValue(method), body);
     }
 
     HttpCancellable handle([reply = QPointer<QNetworkReply>(reply)] {

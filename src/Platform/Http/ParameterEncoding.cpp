@@ -10,6 +10,16 @@ namespace vimble {
 
 namespace {
 
+// Quotes and line breaks would end the header field early.
+QByteArray headerParameter(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "");
+    bytes.replace('\n', "");
+    return bytes;
+}
+
 QString numberText(const QJsonValue& value)
 {
     // Integers (ids) are kept as 64-bit integers; going through a double would round them above 2^53.
@@ -61,6 +71,22 @@ QByteArray percentEncodedParameters(const QJsonObject& parameters)
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         appendComponents(components, it.key(), it.value());
     return components.join('&');
+}
+
+QByteArray multipartFormData(const QList<MultipartFormPart>& parts, const QByteArray& boundary)
+{
+    QByteArray body;
+    for (const MultipartFormPart& part : parts) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + headerParameter(part.name) + '"';
+        if (part.fileName)
+            body += "; filename=\"" + headerParameter(*part.fileName) + '"';
+        body += "\r\n";
+        if (part.mimeType)
+            body += "Content-Type: " + headerParameter(*part.mimeType) + "\r\n";
+        body += "\r\n" + part.data + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
 }
 
 } // namespace vimble

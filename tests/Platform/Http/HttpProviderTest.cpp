@@ -172,6 +172,38 @@ TEST_F(HttpProviderTest, BrokenExchangesAreTransportErrors)
     }
 }
 
+TEST_F(HttpProviderTest, AWriteWhoseConnectionBreaksIsNotSentAgainBehindTheCallersBack)
+{
+    // The transport may repeat a request whose connection closed before an answer, on a new
+    // connection or on one kept alive: for these writes that would be a second message or report.
+    const std::pair<HttpMethod, HttpTask> writes[] {
+        { HttpMethod::post, HttpTask::json({ { "content", "hi" } }) },
+        { HttpMethod::patch, HttpTask::form({ { "content", "hi" } }) },
+        { HttpMethod::post, HttpTask::multipart({ { "PNG", "file", "a.png", "image/png" } }) },
+    };
+    server.respond("GET", "/warm", ScriptedReply::withStatus(200));
+    int round = 0;
+    for (const bool reused : { false, true }) {
+        for (const auto& [method, task] : writes) {
+            SCOPED_TRACE(rawValue(method).toStdString() + (reused ? " on a kept connection" : " on a new one"));
+            HttpProvider fresh { {} };
+            if (reused)
+                send(fresh, target("warm"));
+            // A path per round, so that an answer left unused cannot meet the next round.
+            const QString path = QStringLiteral("flaky/%1").arg(++round);
+            server.enqueue(rawValue(method), '/' + path, ScriptedReply::closedConnection());
+            server.enqueue(rawValue(method), '/' + path, ScriptedReply::withStatus(200));
+            const std::size_t before = server.requests().size();
+
+            const HttpResult result = send(fresh, target(path, method, task));
+
+            EXPECT_EQ(server.requests().size() - before, 1u);
+            ASSERT_TRUE(std::holds_alternative<HttpError>(result));
+            EXPECT_EQ(std::get<HttpError>(result).kind, HttpError::Kind::transport);
+        }
+    }
+}
+
 TEST_F(HttpProviderTest, CancellingReportsCancelledOnce)
 {
     server.respond("GET", "/slow", ScriptedReply::withStatus(200).after(200ms));

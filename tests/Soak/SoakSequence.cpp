@@ -1,0 +1,451 @@
+#include "Soak/SoakSequence.h"
+
+#include "EndToEnd/LocalServiceSession.h"
+#include "Network/CustomErrorViewAction.h"
+#include "Soak/SoakOperations.h"
+
+#include "support/ConsoleCapture.h"
+
+#include <QElapsedTimer>
+
+namespace vimble::test {
+
+namespace {
+
+using devservice::Fault;
+using devservice::SeenRequest;
+
+constexpr int kMessagePool = 20;
+const QString kRefreshPath = QStringLiteral("/v1/auth/refresh");
+const QString kRestorePath = QStringLiteral("/v1/auth/restore");
+
+/// Counts the renewals a call's failures start, and passes everything on.
+class CountingFailureHandler final : public APIFailureHandable {
+public:
+    CountingFailureHandler(std::shared_ptr<APIFailureHandable> inner, std::shared_ptr<int> renewals)
+        : inner_(std::move(inner))
+        , renewals_(std::move(renewals))
+    {
+    }
+
+    std::shared_ptr<CustomErrorViewAction> viewAction() const override { return inner_->viewAction(); }
+
+    void handleError(const NetworkError& error, RetryHandler retryHandler, HandleCompletion handleCompletion) override
+    {
+        if (error.kind() == NetworkError::Kind::unauthorized && retryHandler)
+            ++*renewals_;
+        inner_->handleError(error, std::move(retryHandler), std::move(handleCompletion));
+    }
+
+private:
+    std::shared_ptr<APIFailureHandable> inner_;
+    std::shared_ptr<int> renewals_;
+};
+
+QString pathOf(const SeenRequest& request)
+{
+    return request.target.section(QLatin1Char('?'), 0, 0);
+}
+
+bool isSessionCall(const SeenRequest& request)
+{
+    const QString path = pathOf(request);
+    return path == kRefreshPath || path == kRestorePath;
+}
+
+bool succeeded(const SeenRequest& request)
+{
+    return request.handled && request.status >= 200 && request.status <= 300;
+}
+
+/// A renewal that ends without a word to the calls waiting on it: a refresh refused with 401
+/// whose fallback restore then fails other than with 403.
+bool silentRestoreAfterRefresh(const std::vector<SeenRequest>& seen)
+{
+    bool refreshRefused = false;
+    for (const SeenRequest& request : seen) {
+        if (pathOf(request) == kRefreshPath && request.status == 401)
+            refreshRefused = true;
+        else if (refreshRefused && pathOf(request) == kRestorePath && request.status != 403
+                 && !(succeeded(request) && request.answered))
+            return true;
+    }
+    return false;
+}
+
+struct FaultChoice {
+    const char* name;
+    int weight;
+    std::function<Fault(std::mt19937_64&)> make;
+};
+
+const std::vector<FaultChoice>& faultChoices()
+{
+    static const std::vector<FaultChoice> choices {
+        { "401", 4, [](auto&) { return Fault::withStatus(401); } },
+        { "403", 1, [](auto&) { return Fault::withStatus(403); } },
+        { "500", 2, [](auto&) { return Fault::withStatus(500); } },
+        { "503", 2, [](auto&) { return Fault::withStatus(503); } },
+        { "truncated body", 1, [](auto&) { return Fault::withBody(R"({"id":1,"content":"cut)"); } },
+        // Every record of the service has one of these members, and none has it as a text.
+        { "wrongly typed body", 1,
+          [](auto&) {
+              return Fault::withBody(R"({"id":"seven","success":"yes","accessToken":7,"user":7,"users":7,)"
+                                     R"("messages":7,"replies":7,"chats":7,"fetchTime":"now","title":7})");
+          } },
+        { "empty body", 1, [](auto&) { return Fault::withBody({}); } },
+        { "dropped", 2, [](auto& random) { return Fault::dropped(random() % 2 == 0); } },
+        { "held", 1, [](auto& random) { return Fault::held(random() % 2 == 0); } },
+    };
+    return choices;
+}
+
+QString describe(const Fault& fault)
+{
+    switch (fault.kind) {
+    case Fault::Kind::answer:
+        return fault.status == 200 ? QStringLiteral("body ") + QString::fromUtf8(fault.body.left(16))
+                                   : QString::number(fault.status);
+    case Fault::Kind::drop:
+        return fault.handled ? QStringLiteral("drop after handling") : QStringLiteral("drop unhandled");
+    case Fault::Kind::hold:
+        return fault.handled ? QStringLiteral("hold after handling") : QStringLiteral("hold unhandled");
+    }
+    return {};
+}
+
+} // namespace
+
+struct SoakSequence::CallState {
+    const SoakOperation* operation = nullptr;
+    SoakCall call;
+    int completions = 0;
+    std::vector<NetworkError::Kind> failures;
+    QString mismatch;
+    std::shared_ptr<int> renewals = std::make_shared<int>(0);
+    QElapsedTimer clock;
+    qint64 endedAfterMs = -1;
+
+    QString name() const { return QString::fromLatin1(operation->name) + QStringLiteral(" (") + call.marker + ')'; }
+    int outcomes() const { return completions + int(failures.size()); }
+    void ended()
+    {
+        if (endedAfterMs < 0)
+            endedAfterMs = clock.elapsed();
+    }
+};
+
+SoakSequence::SoakSequence(quint64 seed, bool verbose)
+    : seed_(seed)
+    , verbose_(verbose)
+    , random_(seed)
+{
+}
+
+SoakSequence::~SoakSequence() = default;
+
+bool SoakSequence::chance(double probability)
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability;
+}
+
+int SoakSequence::between(int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+SoakReport SoakSequence::run()
+{
+    ConsoleCapture console;
+    console_ = &console;
+    session_ = std::make_unique<LocalServiceSession>(LocalServiceOptions {
+        .requestTimeout = kClientTimeout, .tokenLifetimeSeconds = 3600, .seed = true });
+    if (prepare()) {
+        for (int batch = 0; batch < 2; ++batch)
+            runBatch(batch);
+    }
+    session_.reset();
+    console_ = nullptr;
+    return std::move(report_);
+}
+
+bool SoakSequence::prepare()
+{
+    QString error;
+    if (!session_->start(&error)) {
+        report_.violations << QStringLiteral("the service did not start: ") + error;
+        return false;
+    }
+    LocalServiceSession& s = *session_;
+    holder_ = s.registerDevice().user.id;
+    std::optional<APITopic> topic;
+    std::optional<APITopic> other;
+    s.topics->createTopic({ .title = "soak" }, s.failureHandler(), [&](const APITopic& made) { topic = made; });
+    s.topics->createTopic({ .title = "other" }, s.failureHandler(), [&](const APITopic& made) { other = made; });
+    if (!waitUntil([&] { return topic && other; })) {
+        report_.violations << QStringLiteral("the topics could not be made");
+        return false;
+    }
+    topic_ = topic->id;
+    otherTopic_ = other->id;
+    // Every fourth in the other topic; the calls work on the rest.
+    int made = 0;
+    for (int i = 0; i < kMessagePool; ++i) {
+        s.messages->createMessage(CreateMessageRequest(i % 4 == 0 ? otherTopic_ : topic_, MessageType::text,
+                                                       QStringLiteral("pool %1").arg(i)),
+                                  s.failureHandler(), [this, &made](const APIMessage& message) {
+                                      ++made;
+                                      if (message.chatId == topic_)
+                                          messages_.push_back(message.id);
+                                  });
+    }
+    if (!waitUntil([&] { return made == kMessagePool; })) {
+        report_.violations << QStringLiteral("the messages could not be made");
+        return false;
+    }
+    // In the order they were made, whatever order their answers came in.
+    std::sort(messages_.begin(), messages_.end());
+    s.control().recordRequests(true);
+    return true;
+}
+
+void SoakSequence::registerAgainWhenForgotten()
+{
+    // As the topics screen does the next time the library is shown.
+    if (!session_->identity.load(UserDeviceData::uid))
+        holder_ = session_->registerDevice().user.id;
+}
+
+void SoakSequence::runBatch(int index)
+{
+    LocalServiceSession& s = *session_;
+    devservice::ServiceControl& service = s.control();
+    registerAgainWhenForgotten();
+    service.clearFaults();
+    service.takeSeenRequests();
+    const int closesBefore = s.closes;
+    QStringList plan;
+
+    bool faulted = false;
+    if (chance(0.15)) {
+        if (const auto refresh = s.tokens.load(Token::refresh))
+            s.tokens.remove(*refresh, Token::refresh);
+        plan << QStringLiteral("no refresh token");
+        faulted = true;
+    }
+    if (chance(0.3)) {
+        service.expireAccessTokens();
+        plan << QStringLiteral("tokens expired");
+        faulted = true;
+    }
+    const bool expireMidway = chance(0.25);
+    if (expireMidway) {
+        plan << QStringLiteral("tokens expire after the first answer");
+        faulted = true;
+    }
+
+    const auto& operations = soakOperations();
+    std::vector<std::shared_ptr<CallState>> calls;
+    bool renamed = false;
+    const int count = between(2, 7);
+    for (int i = 0; i < count; ++i) {
+        const SoakOperation* operation = &operations[std::size_t(between(0, int(operations.size()) - 1))];
+        // Two renames at once would race for the holder's one nickname.
+        if (QLatin1String(operation->name) == QLatin1String("rename the holder")) {
+            if (renamed)
+                continue;
+            renamed = true;
+        }
+        auto state = std::make_shared<CallState>();
+        state->operation = operation;
+        state->call = SoakCall { QStringLiteral("soak_%1_%2_%3").arg(seed_).arg(index).arg(i), holder_, topic_,
+                                 otherTopic_, messages_[nextMessage_++ % messages_.size()] };
+        calls.push_back(state);
+    }
+    QStringList names;
+    for (const auto& state : calls)
+        names << QString::fromLatin1(state->operation->name);
+    plan << QStringLiteral("calls: ") + names.join(QStringLiteral(", "));
+
+    int totalWeight = 0;
+    for (const FaultChoice& choice : faultChoices())
+        totalWeight += choice.weight;
+    const int faults = between(0, 3);
+    for (int i = 0; i < faults; ++i) {
+        QString method = QStringLiteral("POST");
+        QString path;
+        if (chance(0.3)) {
+            path = chance(0.5) ? kRefreshPath : kRestorePath;
+        } else {
+            const SoakOperation& target = *calls[std::size_t(between(0, int(calls.size()) - 1))]->operation;
+            method = QString::fromLatin1(target.method);
+            path = QString::fromLatin1(target.pathPattern);
+        }
+        int pick = between(0, totalWeight - 1);
+        const FaultChoice* choice = &faultChoices().front();
+        for (const FaultChoice& candidate : faultChoices()) {
+            choice = &candidate;
+            if ((pick -= candidate.weight) < 0)
+                break;
+        }
+        const Fault fault = choice->make(random_);
+        const int times = between(1, 2);
+        service.failNext(method, path, times, fault);
+        plan << QStringLiteral("%1 %2: %3 x%4").arg(method, path, describe(fault)).arg(times);
+        faulted = true;
+    }
+    report_.plan << QStringLiteral("batch %1: ").arg(index) + plan.join(QStringLiteral("; "));
+
+    bool midwayPending = expireMidway;
+    auto endOne = [&service, &midwayPending](CallState& state) {
+        state.ended();
+        if (std::exchange(midwayPending, false))
+            service.expireAccessTokens();
+    };
+    for (const auto& state : calls) {
+        std::weak_ptr<CallState> weak = state;
+        auto action = std::make_shared<ViewAlertAction>(s.screen, [weak, endOne](const NetworkError& error) mutable {
+            if (auto call = weak.lock()) {
+                call->failures.push_back(error.kind());
+                endOne(*call);
+            }
+        });
+        auto inner = std::make_shared<APIFailureHandler>(s.screen, action, s.auth, s.tokens, s.identity, s.renewal);
+        auto handler = std::make_shared<CountingFailureHandler>(inner, state->renewals);
+        state->clock.start();
+        state->operation->send(s, state->call, handler, [weak, endOne](QString mismatch) mutable {
+            if (auto call = weak.lock()) {
+                ++call->completions;
+                if (call->mismatch.isEmpty())
+                    call->mismatch = mismatch;
+                endOne(*call);
+            }
+        });
+    }
+
+    // Nothing is under way once no call is left in the pipeline and no renewal runs.
+    const bool settled
+        = waitUntil([&] { return s.requests.count() == 0 && !s.renewal.running() && service.idle(); },
+                    std::chrono::seconds(60));
+    if (!settled) {
+        report_.violations << QStringLiteral("batch %1 did not settle").arg(index);
+        return;
+    }
+    const std::vector<SeenRequest> seen = service.takeSeenRequests();
+    if (verbose_) {
+        for (const SeenRequest& request : seen)
+            report_.plan << QStringLiteral("  seen %1 %2 -> %3%4%5")
+                                .arg(request.method, request.target.left(60))
+                                .arg(request.status)
+                                .arg(request.handled ? " handled" : "")
+                                .arg(request.answered ? "" : " faulted");
+    }
+    const bool closed = s.closes > closesBefore;
+    const bool silentRestore = silentRestoreAfterRefresh(seen);
+    auto violation = [&](const QString& text) { report_.violations << QStringLiteral("batch %1: ").arg(index) + text; };
+
+    for (const auto& state : calls) {
+        const QString name = state->name();
+        if (state->outcomes() > 1)
+            violation(name + QStringLiteral(": completed %1 times and failed %2 times")
+                                 .arg(state->completions)
+                                 .arg(state->failures.size()));
+        if (state->outcomes() == 0 && !closed) {
+            if (silentRestore)
+                report_.known << name + QStringLiteral(": a failed restore after a refresh 401 shows nothing");
+            else
+                violation(name + QStringLiteral(": neither completed nor failed"));
+        }
+        if (!state->mismatch.isEmpty())
+            violation(name + QStringLiteral(": received ") + state->mismatch);
+        if (*state->renewals > 1)
+            violation(name + QStringLiteral(": renewed the session %1 times").arg(*state->renewals));
+
+        const SoakOperation& operation = *state->operation;
+        if (operation.effect == SoakOperation::Effect::read)
+            continue;
+        const QByteArray trace = operation.trace ? operation.trace(state->call) : state->call.marker.toUtf8();
+        std::vector<const SeenRequest*> attempts;
+        for (const SeenRequest& request : seen) {
+            if (request.body.contains(trace) || request.target.toUtf8().contains(trace))
+                attempts.push_back(&request);
+        }
+        // Once, and once more after a renewal; the transport may repeat only idempotent methods.
+        if (attempts.size() > 2 && QLatin1String(operation.method) == QLatin1String("POST")) {
+            QStringList answers;
+            for (const SeenRequest* attempt : attempts)
+                answers << QStringLiteral("%1%2%3").arg(attempt->status).arg(attempt->handled ? " handled" : "")
+                               .arg(attempt->answered ? "" : " faulted");
+            violation(name + QStringLiteral(": reached the service %1 times (%2)")
+                                 .arg(attempts.size())
+                                 .arg(answers.join(QStringLiteral(", "))));
+        }
+        const bool handled = std::any_of(attempts.begin(), attempts.end(), [](auto* r) { return succeeded(*r); });
+        const bool delivered
+            = std::any_of(attempts.begin(), attempts.end(), [](auto* r) { return succeeded(*r) && r->answered; });
+        const qint64 written = operation.written(service, state->call);
+        if (operation.effect == SoakOperation::Effect::create && written > 1)
+            violation(name + QStringLiteral(": written %1 times").arg(written));
+        if (state->completions > 0 && written != 1)
+            violation(name + QStringLiteral(": told it succeeded, but written %1 times").arg(written));
+        if (!handled && written != 0)
+            violation(name + QStringLiteral(": written though the service never handled it"));
+        // A client that gave up waiting cannot know; any sooner failure lost a success.
+        const bool gaveUp = state->endedAfterMs >= kClientTimeout.count();
+        if (delivered && state->completions == 0 && !gaveUp && !closed)
+            violation(name + QStringLiteral(": the service answered success, the client was not told"));
+        if (QLatin1String(operation.name) == QLatin1String("rename the holder") && handled && state->completions == 0)
+            renameUnknown_ = true;
+    }
+
+    int unauthorized = 0;
+    int sessionCalls = 0;
+    for (const SeenRequest& request : seen) {
+        if (isSessionCall(request))
+            ++sessionCalls;
+        else if (request.status == 401)
+            ++unauthorized;
+    }
+    if (sessionCalls > 2 * unauthorized)
+        violation(QStringLiteral("%1 refresh or restore calls for %2 refusals with 401").arg(sessionCalls).arg(unauthorized));
+    if (!faulted) {
+        if (unauthorized > 0 || sessionCalls > 0)
+            violation(QStringLiteral("401 or renewals without an expiry or a fault"));
+        for (const auto& state : calls) {
+            if (state->completions != 1)
+                violation(state->name() + QStringLiteral(": failed without a fault"));
+        }
+    }
+
+    // Secrets stay off the console.
+    QStringList secrets { LocalServiceSession::kDeviceId };
+    for (Token token : { Token::access, Token::refresh }) {
+        if (const auto stored = s.tokens.load(token))
+            secrets << stored->value;
+    }
+    for (const QString& line : console_->lines()) {
+        for (const QString& secret : secrets) {
+            if (line.contains(secret))
+                violation(QStringLiteral("a secret on the console: ") + line.left(40));
+        }
+    }
+
+    // The keychain and the account holder name one account.
+    const std::optional<qint64> holder = s.cache.accountHolderId();
+    if (holder != holder_)
+        violation(QStringLiteral("the account holder is %1, not %2").arg(holder.value_or(-1)).arg(holder_));
+    // A token the service has dropped since is stale, not foreign: the next 401 renews it.
+    const auto foreign = [&holder](std::optional<qint64> owner) { return owner && owner != holder; };
+    if (const auto access = s.tokens.load(Token::access); access && foreign(service.accessTokenOwner(access->value)))
+        violation(QStringLiteral("the stored access token is another account's"));
+    if (const auto refresh = s.tokens.load(Token::refresh);
+        refresh && foreign(service.refreshTokenOwner(refresh->value)))
+        violation(QStringLiteral("the stored refresh token is another account's"));
+    if (const auto uid = s.identity.load(UserDeviceData::uid)) {
+        const auto owner = service.userWithNickname(uid->value);
+        if (owner != holder && !(renameUnknown_ && !owner))
+            violation(QStringLiteral("the stored nickname is another account's"));
+    }
+}
+
+} // namespace vimble::test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <random>
+
+namespace vimble::test {
+
+class ConsoleCapture;
+class LocalServiceSession;
+
+/// What one sequence found.
+struct SoakReport {
+    /// Broken invariants.
+    QStringList violations;
+    /// Faults of the library that are known and being mended elsewhere, seen but not counted.
+    QStringList known;
+    /// The batches as planned, to read a failure by.
+    QStringList plan;
+};
+
+/// One sequence of the soak: a fresh local service and library, then batches of concurrent
+/// calls over every service, with faults and token expiries drawn from the seed, and the
+/// invariants checked after each batch. The same seed plans the same sequence.
+class SoakSequence {
+public:
+    /// How long the client waits for data before it gives up; held answers cost this much.
+    static constexpr std::chrono::milliseconds kClientTimeout { 1000 };
+
+    /// `verbose` adds every request the service saw to the plan.
+    explicit SoakSequence(quint64 seed, bool verbose = false);
+    ~SoakSequence();
+
+    SoakReport run();
+
+private:
+    struct CallState;
+
+    bool prepare();
+    void runBatch(int index);
+    void registerAgainWhenForgotten();
+    bool chance(double probability);
+    int between(int low, int high);
+
+    quint64 seed_;
+    bool verbose_;
+    std::mt19937_64 random_;
+    std::unique_ptr<LocalServiceSession> session_;
+    ConsoleCapture* console_ = nullptr;
+    SoakReport report_;
+    qint64 holder_ = 0;
+    qint64 topic_ = 0;
+    qint64 otherTopic_ = 0;
+    std::vector<qint64> messages_;
+    std::size_t nextMessage_ = 0;
+    /// A rename the service may have made without the client knowing: the stored nickname may be stale.
+    bool renameUnknown_ = false;
+};
+
+} // namespace vimble::test
