@@ -92,6 +92,12 @@ std::optional<qint64> ServiceControl::userWithNickname(const QString& uid)
     return query.next() ? std::optional<qint64>(query.integer(0)) : std::nullopt;
 }
 
+bool ServiceControl::acceptsAccessToken(const QString& accessToken)
+{
+    std::lock_guard lock(context_.mutex);
+    return context_.accounts.userForAccessToken(accessToken, context_.clock()).has_value();
+}
+
 std::optional<qint64> ServiceControl::accessTokenOwner(const QString& accessToken)
 {
     std::lock_guard lock(context_.mutex);

@@ -43,6 +43,8 @@ public:
     /// Whether the user has liked the message.
     bool likes(qint64 userId, qint64 itemId);
     std::optional<qint64> userWithNickname(const QString& uid);
+    /// Whether the service takes this access token now.
+    bool acceptsAccessToken(const QString& accessToken);
     /// Whose tokens these are, expired ones included.
     std::optional<qint64> accessTokenOwner(const QString& accessToken);
     std::optional<qint64> refreshTokenOwner(const QString& refreshToken);

@@ -226,7 +226,9 @@ void SoakSequence::runBatch(int index)
     const int closesBefore = s.closes;
     QStringList plan;
 
-    bool faulted = false;
+    // A batch may start with the session an earlier one left unrenewed.
+    const auto startToken = s.tokens.load(Token::access);
+    bool faulted = !startToken || !service.acceptsAccessToken(startToken->value);
     if (chance(0.15)) {
         if (const auto refresh = s.tokens.load(Token::refresh))
             s.tokens.remove(*refresh, Token::refresh);
