@@ -1,3 +1,5 @@
+#include "support/ChildProcess.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VimbleTests"));
+    if (const auto exitCode = vimble::test::ChildProcess::runFromCommandLine(QCoreApplication::arguments()))
+        return *exitCode;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
