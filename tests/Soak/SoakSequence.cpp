@@ -216,40 +216,88 @@ void SoakSequence::registerAgainWhenForgotten()
         holder_ = session_->registerDevice().user.id;
 }
 
+struct SoakSequence::Batch {
+    int index = 0;
+    QStringList plan;
+    /// Whether anything could make a call fail: a fault, an expiry, a missing or stale token.
+    bool faulted = false;
+    bool expireMidway = false;
+    int closesBefore = 0;
+    std::vector<std::shared_ptr<CallState>> calls;
+    std::vector<SeenRequest> seen;
+
+    /// Whether the library was closed by a logout during the batch.
+    bool closed(const LocalServiceSession& session) const { return session.closes > closesBefore; }
+};
+
 void SoakSequence::runBatch(int index)
 {
-    LocalServiceSession& s = *session_;
-    devservice::ServiceControl& service = s.control();
     registerAgainWhenForgotten();
-    service.clearFaults();
-    service.takeSeenRequests();
-    const int closesBefore = s.closes;
-    QStringList plan;
+    Batch batch;
+    batch.index = index;
+    batch.closesBefore = session_->closes;
+    session_->control().clearFaults();
+    session_->control().takeSeenRequests();
 
+    planSession(batch);
+    planCalls(batch);
+    planFaults(batch);
+    report_.plan << QStringLiteral("batch %1: ").arg(index) + batch.plan.join(QStringLiteral("; "));
+    issue(batch);
+
+    LocalServiceSession& s = *session_;
+    // Nothing is under way once no call is left in the pipeline, no renewal runs and the service is idle.
+    const bool settled = waitUntil(
+        [&] { return s.requests.count() == 0 && !s.renewal.running() && s.control().idle(); }, std::chrono::seconds(60));
+    if (!settled) {
+        report_.violations << QStringLiteral("batch %1 did not settle").arg(index);
+        return;
+    }
+    batch.seen = s.control().takeSeenRequests();
+    if (verbose_) {
+        for (const SeenRequest& request : batch.seen)
+            report_.plan << QStringLiteral("  seen %1 %2 -> %3%4%5")
+                                .arg(request.method, request.target.left(60))
+                                .arg(request.status)
+                                .arg(request.handled ? " handled" : "")
+                                .arg(request.answered ? "" : " faulted");
+    }
+    for (const auto& state : batch.calls)
+        checkCall(batch, *state);
+    checkRenewals(batch);
+    checkSession(batch);
+}
+
+void SoakSequence::planSession(Batch& batch)
+{
+    LocalServiceSession& s = *session_;
     // A batch may start with the session an earlier one left unrenewed.
-    const auto startToken = s.tokens.load(Token::access);
-    bool faulted = !startToken || !service.acceptsAccessToken(startToken->value);
+    const auto access = s.tokens.load(Token::access);
+    batch.faulted = !access || !s.control().acceptsAccessToken(access->value);
     if (chance(0.15)) {
         if (const auto refresh = s.tokens.load(Token::refresh))
             s.tokens.remove(*refresh, Token::refresh);
-        plan << QStringLiteral("no refresh token");
-        faulted = true;
+        batch.plan << QStringLiteral("no refresh token");
+        batch.faulted = true;
     }
     if (chance(0.3)) {
-        service.expireAccessTokens();
-        plan << QStringLiteral("tokens expired");
-        faulted = true;
+        s.control().expireAccessTokens();
+        batch.plan << QStringLiteral("tokens expired");
+        batch.faulted = true;
     }
-    const bool expireMidway = chance(0.25);
-    if (expireMidway) {
-        plan << QStringLiteral("tokens expire after the first answer");
-        faulted = true;
+    batch.expireMidway = chance(0.25);
+    if (batch.expireMidway) {
+        batch.plan << QStringLiteral("tokens expire after the first answer");
+        batch.faulted = true;
     }
+}
 
+void SoakSequence::planCalls(Batch& batch)
+{
     const auto& operations = soakOperations();
-    std::vector<std::shared_ptr<CallState>> calls;
     bool renamed = false;
     const int count = between(2, 7);
+    QStringList names;
     for (int i = 0; i < count; ++i) {
         const SoakOperation* operation = &operations[std::size_t(between(0, int(operations.size()) - 1))];
         // Two renames at once would race for the holder's one nickname.
@@ -260,15 +308,16 @@ void SoakSequence::runBatch(int index)
         }
         auto state = std::make_shared<CallState>();
         state->operation = operation;
-        state->call = SoakCall { QStringLiteral("soak_%1_%2_%3").arg(seed_).arg(index).arg(i), holder_, topic_,
+        state->call = SoakCall { QStringLiteral("soak_%1_%2_%3").arg(seed_).arg(batch.index).arg(i), holder_, topic_,
                                  otherTopic_, messages_[nextMessage_++ % messages_.size()] };
-        calls.push_back(state);
+        batch.calls.push_back(state);
+        names << QString::fromLatin1(operation->name);
     }
-    QStringList names;
-    for (const auto& state : calls)
-        names << QString::fromLatin1(state->operation->name);
-    plan << QStringLiteral("calls: ") + names.join(QStringLiteral(", "));
+    batch.plan << QStringLiteral("calls: ") + names.join(QStringLiteral(", "));
+}
 
+void SoakSequence::planFaults(Batch& batch)
+{
     int totalWeight = 0;
     for (const FaultChoice& choice : faultChoices())
         totalWeight += choice.weight;
@@ -279,7 +328,7 @@ void SoakSequence::runBatch(int index)
         if (chance(0.3)) {
             path = chance(0.5) ? kRefreshPath : kRestorePath;
         } else {
-            const SoakOperation& target = *calls[std::size_t(between(0, int(calls.size()) - 1))]->operation;
+            const SoakOperation& target = *batch.calls[std::size_t(between(0, int(batch.calls.size()) - 1))]->operation;
             method = QString::fromLatin1(target.method);
             path = QString::fromLatin1(target.pathPattern);
         }
@@ -292,134 +341,133 @@ void SoakSequence::runBatch(int index)
         }
         const Fault fault = choice->make(random_);
         const int times = between(1, 2);
-        service.failNext(method, path, times, fault);
-        plan << QStringLiteral("%1 %2: %3 x%4").arg(method, path, describe(fault)).arg(times);
-        faulted = true;
+        session_->control().failNext(method, path, times, fault);
+        batch.plan << QStringLiteral("%1 %2: %3 x%4").arg(method, path, describe(fault)).arg(times);
+        batch.faulted = true;
     }
-    report_.plan << QStringLiteral("batch %1: ").arg(index) + plan.join(QStringLiteral("; "));
+}
 
-    bool midwayPending = expireMidway;
-    auto endOne = [&service, &midwayPending](CallState& state) {
+void SoakSequence::issue(Batch& batch)
+{
+    LocalServiceSession& s = *session_;
+    // Shared by the calls' callbacks, which the batch outlives: nothing is under way once it is checked.
+    auto midwayPending = std::make_shared<bool>(batch.expireMidway);
+    auto ended = [midwayPending, &service = s.control()](CallState& state) {
         state.ended();
-        if (std::exchange(midwayPending, false))
+        if (std::exchange(*midwayPending, false))
             service.expireAccessTokens();
     };
-    for (const auto& state : calls) {
+    for (const auto& state : batch.calls) {
         std::weak_ptr<CallState> weak = state;
-        auto action = std::make_shared<ViewAlertAction>(s.screen, [weak, endOne](const NetworkError& error) mutable {
+        auto action = std::make_shared<ViewAlertAction>(s.screen, [weak, ended](const NetworkError& error) {
             if (auto call = weak.lock()) {
                 call->failures.push_back(error.kind());
-                endOne(*call);
+                ended(*call);
             }
         });
         auto inner = std::make_shared<APIFailureHandler>(s.screen, action, s.auth, s.tokens, s.identity, s.renewal);
         auto handler = std::make_shared<CountingFailureHandler>(inner, state->renewals);
         state->clock.start();
-        state->operation->send(s, state->call, handler, [weak, endOne](QString mismatch) mutable {
+        state->operation->send(s, state->call, handler, [weak, ended](QString mismatch) {
             if (auto call = weak.lock()) {
                 ++call->completions;
                 if (call->mismatch.isEmpty())
                     call->mismatch = mismatch;
-                endOne(*call);
+                ended(*call);
             }
         });
     }
+}
 
-    // Nothing is under way once no call is left in the pipeline and no renewal runs.
-    const bool settled
-        = waitUntil([&] { return s.requests.count() == 0 && !s.renewal.running() && service.idle(); },
-                    std::chrono::seconds(60));
-    if (!settled) {
-        report_.violations << QStringLiteral("batch %1 did not settle").arg(index);
+void SoakSequence::violation(const Batch& batch, const QString& text)
+{
+    report_.violations << QStringLiteral("batch %1: ").arg(batch.index) + text;
+}
+
+void SoakSequence::checkCall(const Batch& batch, const CallState& state)
+{
+    const QString name = state.name();
+    const bool closed = batch.closed(*session_);
+    if (state.outcomes() > 1)
+        violation(batch, name + QStringLiteral(": completed %1 times and failed %2 times")
+                                    .arg(state.completions)
+                                    .arg(state.failures.size()));
+    if (state.outcomes() == 0 && !closed) {
+        if (silentRestoreAfterRefresh(batch.seen))
+            report_.known << name + QStringLiteral(": a failed restore after a refresh 401 shows nothing");
+        else
+            violation(batch, name + QStringLiteral(": neither completed nor failed"));
+    }
+    if (!state.mismatch.isEmpty())
+        violation(batch, name + QStringLiteral(": received ") + state.mismatch);
+    if (*state.renewals > 1)
+        violation(batch, name + QStringLiteral(": renewed the session %1 times").arg(*state.renewals));
+    if (!batch.faulted && state.completions != 1)
+        violation(batch, name + QStringLiteral(": failed without a fault"));
+
+    const SoakOperation& operation = *state.operation;
+    if (operation.effect == SoakOperation::Effect::read)
         return;
+    const QByteArray trace = operation.trace ? operation.trace(state.call) : state.call.marker.toUtf8();
+    std::vector<const SeenRequest*> attempts;
+    for (const SeenRequest& request : batch.seen) {
+        if (request.body.contains(trace) || request.target.toUtf8().contains(trace))
+            attempts.push_back(&request);
     }
-    const std::vector<SeenRequest> seen = service.takeSeenRequests();
-    if (verbose_) {
-        for (const SeenRequest& request : seen)
-            report_.plan << QStringLiteral("  seen %1 %2 -> %3%4%5")
-                                .arg(request.method, request.target.left(60))
-                                .arg(request.status)
-                                .arg(request.handled ? " handled" : "")
-                                .arg(request.answered ? "" : " faulted");
+    // Once, and once more after a renewal; the transport may repeat only idempotent methods.
+    if (attempts.size() > 2 && QLatin1String(operation.method) == QLatin1String("POST")) {
+        QStringList answers;
+        for (const SeenRequest* attempt : attempts)
+            answers << QStringLiteral("%1%2%3")
+                           .arg(attempt->status)
+                           .arg(attempt->handled ? " handled" : "")
+                           .arg(attempt->answered ? "" : " faulted");
+        violation(batch, name + QStringLiteral(": reached the service %1 times (%2)")
+                                    .arg(attempts.size())
+                                    .arg(answers.join(QStringLiteral(", "))));
     }
-    const bool closed = s.closes > closesBefore;
-    const bool silentRestore = silentRestoreAfterRefresh(seen);
-    auto violation = [&](const QString& text) { report_.violations << QStringLiteral("batch %1: ").arg(index) + text; };
+    const bool handled = std::any_of(attempts.begin(), attempts.end(), [](auto* r) { return succeeded(*r); });
+    const bool delivered
+        = std::any_of(attempts.begin(), attempts.end(), [](auto* r) { return succeeded(*r) && r->answered; });
+    const qint64 written = operation.written(session_->control(), state.call);
+    if (operation.effect == SoakOperation::Effect::create && written > 1)
+        violation(batch, name + QStringLiteral(": written %1 times").arg(written));
+    if (state.completions > 0 && written != 1)
+        violation(batch, name + QStringLiteral(": told it succeeded, but written %1 times").arg(written));
+    if (!handled && written != 0)
+        violation(batch, name + QStringLiteral(": written though the service never handled it"));
+    // A client that gave up waiting cannot know; any sooner failure lost a success.
+    const bool gaveUp = state.endedAfterMs >= kClientTimeout.count();
+    if (delivered && state.completions == 0 && !gaveUp && !closed)
+        violation(batch, name + QStringLiteral(": the service answered success, the client was not told"));
+    if (QLatin1String(operation.name) == QLatin1String("rename the holder") && handled && state.completions == 0)
+        renameUnknown_ = true;
+}
 
-    for (const auto& state : calls) {
-        const QString name = state->name();
-        if (state->outcomes() > 1)
-            violation(name + QStringLiteral(": completed %1 times and failed %2 times")
-                                 .arg(state->completions)
-                                 .arg(state->failures.size()));
-        if (state->outcomes() == 0 && !closed) {
-            if (silentRestore)
-                report_.known << name + QStringLiteral(": a failed restore after a refresh 401 shows nothing");
-            else
-                violation(name + QStringLiteral(": neither completed nor failed"));
-        }
-        if (!state->mismatch.isEmpty())
-            violation(name + QStringLiteral(": received ") + state->mismatch);
-        if (*state->renewals > 1)
-            violation(name + QStringLiteral(": renewed the session %1 times").arg(*state->renewals));
-
-        const SoakOperation& operation = *state->operation;
-        if (operation.effect == SoakOperation::Effect::read)
-            continue;
-        const QByteArray trace = operation.trace ? operation.trace(state->call) : state->call.marker.toUtf8();
-        std::vector<const SeenRequest*> attempts;
-        for (const SeenRequest& request : seen) {
-            if (request.body.contains(trace) || request.target.toUtf8().contains(trace))
-                attempts.push_back(&request);
-        }
-        // Once, and once more after a renewal; the transport may repeat only idempotent methods.
-        if (attempts.size() > 2 && QLatin1String(operation.method) == QLatin1String("POST")) {
-            QStringList answers;
-            for (const SeenRequest* attempt : attempts)
-                answers << QStringLiteral("%1%2%3").arg(attempt->status).arg(attempt->handled ? " handled" : "")
-                               .arg(attempt->answered ? "" : " faulted");
-            violation(name + QStringLiteral(": reached the service %1 times (%2)")
-                                 .arg(attempts.size())
-                                 .arg(answers.join(QStringLiteral(", "))));
-        }
-        const bool handled = std::any_of(attempts.begin(), attempts.end(), [](auto* r) { return succeeded(*r); });
-        const bool delivered
-            = std::any_of(attempts.begin(), attempts.end(), [](auto* r) { return succeeded(*r) && r->answered; });
-        const qint64 written = operation.written(service, state->call);
-        if (operation.effect == SoakOperation::Effect::create && written > 1)
-            violation(name + QStringLiteral(": written %1 times").arg(written));
-        if (state->completions > 0 && written != 1)
-            violation(name + QStringLiteral(": told it succeeded, but written %1 times").arg(written));
-        if (!handled && written != 0)
-            violation(name + QStringLiteral(": written though the service never handled it"));
-        // A client that gave up waiting cannot know; any sooner failure lost a success.
-        const bool gaveUp = state->endedAfterMs >= kClientTimeout.count();
-        if (delivered && state->completions == 0 && !gaveUp && !closed)
-            violation(name + QStringLiteral(": the service answered success, the client was not told"));
-        if (QLatin1String(operation.name) == QLatin1String("rename the holder") && handled && state->completions == 0)
-            renameUnknown_ = true;
-    }
-
+void SoakSequence::checkRenewals(const Batch& batch)
+{
     int unauthorized = 0;
     int sessionCalls = 0;
-    for (const SeenRequest& request : seen) {
+    for (const SeenRequest& request : batch.seen) {
         if (isSessionCall(request))
             ++sessionCalls;
         else if (request.status == 401)
             ++unauthorized;
     }
+    // Each 401 starts at most one renewal: a refresh, and a restore when the refresh is refused.
     if (sessionCalls > 2 * unauthorized)
-        violation(QStringLiteral("%1 refresh or restore calls for %2 refusals with 401").arg(sessionCalls).arg(unauthorized));
-    if (!faulted) {
-        if (unauthorized > 0 || sessionCalls > 0)
-            violation(QStringLiteral("401 or renewals without an expiry or a fault"));
-        for (const auto& state : calls) {
-            if (state->completions != 1)
-                violation(state->name() + QStringLiteral(": failed without a fault"));
-        }
-    }
+        violation(batch, QStringLiteral("%1 refresh or restore calls for %2 refusals with 401")
+                             .arg(sessionCalls)
+                             .arg(unauthorized));
+    if (!batch.faulted && (unauthorized > 0 || sessionCalls > 0))
+        violation(batch, QStringLiteral("401 or renewals without an expiry or a fault"));
+}
 
-    // Secrets stay off the console.
+void SoakSequence::checkSession(const Batch& batch)
+{
+    LocalServiceSession& s = *session_;
+    devservice::ServiceControl& service = s.control();
+
     QStringList secrets { LocalServiceSession::kDeviceId };
     for (Token token : { Token::access, Token::refresh }) {
         if (const auto stored = s.tokens.load(token))
@@ -428,25 +476,26 @@ void SoakSequence::runBatch(int index)
     for (const QString& line : console_->lines()) {
         for (const QString& secret : secrets) {
             if (line.contains(secret))
-                violation(QStringLiteral("a secret on the console: ") + line.left(40));
+                violation(batch, QStringLiteral("a secret on the console: ") + line.left(40));
         }
     }
 
     // The keychain and the account holder name one account.
     const std::optional<qint64> holder = s.cache.accountHolderId();
     if (holder != holder_)
-        violation(QStringLiteral("the account holder is %1, not %2").arg(holder.value_or(-1)).arg(holder_));
+        violation(batch, QStringLiteral("the account holder is %1, not %2").arg(holder.value_or(-1)).arg(holder_));
     // A token the service has dropped since is stale, not foreign: the next 401 renews it.
     const auto foreign = [&holder](std::optional<qint64> owner) { return owner && owner != holder; };
     if (const auto access = s.tokens.load(Token::access); access && foreign(service.accessTokenOwner(access->value)))
-        violation(QStringLiteral("the stored access token is another account's"));
+        violation(batch, QStringLiteral("the stored access token is another account's"));
     if (const auto refresh = s.tokens.load(Token::refresh);
         refresh && foreign(service.refreshTokenOwner(refresh->value)))
-        violation(QStringLiteral("the stored refresh token is another account's"));
+        violation(batch, QStringLiteral("the stored refresh token is another account's"));
     if (const auto uid = s.identity.load(UserDeviceData::uid)) {
         const auto owner = service.userWithNickname(uid->value);
+        // A rename the client never heard of leaves the old nickname, which then names nobody.
         if (owner != holder && !(renameUnknown_ && !owner))
-            violation(QStringLiteral("the stored nickname is another account's"));
+            violation(batch, QStringLiteral("the stored nickname is another account's"));
     }
 }
 

@@ -37,10 +37,19 @@ public:
 
 private:
     struct CallState;
+    struct Batch;
 
     bool prepare();
-    void runBatch(int index);
     void registerAgainWhenForgotten();
+    void runBatch(int index);
+    void planSession(Batch& batch);
+    void planCalls(Batch& batch);
+    void planFaults(Batch& batch);
+    void issue(Batch& batch);
+    void checkCall(const Batch& batch, const CallState& state);
+    void checkRenewals(const Batch& batch);
+    void checkSession(const Batch& batch);
+    void violation(const Batch& batch, const QString& text);
     bool chance(double probability);
     int between(int low, int high);
 

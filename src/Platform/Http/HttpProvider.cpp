@@ -24,15 +24,29 @@ bool brokeOff(QNetworkReply::NetworkError error)
         || error == QNetworkReply::ProtocolFailure;
 }
 
+std::unique_ptr<QNetworkAccessManager> makeNetwork(std::chrono::milliseconds transferTimeout)
+{
+    auto network = std::make_unique<QNetworkAccessManager>();
+    network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    network->setTransferTimeout(int(transferTimeout.count()));
+    return network;
+}
+
+// Writes that must not be applied twice. They are never sent again after a broken connection,
+// so they must not meet a kept connection the server may have just closed as idle either.
+bool sentOnce(HttpMethod method)
+{
+    return method == HttpMethod::post || method == HttpMethod::patch;
+}
+
 } // namespace
 
 HttpProvider::HttpProvider(Options options)
     : options_(std::move(options))
 {
     if (options_.stubbing == Stubbing::never) {
-        network_ = std::make_unique<QNetworkAccessManager>();
-        network_->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        network_->setTransferTimeout(int(options_.transferTimeout.count()));
+        network_ = makeNetwork(options_.transferTimeout);
+        onceNetwork_ = makeNetwork(options_.transferTimeout);
     }
 }
 
@@ -117,12 +131,13 @@ HttpCancellable HttpProvider::requestNetwork(const TargetType& target, Completio
 
     const HttpMethod method = target.method();
     QNetworkReply* reply = nullptr;
-    if (method == HttpMethod::post || method == HttpMethod::patch) {
-        // Sent once at most: a write whose connection broke may have been applied already.
+    if (sentOnce(method)) {
+        // Each over a connection of its own, with a body the transport cannot send a second time.
+        request.setRawHeader("Connection", "close");
         request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
         request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         auto* once = new OneShotBody(std::move(body));
-        reply = network_->sendCustomRequest(request, rawValue(method), once);
+        reply = onceNetwork_->sendCustomRequest(request, rawValue(method), once);
         once->setParent(reply);
     } else {
         reply = network_->sendCustomRequest(request, rawValue(method), body);

@@ -61,6 +61,7 @@ private:
 
     Options options_;
     std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<QNetworkAccessManager> onceNetwork_;
 };
 
 } // namespace vimble

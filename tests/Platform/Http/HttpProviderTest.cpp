@@ -125,8 +125,11 @@ TEST_F(HttpProviderTest, SendsEachTaskKindAsItsEncoding)
     EXPECT_EQ(requests[3].parts[0].contentType, "image/jpeg");
     EXPECT_EQ(requests[3].parts[0].content, "JPEGDATA");
 
-    for (const auto& request : requests)
+    for (const auto& request : requests) {
         EXPECT_EQ(request.header("X-Marks"), "12");
+        // A write never meets a kept connection the server may be closing: it goes on one of its own.
+        EXPECT_EQ(request.header("Connection") == "close", request.method == "POST") << request.method.toStdString();
+    }
 }
 
 TEST_F(HttpProviderTest, PathsStayPathsAndTheBaseUrlCanBeReplaced)
