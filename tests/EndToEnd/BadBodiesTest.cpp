@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceSession.h"
+#include "EndToEnd/LocalServiceTest.h"
 
 #include "Persistance/Models/TopicsProvider.h"
 
@@ -9,15 +9,8 @@ using namespace vimble::test;
 
 namespace {
 
-class BadBodiesTest : public ::testing::Test, protected LocalServiceSession {
+class BadBodiesTest : public LocalServiceTest {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(start(&error)) << error.toStdString();
-    }
-    void TearDown() override { stop(); }
-
     /// Runs `send` and waits until it fails; the failures shown and whether it completed.
     std::vector<NetworkError::Kind> failuresOf(const std::function<void(Handler, std::function<void()>)>& send)
     {

@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceSession.h"
+#include "EndToEnd/LocalServiceTest.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -10,15 +10,7 @@ using namespace vimble::test;
 
 namespace {
 
-class EndToEndTest : public ::testing::Test, protected LocalServiceSession {
-protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(start(&error)) << error.toStdString();
-    }
-    void TearDown() override { stop(); }
-};
+using EndToEndTest = LocalServiceTest;
 
 QStringList titles(const APITopics& page)
 {

@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceSession.h"
+#include "EndToEnd/LocalServiceTest.h"
 
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/RepliesProvider.h"
@@ -21,21 +21,19 @@ struct TemporaryFolder {
 };
 
 /// A session whose store and defaults are files, and a console that is captured from the start.
-class SecretsTest : public ::testing::Test, private TemporaryFolder, protected LocalServiceSession {
+class SecretsTest : private TemporaryFolder, public LocalServiceTest {
 protected:
     SecretsTest()
-        : LocalServiceSession(LocalServiceOptions { .storePath = folder.filePath("VimbleDatabase.sqlite"),
-                                                    .defaultsPath = folder.filePath("UserDefaults.json") })
+        : LocalServiceTest(LocalServiceOptions { .storePath = folder.filePath("VimbleDatabase.sqlite"),
+                                                 .defaultsPath = folder.filePath("UserDefaults.json") })
     {
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        QString error;
-        ASSERT_TRUE(start(&error)) << error.toStdString();
+        LocalServiceTest::SetUp();
     }
-    void TearDown() override { stop(); }
 
     /// Every token the keychain has held, and the device id.
     void rememberSecrets()
