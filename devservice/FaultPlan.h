@@ -39,6 +39,7 @@ public:
     std::optional<Fault> take(const std::string& method, const std::string& path);
 
     void setRecording(bool recording);
+    bool recording() const { return recording_; }
     void record(SeenRequest request);
     std::vector<SeenRequest> takeSeen();
 
@@ -74,7 +75,7 @@ private:
 
     std::mutex mutex_;
     std::vector<Armed> armed_;
-    bool recording_ = false;
+    std::atomic<bool> recording_ = false;
     std::vector<SeenRequest> seen_;
     std::atomic<bool> stopping_ = false;
     std::atomic<int> serving_ = 0;

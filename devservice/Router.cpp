@@ -71,7 +71,7 @@ std::optional<qint64> signedInUser(ServiceContext& context, const httplib::Reque
     return context.accounts.userForAccessToken(token, now);
 }
 
-void handle(ServiceContext& context, Router::Access access, const Router::Handler& handler,
+void serveLocked(ServiceContext& context, Router::Access access, const Router::Handler& handler,
             const httplib::Request& request, httplib::Response& response)
 {
     std::lock_guard lock(context.mutex);
@@ -136,8 +136,9 @@ std::function<void(const httplib::Request&, httplib::Response&)> Router::wrap(Ac
                                                                        httplib::Response& response) {
         const FaultPlan::Serving serving(context.faults);
         const std::optional<Fault> fault = context.faults.take(request.method, request.path);
-        SeenRequest seen{QString::fromStdString(request.method), QString::fromStdString(request.target),
-                         bodyOf(request)};
+        SeenRequest seen{QString::fromStdString(request.method), QString::fromStdString(request.target)};
+        if (context.faults.recording())
+            seen.body = bodyOf(request);
         if (fault && fault->kind == Fault::Kind::answer) {
             response.status = fault->status;
             response.set_content(fault->body.toStdString(), "application/json");
@@ -147,7 +148,7 @@ std::function<void(const httplib::Request&, httplib::Response&)> Router::wrap(Ac
             return;
         }
         if (!fault || fault->handled) {
-            handle(context, access, handler, request, response);
+            serveLocked(context, access, handler, request, response);
             seen.status = response.status;
             seen.handled = true;
         }

@@ -21,8 +21,9 @@ class Scheduler;
 class TargetType;
 
 /// Sends endpoint targets over QNetworkAccessManager, or answers them from their sample data.
-/// Lives on the main thread; every completion runs there, exactly once, unless the provider is
-/// destroyed first.
+/// Writes that must not be applied twice (POST, PATCH) are sent at most once, each over a
+/// connection of its own. Lives on the main thread; every completion runs there, exactly once,
+/// unless the provider is destroyed first.
 class HttpProvider {
 public:
     enum class Stubbing { never, delayed };
