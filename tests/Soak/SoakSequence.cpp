@@ -73,8 +73,8 @@ bool silentRestoreAfterRefresh(const std::vector<SeenRequest>& seen)
     return false;
 }
 
+/// A kind of fault and how often, relative to the others, it is drawn.
 struct FaultChoice {
-    const char* name;
     int weight;
     std::function<Fault(std::mt19937_64&)> make;
 };
@@ -82,20 +82,20 @@ struct FaultChoice {
 const std::vector<FaultChoice>& faultChoices()
 {
     static const std::vector<FaultChoice> choices {
-        { "401", 4, [](auto&) { return Fault::withStatus(401); } },
-        { "403", 1, [](auto&) { return Fault::withStatus(403); } },
-        { "500", 2, [](auto&) { return Fault::withStatus(500); } },
-        { "503", 2, [](auto&) { return Fault::withStatus(503); } },
-        { "truncated body", 1, [](auto&) { return Fault::withBody(R"({"id":1,"content":"cut)"); } },
-        // Every record of the service has one of these members, and none has it as a text.
-        { "wrongly typed body", 1,
+        { 4, [](auto&) { return Fault::withStatus(401); } },
+        { 1, [](auto&) { return Fault::withStatus(403); } },
+        { 2, [](auto&) { return Fault::withStatus(500); } },
+        { 2, [](auto&) { return Fault::withStatus(503); } },
+        { 1, [](auto&) { return Fault::withBody(R"({"id":1,"content":"cut)"); } },
+        // Every record has one of these members, each here of a type no record gives it.
+        { 1,
           [](auto&) {
               return Fault::withBody(R"({"id":"seven","success":"yes","accessToken":7,"user":7,"users":7,)"
                                      R"("messages":7,"replies":7,"chats":7,"fetchTime":"now","title":7})");
           } },
-        { "empty body", 1, [](auto&) { return Fault::withBody({}); } },
-        { "dropped", 2, [](auto& random) { return Fault::dropped(random() % 2 == 0); } },
-        { "held", 1, [](auto& random) { return Fault::held(random() % 2 == 0); } },
+        { 1, [](auto&) { return Fault::withBody({}); } },
+        { 2, [](auto& random) { return Fault::dropped(random() % 2 == 0); } },
+        { 1, [](auto& random) { return Fault::held(random() % 2 == 0); } },
     };
     return choices;
 }
