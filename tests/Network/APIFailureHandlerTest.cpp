@@ -159,7 +159,7 @@ TEST_F(APIFailureHandlerTest, A401WithOnlyAnIdentityRestoresAndNeverCallsTheHand
     EXPECT_EQ(handles, 0);
 }
 
-TEST_F(APIFailureHandlerTest, A401WithoutASessionOnlyStopsTheSpinner)
+TEST_F(APIFailureHandlerTest, A401WithoutASessionIsShownAsUnauthorized)
 {
     identity.save({ "DEVICE" }, UserDeviceData::deviceId);
 
@@ -167,8 +167,9 @@ TEST_F(APIFailureHandlerTest, A401WithoutASessionOnlyStopsTheSpinner)
 
     EXPECT_EQ(screen->spinnerStops, 1);
     EXPECT_TRUE(auth->calls.empty());
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(handles + retries, 0);
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::unauthorized });
+    EXPECT_EQ(handles, 1);
+    EXPECT_EQ(retries, 0);
 }
 
 TEST_F(APIFailureHandlerTest, A401ThatCannotBeSentAgainIsShownInsteadOfRenewingAgain)
