@@ -278,7 +278,7 @@ TEST_P(ResourceCheck, ReportsTheFirstMissingAssetInCheckOrder)
 {
     const CheckCase& c = GetParam();
     const AssetsWithout assets(c.missingImages, c.missingColors);
-    const auto error = R_::nib::validate(*assets.bundle());
+    const auto error = R_::nib::validate(assets.bundle().get());
     EXPECT_EQ(error ? std::optional<QString>(error->description()) : std::nullopt, c.message);
 }
 
@@ -300,11 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ResourceCheckSingleLayout, TestsThatLayoutAlone)
 {
     const AssetsWithout withoutCamera({ "camera" }, {});
-    EXPECT_EQ(R_::nib::TopicTableCell_::validate(*withoutCamera.bundle()), std::nullopt);
-    EXPECT_EQ(R_::nib::TopicEditTableCell_::validate(*withoutCamera.bundle())->description(),
+    EXPECT_EQ(R_::nib::TopicTableCell_::validate(withoutCamera.bundle().get()), std::nullopt);
+    EXPECT_EQ(R_::nib::TopicEditTableCell_::validate(withoutCamera.bundle().get())->description(),
               imageMessage("camera", "TopicEditTableCell"));
 
     const AssetsWithout withoutSeparator({}, { "VimbleColors/separator.gray" });
-    EXPECT_EQ(R_::nib::TopicSettingsTableCell_::validate(*withoutSeparator.bundle())->description(),
+    EXPECT_EQ(R_::nib::TopicSettingsTableCell_::validate(withoutSeparator.bundle().get())->description(),
               colorMessage("VimbleColors/separator.gray", "TopicSettingsTableCell"));
 }

@@ -258,6 +258,7 @@ TEST(TextUtilities, CapitalizingTouchesOnlyTheFirstCharacter)
     const std::vector<std::pair<QString, QString>> cases {
         { "", "" }, { "hello World", "Hello World" }, { "ёлка", "Ёлка" }, { "1st place", "1st place" },
         { "Already", "Already" }, { QString::fromUtf8("e\u0301t\u00e9"), QString::fromUtf8("E\u0301t\u00e9") },
+        { "ßa", "Ssa" }, { "ǆemal", "ǅemal" }, { "ﬁsh", "Fish" }, { "ŉx", "ʼNx" },
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(capitalizingFirstLetter(input), expected) << input.toStdString();
