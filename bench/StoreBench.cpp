@@ -126,17 +126,23 @@ struct Emissions {
     }
 };
 
-/// 10,000 messages written page by page through the providers' batch writes.
+/// 10,000 messages written page by page (page size, then 1 to write each record on its own).
 void BM_UpsertMessages(benchmark::State& state)
 {
     const qint64 total = 10'000;
     const qint64 page = state.range(0);
+    const bool oneByOne = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto fixture = std::make_unique<Fixture>();
         state.ResumeTiming();
-        for (qint64 first = 1; first <= total; first += page)
-            fixture->writePage(first, std::min(page, total - first + 1));
+        for (qint64 first = 1; first <= total; first += page) {
+            const qint64 count = std::min(page, total - first + 1);
+            if (oneByOne)
+                fixture->writePageOneByOne(first, count);
+            else
+                fixture->writePage(first, count);
+        }
         fixture->drain();
         state.PauseTiming();
         fixture.reset();
@@ -144,27 +150,7 @@ void BM_UpsertMessages(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * total);
 }
-BENCHMARK(BM_UpsertMessages)->Arg(30)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-/// The same pages of 30, one `update` per record: what the batch form saves.
-void BM_UpsertMessagesOneByOne(benchmark::State& state)
-{
-    const qint64 total = 10'000;
-    const qint64 page = 30;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto fixture = std::make_unique<Fixture>();
-        state.ResumeTiming();
-        for (qint64 first = 1; first <= total; first += page)
-            fixture->writePageOneByOne(first, std::min(page, total - first + 1));
-        fixture->drain();
-        state.PauseTiming();
-        fixture.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * total);
-}
-BENCHMARK(BM_UpsertMessagesOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UpsertMessages)->Args({ 30, 0 })->Args({ 10'000, 0 })->Args({ 30, 1 })->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// How long the calling thread waits for one synchronous `update` of a message in a filled topic.
 void BM_UpdateOneMessage(benchmark::State& state)
@@ -271,24 +257,34 @@ void BM_RawSqliteInsertMessages(benchmark::State& state)
 }
 BENCHMARK(BM_RawSqliteInsertMessages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// A topic of 10,000 messages whose thread stream is subscribed and has sent its first fetch.
+struct WatchedThread {
+    Fixture fixture;
+    CDPublisher<Message> thread { { Message::Predicate::topicId(topicId), { { Message::SortKey::createdAt, true } }, std::nullopt },
+                                  fixture.storage.moc() };
+    Emissions emissions;
+    Cancellable subscription;
+
+    WatchedThread()
+    {
+        fixture.writePage(1, 10'000);
+        fixture.drain();
+        subscription = emissions.attach(thread.publisher());
+        emissions.waitFor(2);
+    }
+};
+
 void BM_StreamAfterOneUpsertIn10kTopic(benchmark::State& state)
 {
-    Fixture fixture;
-    fixture.writePage(1, 10'000);
-    fixture.drain();
-    CDPublisher<Message> thread({ Message::Predicate::topicId(topicId), { { Message::SortKey::createdAt, true } }, std::nullopt },
-                                fixture.storage.moc());
-    Emissions emissions;
-    auto subscription = emissions.attach(thread.publisher());
-    emissions.waitFor(2);
+    WatchedThread watched;
     qint64 likes = 100;
     MessagesProvider messages;
     for (auto _ : state) {
         APIMessage changed = message(5'000);
         changed.likesCount = ++likes;
-        const int before = emissions.count;
-        messages.update({ changed, topicId }, fixture.storage);
-        emissions.waitFor(before + 1);
+        const int before = watched.emissions.count;
+        messages.update({ changed, topicId }, watched.fixture.storage);
+        watched.emissions.waitFor(before + 1);
     }
 }
 BENCHMARK(BM_StreamAfterOneUpsertIn10kTopic)->Unit(benchmark::kMillisecond);
@@ -296,20 +292,13 @@ BENCHMARK(BM_StreamAfterOneUpsertIn10kTopic)->Unit(benchmark::kMillisecond);
 /// A thread of 10,000 messages fetched again and sent whole, as after a filter switch.
 void BM_StreamRefetchOf10kTopic(benchmark::State& state)
 {
-    Fixture fixture;
-    fixture.writePage(1, 10'000);
-    fixture.drain();
-    CDPublisher<Message> thread({ Message::Predicate::topicId(topicId), { { Message::SortKey::createdAt, true } }, std::nullopt },
-                                fixture.storage.moc());
-    Emissions emissions;
-    auto subscription = emissions.attach(thread.publisher());
-    emissions.waitFor(2);
+    WatchedThread watched;
     for (auto _ : state) {
-        const int before = emissions.count;
-        thread.triggerFetch();
-        emissions.waitFor(before + 1);
+        const int before = watched.emissions.count;
+        watched.thread.triggerFetch();
+        watched.emissions.waitFor(before + 1);
     }
-    if (emissions.lastSize != 10'000)
+    if (watched.emissions.lastSize != 10'000)
         state.SkipWithError("unexpected list size");
 }
 BENCHMARK(BM_StreamRefetchOf10kTopic)->Unit(benchmark::kMillisecond);

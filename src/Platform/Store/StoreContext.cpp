@@ -279,6 +279,18 @@ StoreResult<StoreContext::StatementPointer> StoreContext::select(const StoreFetc
     return statement;
 }
 
+std::optional<StoreError> StoreContext::eachRow(Statement& statement, const std::function<void(sqlite3_stmt*)>& row)
+{
+    int code = SQLITE_ROW;
+    while ((code = statement.step()) == SQLITE_ROW)
+        row(statement.get());
+    std::optional<StoreError> error;
+    if (code != SQLITE_DONE)
+        error = lastError(code);
+    statement.finish();
+    return error;
+}
+
 StoreResult<std::vector<StoreRow>> StoreContext::fetch(const StoreFetch& request)
 {
     auto selected = select(request, false);
@@ -287,18 +299,13 @@ StoreResult<std::vector<StoreRow>> StoreContext::fetch(const StoreFetch& request
     Statement& statement = *selected.value();
     std::vector<StoreRow> rows;
     const int width = sqlite3_column_count(statement.get());
-    int code = SQLITE_ROW;
-    while ((code = statement.step()) == SQLITE_ROW) {
+    auto error = eachRow(statement, [&](sqlite3_stmt* row) {
         std::vector<QVariant> values;
         values.reserve(width);
         for (int i = 0; i < width; ++i)
-            values.push_back(columnValue(statement.get(), i));
+            values.push_back(columnValue(row, i));
         rows.emplace_back(std::move(values));
-    }
-    std::optional<StoreError> error;
-    if (code != SQLITE_DONE)
-        error = lastError(code);
-    statement.finish();
+    });
     if (error)
         return *error;
     return rows;
@@ -309,15 +316,8 @@ StoreResult<std::vector<qint64>> StoreContext::fetchIds(const StoreFetch& reques
     auto selected = select(request, true);
     if (!selected)
         return selected.error();
-    Statement& statement = *selected.value();
     std::vector<qint64> ids;
-    int code = SQLITE_ROW;
-    while ((code = statement.step()) == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(statement.get(), 0));
-    std::optional<StoreError> error;
-    if (code != SQLITE_DONE)
-        error = lastError(code);
-    statement.finish();
+    auto error = eachRow(*selected.value(), [&](sqlite3_stmt* row) { ids.push_back(sqlite3_column_int64(row, 0)); });
     if (error)
         return *error;
     return ids;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     std::optional<StoreError> execute(const char* sql);
     std::optional<StoreError> whereClause(const StoreEntityDescription& entity, const std::vector<StoreCondition>& conditions,
                                           const QString& prefix, QString& sql, std::vector<QVariant>& bindings) const;
+    /// Steps `statement` through its rows, handing each to `row`; the error that ended it early.
+    std::optional<StoreError> eachRow(Statement& statement, const std::function<void(sqlite3_stmt*)>& row);
     /// The prepared SELECT of `request`, bound and ready to step.
     StoreResult<StatementPointer> select(const StoreFetch& request, bool idsOnly);
     StoreError writeFailed(StoreError error);
