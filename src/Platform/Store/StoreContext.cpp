@@ -107,10 +107,9 @@ public:
         return SQLITE_OK;
     }
     int bindId(int index, qint64 id) { return sqlite3_bind_int64(statement_, index, id); }
-    void reset() { sqlite3_reset(statement_); }
     int step() { return sqlite3_step(statement_); }
-    /// Lets go of the rows and locks of the last run.
-    void finish() { sqlite3_reset(statement_); }
+    /// Starts over, letting go of the rows and locks of the last run.
+    void reset() { sqlite3_reset(statement_); }
 
 private:
     sqlite3_stmt* statement_;
@@ -162,7 +161,7 @@ std::optional<StoreError> StoreContext::run(Statement& statement, const std::vec
     std::optional<StoreError> error;
     if (code != SQLITE_DONE && code != SQLITE_ROW)
         error = lastError(code);
-    statement.finish();
+    statement.reset();
     return error;
 }
 
@@ -273,7 +272,7 @@ StoreResult<StoreContext::StatementPointer> StoreContext::select(const StoreFetc
     if (!statement)
         return *error;
     if (const int code = statement->bindAll(bindings); code != SQLITE_OK) {
-        statement->finish();
+        statement->reset();
         return lastError(code);
     }
     return statement;
@@ -287,7 +286,7 @@ std::optional<StoreError> StoreContext::eachRow(Statement& statement, const std:
     std::optional<StoreError> error;
     if (code != SQLITE_DONE)
         error = lastError(code);
-    statement.finish();
+    statement.reset();
     return error;
 }
 
@@ -342,7 +341,7 @@ StoreResult<qint64> StoreContext::count(const StoreFetch& request)
     const qint64 result = code == SQLITE_ROW ? sqlite3_column_int64(statement->get(), 0) : 0;
     if (code != SQLITE_ROW)
         error = lastError(code);
-    statement->finish();
+    statement->reset();
     if (error)
         return *error;
     return result;
@@ -364,7 +363,7 @@ StoreResult<bool> StoreContext::exists(const QString& entityName, qint64 id)
     int code = statement->bindAll({ QVariant(id) });
     if (code == SQLITE_OK)
         code = statement->step();
-    statement->finish();
+    statement->reset();
     if (code != SQLITE_ROW && code != SQLITE_DONE)
         return lastError(code);
     return code == SQLITE_ROW;
@@ -452,7 +451,7 @@ StoreResult<bool> StoreContext::upsert(const QString& entityName, qint64 id, con
         code = insert.bindFrom(2, values, valueOf);
     if (code == SQLITE_OK)
         code = insert.step();
-    insert.finish();
+    insert.reset();
     if (code != SQLITE_DONE)
         return writeFailed(lastError(code));
     const bool created = sqlite3_changes64(db_) > 0;
@@ -469,7 +468,7 @@ StoreResult<bool> StoreContext::upsert(const QString& entityName, qint64 id, con
             code = update.bindFrom(next + 1, values, valueOf);
         if (code == SQLITE_OK)
             code = update.step();
-        update.finish();
+        update.reset();
         if (code != SQLITE_DONE)
             return writeFailed(lastError(code));
     }
@@ -519,7 +518,7 @@ std::optional<StoreError> StoreContext::commit()
 void StoreContext::rollback()
 {
     for (const auto& statement : std::as_const(statements_))
-        statement->finish();
+        statement->reset();
     execute("ROLLBACK");
     changes_ = {};
 }
