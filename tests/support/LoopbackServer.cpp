@@ -258,6 +258,9 @@ LoopbackServer::LoopbackServer(Transport transport)
     if (!server.is_valid())
         qFatal("LoopbackServer: the server could not be set up (certificates?)");
 
+    // Without it a second request on a kept connection waits out the client's delayed
+    // acknowledgement, tens of milliseconds per exchange.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_timeout(2);
     server.set_read_timeout(2);
     const auto handler = [state = state_.get()](const httplib::Request& request, httplib::Response& response) {
