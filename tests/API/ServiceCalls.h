@@ -7,9 +7,9 @@
 #include "API/TopicsAPIService.h"
 #include "API/UsersAPIService.h"
 #include "Network/APIFailureHandable.h"
-#include "Persistance/Core/AccountHolderStorage.h"
 #include "Persistance/Core/CoreDataService.h"
 
+#include "support/FakeAccounts.h"
 #include "support/NetworkTestSupport.h"
 
 #include <QJsonObject>
@@ -20,20 +20,6 @@
 #include <vector>
 
 namespace vimble::test {
-
-class FakeAccountHolder final : public AccountHolderStorage {
-public:
-    std::optional<qint64> accountHolderId() const override { return id; }
-    void setAccountHolderId(std::optional<qint64> value) override { id = value; }
-    std::optional<qint64> id;
-};
-
-/// Records the users written to the store, in order.
-class RecordingUsers final : public APIDataUpdatable<APIUser> {
-public:
-    void update(const APIUser& with, CoreDataService&) const override { users.push_back(with); }
-    mutable std::vector<APIUser> users;
-};
 
 /// Every service of the library but the session service, over one network manager.
 struct Services {
