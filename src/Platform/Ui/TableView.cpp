@@ -1,6 +1,7 @@
 #include "Platform/Ui/TableView.h"
 
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableRowMatch.h"
 #include "Platform/Ui/TableViewDataSource.h"
@@ -29,18 +30,6 @@ constexpr int defaultRowHeight = 44;
 constexpr int maximumLayoutPasses = 8;
 constexpr Scheduler::Duration wheelRunPause { 300 };
 
-/// The height a widget asks for at `width`, or -1 when it does not say.
-int preferredHeight(QWidget& widget, int width)
-{
-    widget.ensurePolished();
-    if (widget.hasHeightForWidth()) {
-        const int height = widget.heightForWidth(width);
-        if (height >= 0)
-            return height;
-    }
-    return widget.sizeHint().height();
-}
-
 int rounded(qreal value)
 {
     return int(std::lround(value));
@@ -52,6 +41,7 @@ TableView::TableView(QWidget* parent)
     : QAbstractScrollArea(parent)
     , scheduler_(&Scheduler::main())
     , pool_(*viewport())
+    , headers_(*viewport())
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -114,11 +104,9 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
         if (const int given = givenRowHeight(indexPath); given >= 0)
             metrics_.setGivenHeight(outline.entryOf(indexPath), given);
     }
-    const QList<QPointer<QWidget>> previousHeaders = headerViews_.values();
-    const std::vector<int> headerHeights = readSectionHeaders();
+    const std::vector<int> headerHeights = headers_.read(*this, delegate_, outline.sectionCount(), rowWidth());
     for (int section = 0; section < outline.sectionCount(); ++section)
         metrics_.setHeaderHeight(section, headerHeights[size_t(section)]);
-    dropHeaderViews(previousHeaders);
 
     // Rows that keep their item keep their widget.
     for (const auto& [entry, slot] : previousCells) {
@@ -162,61 +150,11 @@ int TableView::givenRowHeight(const IndexPath& indexPath)
     return height < 0 ? automaticDimension : height;
 }
 
-std::vector<int> TableView::readSectionHeaders()
-{
-    const int sections = metrics_.outline().sectionCount();
-    headerViews_.clear();
-    headerAutomatic_.assign(size_t(sections), 0);
-    std::vector<int> heights(size_t(sections), 0);
-    for (int section = 0; section < sections; ++section) {
-        int height = delegate_ ? delegate_->heightForHeaderInSection(*this, section) : automaticDimension;
-        if (height == 0)
-            continue;
-        QWidget* view = delegate_ ? delegate_->viewForHeaderInSection(*this, section) : nullptr;
-        if (view) {
-            if (view->parentWidget() != viewport())
-                view->setParent(viewport());
-            view->hide();
-            headerViews_.insert(section, view);
-        }
-        if (height < 0) {
-            headerAutomatic_[size_t(section)] = 1;
-            height = measureHeader(section);
-        }
-        heights[size_t(section)] = height;
-    }
-    return heights;
-}
-
-int TableView::measureHeader(int section)
-{
-    QWidget* view = headerViews_.value(section);
-    if (!view)
-        return 0;
-    const int height = preferredHeight(*view, rowWidth());
-    return height >= 0 ? height : view->height();
-}
-
 void TableView::remeasureAutomaticHeaders()
 {
     for (int section = 0; section < metrics_.outline().sectionCount(); ++section) {
-        if (headerAutomatic_[size_t(section)])
-            metrics_.setHeaderHeight(section, measureHeader(section));
-    }
-}
-
-void TableView::dropHeaderViews(const QList<QPointer<QWidget>>& previous)
-{
-    for (const QPointer<QWidget>& view : previous) {
-        if (!view || view->parentWidget() != viewport())
-            continue;
-        bool kept = false;
-        for (const QPointer<QWidget>& current : std::as_const(headerViews_))
-            kept = kept || current == view;
-        if (!kept) {
-            view->hide();
-            view->deleteLater();
-        }
+        if (const std::optional<int> height = headers_.automaticHeight(section, rowWidth()))
+            metrics_.setHeaderHeight(section, *height);
     }
 }
 
@@ -602,7 +540,7 @@ void TableView::placeWidgets()
         slot.cell->setGeometry(left, int(entryTop(entry) - offset_), width, height);
         slot.cell->show();
     }
-    for (auto it = headerViews_.cbegin(); it != headerViews_.cend(); ++it) {
+    for (auto it = headers_.views().cbegin(); it != headers_.views().cend(); ++it) {
         if (!it.value())
             continue;
         const int entry = metrics_.outline().headerEntry[size_t(it.key())];

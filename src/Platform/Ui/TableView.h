@@ -7,6 +7,7 @@
 #include "Platform/Ui/TableRowMetrics.h"
 #include "Platform/Ui/TableScrollPosition.h"
 #include "Platform/Ui/TableScrollRange.h"
+#include "Platform/Ui/TableSectionHeaders.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDelegate.h"
 
@@ -186,9 +187,7 @@ private:
     // Snapshot application
     TableOutline readOutline();
     int givenRowHeight(const IndexPath& indexPath);
-    std::vector<int> readSectionHeaders();
-    int measureHeader(int section);
-    void dropHeaderViews(const QList<QPointer<QWidget>>& previous);
+    void remeasureAutomaticHeaders();
 
     // Geometry
     int rowWidth() const;
@@ -211,7 +210,6 @@ private:
     void updateScrollBar();
     void notifyWillDisplay();
     void fadeInPendingCells();
-    void remeasureAutomaticHeaders();
 
     // Scrolling
     void stopScrollAnimation();
@@ -232,8 +230,7 @@ private:
 
     TableCellPool pool_;
     TableRowMetrics metrics_;
-    std::vector<char> headerAutomatic_;          // by section
-    QHash<int, QPointer<QWidget>> headerViews_;  // by section
+    TableSectionHeaders headers_;
 
     std::map<int, Slot> cells_;  // by entry, only in the visible area
     quint64 nextSerial_ = 1;
