@@ -12,11 +12,9 @@
 #include "Platform/Ui/TableViewDelegate.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
