@@ -94,7 +94,7 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
 {
     const TableOutline previous = metrics_.outline();
     std::map<int, Slot> previousCells = std::exchange(cells_, {});
-    const std::optional<IndexPath> previousSelection = std::exchange(selected_, std::nullopt);
+    const std::optional<IndexPath> previousSelection = selected_;
 
     const TableOutline outline = readOutline();
     const TableRowMatch match(previousRows, previous.rowCount, outline.rowCount);
@@ -116,6 +116,7 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
         else
             pool_.recycle(slot.cell);
     }
+    selected_.reset();
     if (previousSelection && previous.contains(*previousSelection)) {
         const int newRow = match.newRowOfPrevious[size_t(previous.flatRowOf(*previousSelection))];
         if (newRow >= 0)
