@@ -2,6 +2,8 @@
 
 #include "Platform/Ui/TableViewCell.h"
 
+#include <utility>
+
 namespace vimble {
 
 TableCellPool::TableCellPool(QWidget& host)

@@ -3,6 +3,8 @@
 #include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/TableViewDelegate.h"
 
+#include <algorithm>
+
 namespace vimble {
 
 TableSectionHeaders::TableSectionHeaders(QWidget& host)
