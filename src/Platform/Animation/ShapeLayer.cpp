@@ -29,10 +29,18 @@ QPainterPath leadingPart(const QPainterPath& path, qreal end)
 
 } // namespace
 
-ShapeLayer::ShapeLayer(QWidget& host)
-    : QObject(&host)
+ShapeLayer::ShapeLayer(QWidget* host)
+    : QObject(host)
 {
     changed();
+}
+
+ShapeLayer& ShapeLayer::addSublayer(QWidget& host, std::unique_ptr<ShapeLayer> layer)
+{
+    ShapeLayer& added = *layer.release();
+    added.setParent(&host);
+    added.changed();
+    return added;
 }
 
 QList<ShapeLayer*> ShapeLayer::sublayers(const QWidget& host)

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -26,9 +27,12 @@ class ShapeLayer : public QObject {
     Q_OBJECT
 
 public:
-    /// A new layer on top of `host`'s layers: at (0, 0), empty, neither filled nor stroked.
-    explicit ShapeLayer(QWidget& host);
+    /// A new layer on top of `host`'s layers, or one not yet added to any: at (0, 0), empty,
+    /// neither filled nor stroked.
+    explicit ShapeLayer(QWidget* host = nullptr);
 
+    /// Puts `layer` on top of `host`'s layers, animations and all.
+    static ShapeLayer& addSublayer(QWidget& host, std::unique_ptr<ShapeLayer> layer);
     static QList<ShapeLayer*> sublayers(const QWidget& host);
     /// Removes every layer of `host`, animations and all.
     static void removeAllSublayers(QWidget& host);

@@ -80,7 +80,7 @@ TEST(ShapeLayerArc, FollowsScreenAnglesAndDirection)
 TEST(ShapeLayerPaint, DashesAPathWithItsPattern)
 {
     LayerCanvas canvas;
-    auto* line = new ShapeLayer(canvas);
+    auto* line = new ShapeLayer(&canvas);
     line->setFrame(QRectF(0, 0, 100, 10));
     QPainterPath path;
     path.moveTo(0, 5);
@@ -101,7 +101,7 @@ TEST(ShapeLayerPaint, DashesAPathWithItsPattern)
 TEST(ShapeLayerPaint, AStrokeEndDrawsOnlyTheLeadingPartOfTheOutline)
 {
     LayerCanvas canvas;
-    auto* arc = new ShapeLayer(canvas);
+    auto* arc = new ShapeLayer(&canvas);
     arc->setFrame(QRectF(0, 0, 100, 100));
     QPainterPath path;
     ShapeLayer::addArc(path, { 50, 50 }, 40, -M_PI / 2, 3 * M_PI / 2, true);
@@ -125,7 +125,7 @@ TEST(ShapeLayerPaint, AStrokeEndDrawsOnlyTheLeadingPartOfTheOutline)
 TEST(ShapeLayerPaint, TurnsAndScalesAboutItsCentre)
 {
     LayerCanvas canvas;
-    auto* bar = new ShapeLayer(canvas);
+    auto* bar = new ShapeLayer(&canvas);
     bar->setFrame(QRectF(30, 45, 40, 10)); // centre (50, 50)
     QPainterPath path;
     path.addRect(0, 0, 40, 10);
@@ -157,7 +157,7 @@ protected:
 TEST_F(LayerAnimationTest, RunsScaleAndPositionOnOneTimingAndCompletesOnce)
 {
     vimble::testing::AnimationsOn animations(scheduler);
-    auto* ball = new ShapeLayer(canvas);
+    auto* ball = new ShapeLayer(&canvas);
     ball->setFrame(QRectF(0, 0, 10, 10));
     QPainterPath orbit;
     ShapeLayer::addArc(orbit, { 50, 50 }, 20, 3 * M_PI / 2, 3 * M_PI / 2 + 2 * M_PI, true);
@@ -182,7 +182,7 @@ TEST_F(LayerAnimationTest, RunsScaleAndPositionOnOneTimingAndCompletesOnce)
 TEST_F(LayerAnimationTest, AnEndlessRotationTurnsUntilRemoved)
 {
     vimble::testing::AnimationsOn animations(scheduler);
-    auto* spinner = new ShapeLayer(canvas);
+    auto* spinner = new ShapeLayer(&canvas);
     LayerAnimation spin { 400ms, TimingFunction::linear(), true };
     spin.rotation = Keyframes<qreal>({ 0, 2 * M_PI });
     spinner->addAnimation(QStringLiteral("spin"), spin);
@@ -204,7 +204,7 @@ TEST_F(LayerAnimationTest, AnEndlessRotationTurnsUntilRemoved)
 TEST_F(LayerAnimationTest, RemovingTheLayersTakesTheirAnimationsAlong)
 {
     vimble::testing::AnimationsOn animations(scheduler);
-    auto* ball = new ShapeLayer(canvas);
+    auto* ball = new ShapeLayer(&canvas);
     bool completed = false;
     ball->addAnimation(QStringLiteral("grow"),
                        { 200ms, TimingFunction::linear(), false, Keyframes<qreal>({ 1, 2 }), {}, {}, [&](bool) { completed = true; } });
