@@ -53,7 +53,7 @@ std::set<QString> colors(std::initializer_list<const char*> names)
 
 const std::vector<Outlet> kInputArea {
     { "tableView", "QWidget" },          { "inputContainerStackView", "QWidget" }, { "inputTextView", "QPlainTextEdit" },
-    { "sendButtonContainerStackView", "QWidget" }, { "sendMessageButton", "QPushButton" }, { "editMessageView", "QWidget" },
+    { "sendButtonContainerStackView", "QWidget" }, { "sendMessageButton", "vimble::ShakeButton" }, { "editMessageView", "QWidget" },
     { "scrollToEditMessageButton", "QPushButton" },
 };
 
@@ -129,8 +129,8 @@ const std::vector<LayoutCase>& layoutCases()
             { "topSeparatorView", "QWidget" }, { "middleSeparatorView", "QWidget" }, { "bottomSeparatorView", "QWidget" } },
           { "bell" }, colors({ "separator.gray" }) },
         { "TopicSettingsView", [] { return R::nib::topicSettingsView(nullptr); }, "QWidget",
-          { { "navigationTitleLabel", "QLabel" }, { "cancelButton", "QPushButton" }, { "doneButton", "QPushButton" },
-            { "subscribeButton", "QPushButton" }, { "tableView", "vimble::TableView" } },
+          { { "navigationTitleLabel", "QLabel" }, { "cancelButton", "QPushButton" }, { "doneButton", "vimble::ShakeButton" },
+            { "subscribeButton", "vimble::ShakeButton" }, { "tableView", "vimble::TableView" } },
           {}, {} },
         { "TopicTableCell", [] { return R::nib::topicTableCell(nullptr); }, "vimble::TopicTableCell",
           { { "contentStackView", "QWidget" }, { "topDescriptionStackView", "QWidget" },
