@@ -190,15 +190,19 @@ void ShakeButton::startAnimation()
 
 void ShakeButton::shrink()
 {
-    const qreal from = width();
-    const qreal to = height();
+    animateShapeWidth(width(), height(), {});
+}
+
+void ShakeButton::animateShapeWidth(qreal from, qreal to, std::function<void(bool)> completion)
+{
+    // The button's frame stays: only the drawn shape narrows or widens, about its middle.
     Animation::run(*this, kWidthKey,
                    { kShrinkDuration, TimingFunction::linear(), false,
                      [this, from, to](qreal progress) {
                          shapeWidth_ = from + (to - from) * progress;
                          update();
                      },
-                     {} });
+                     std::move(completion) });
 }
 
 void ShakeButton::stopAnimation(StopAnimationStyle animationStyle, double animationDelay, std::function<void()> completion)
@@ -235,21 +239,13 @@ void ShakeButton::restore(std::function<void()> completion)
     setUserInteractionEnabled(true);
     cornerRadius_ = corner_;
 
-    const qreal from = height();
-    const qreal to = width();
-    Animation::run(*this, kWidthKey,
-                   { kShrinkDuration, TimingFunction::linear(), false,
-                     [this, from, to](qreal progress) {
-                         shapeWidth_ = from + (to - from) * progress;
-                         update();
-                     },
-                     [this, completion = std::move(completion)](bool) {
-                         // Back to following the button's own width from here on.
-                         shapeWidth_.reset();
-                         update();
-                         if (completion)
-                             completion();
-                     } });
+    animateShapeWidth(height(), width(), [this, completion = std::move(completion)](bool) {
+        // Back to following the button's own width from here on.
+        shapeWidth_.reset();
+        update();
+        if (completion)
+            completion();
+    });
 }
 
 void ShakeButton::shake(std::function<void()> completion)

@@ -95,6 +95,7 @@ private:
     void sharedInit();
     bool restoresSoon() const { return loading_ || pendingStops_ > 0; }
     void shrink();
+    void animateShapeWidth(qreal from, qreal to, std::function<void(bool)> completion);
     void restore(std::function<void()> completion);
     void shake(std::function<void()> completion);
 
