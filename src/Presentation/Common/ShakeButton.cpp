@@ -171,8 +171,6 @@ void ShakeButton::startAnimation()
     }
     Button::setTitle(QString(), State::normal);
     Button::setImage(QIcon(), State::normal);
-    // Sized afresh: the button may have grown or shrunk since it was made.
-    spinner_->setButtonHeight(height());
 
     const qreal from = cornerRadius_;
     const qreal to = height() / 2.0;
@@ -184,6 +182,8 @@ void ShakeButton::startAnimation()
                      },
                      [this](bool) {
                          shrink();
+                         // Sized afresh: the button may have grown or shrunk since it was made.
+                         spinner_->setButtonHeight(height());
                          spinner_->animation();
                      } });
 }

@@ -1,11 +1,14 @@
 #include "Presentation/Common/SplitSeparatorView.h"
 
 #include "Platform/Animation/ShapeLayer.h"
+#include "Platform/Ui/WidgetRegistry.h"
 #include "Resources/R.h"
 
 #include <QPainter>
 
 namespace vimble {
+
+VIMBLE_REGISTER_WIDGET(SplitSeparatorView)
 
 const SplitSeparatorView::Configuration& SplitSeparatorView::Configuration::defaultConfiguration()
 {
