@@ -12,7 +12,6 @@ namespace vimble {
 
 namespace {
 
-const char* const kOwnerProperty = "vimbleOverlayOwner";
 constexpr int kMessageInset = 8;
 
 // The overlay: a cover with the indicator in its middle and the message under it, spanning the
@@ -21,10 +20,10 @@ class BlockingOverlay final : public InputShield {
 public:
     BlockingOverlay(QWidget& target, const ActivityData& data, const void* owner)
         : InputShield(target)
+        , owner_(owner)
         , spacing_(data.messageSpacing())
     {
         setObjectName(ActivityIndicatorPresenter::restorationIdentifier());
-        setProperty(kOwnerProperty, QVariant::fromValue(quintptr(owner)));
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, data.backgroundColor());
         setPalette(palette);
@@ -48,7 +47,7 @@ public:
     }
 
     QLabel* label() const { return label_; }
-    const void* owner() const { return reinterpret_cast<const void*>(property(kOwnerProperty).value<quintptr>()); }
+    const void* owner() const { return owner_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -67,6 +66,7 @@ private:
                             label_->heightForWidth(labelWidth));
     }
 
+    const void* owner_;
     qreal spacing_;
     ActivityIndicatorView* indicator_;
     QLabel* label_;
