@@ -53,7 +53,7 @@ std::set<QString> colors(std::initializer_list<const char*> names)
 
 const std::vector<Outlet> kInputArea {
     { "tableView", "QWidget" },          { "inputContainerStackView", "QWidget" }, { "inputTextView", "QPlainTextEdit" },
-    { "sendButtonContainerStackView", "QWidget" }, { "sendMessageButton", "QPushButton" }, { "editMessageView", "QWidget" },
+    { "sendButtonContainerStackView", "QWidget" }, { "sendMessageButton", "vimble::ShakeButton" }, { "editMessageView", "QWidget" },
     { "scrollToEditMessageButton", "QPushButton" },
 };
 
@@ -71,7 +71,7 @@ const std::vector<LayoutCase>& layoutCases()
         { "CreateTopicView", [] { return R::nib::createTopicView(nullptr); }, "QWidget",
           { { "addPhotoButton", "QPushButton" }, { "topicTitleTextView", "QPlainTextEdit" }, { "symbolsLabel", "QLabel" },
             { "availableSymbolsLabel", "QLabel" }, { "descriptionLabel", "QLabel" }, { "photoSuccessView", "QWidget" },
-            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "QProgressBar" } },
+            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "vimble::SystemActivityIndicator" } },
           { "camera", "createTopicPhoto" }, colors({ "backgorund.gray", "gray", "lightGray", "separator.gray" }) },
         { "MessageTableCell", [] { return R::nib::messageTableCell(nullptr); }, "vimble::MessageTableCell",
           { { "containerView", "QWidget" }, { "messageView", "QWidget" }, { "avatarStackView", "QWidget" },
@@ -87,7 +87,7 @@ const std::vector<LayoutCase>& layoutCases()
           { "crossGrayBackground" }, colors({ "backgorund.gray", "gray", "separator.gray" }) },
         { "ProfilePhotoTableHeaderView", [] { return R::nib::profilePhotoTableHeaderView(nullptr); }, "QWidget",
           { { "photoView", "QWidget" }, { "photoImageView", "vimble::ImageView" }, { "photoSuccessView", "QWidget" },
-            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "QProgressBar" }, { "takePhotoButtom", "QPushButton" } },
+            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "vimble::SystemActivityIndicator" }, { "takePhotoButtom", "QPushButton" } },
           { "camera" }, colors({ "backgorund.gray", "blue" }) },
         { "ProfileTopicNotificationTableCell", [] { return R::nib::profileTopicNotificationTableCell(nullptr); },
           "vimble::ProfileTopicNotificationTableCell",
@@ -114,7 +114,7 @@ const std::vector<LayoutCase>& layoutCases()
           { { "avatarNameView", "QWidget" }, { "authorInitialsLabel", "QLabel" }, { "avatarImageView", "vimble::ImageView" },
             { "topicTitleTextView", "QPlainTextEdit" }, { "symbolsView", "QWidget" }, { "symbolsLabel", "QLabel" },
             { "availableSymbolsLabel", "QLabel" }, { "descriptionView", "QWidget" }, { "descriptionLabel", "QLabel" },
-            { "photoSuccessView", "QWidget" }, { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "QProgressBar" },
+            { "photoSuccessView", "QWidget" }, { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "vimble::SystemActivityIndicator" },
             { "takePhotoButton", "QPushButton" } },
           { "camera", "createTopicPhoto" },
           colors({ "backgorund.gray", "gray", "lightGray", "separator.gray", "white.gradieint.clear",
@@ -129,8 +129,8 @@ const std::vector<LayoutCase>& layoutCases()
             { "topSeparatorView", "QWidget" }, { "middleSeparatorView", "QWidget" }, { "bottomSeparatorView", "QWidget" } },
           { "bell" }, colors({ "separator.gray" }) },
         { "TopicSettingsView", [] { return R::nib::topicSettingsView(nullptr); }, "QWidget",
-          { { "navigationTitleLabel", "QLabel" }, { "cancelButton", "QPushButton" }, { "doneButton", "QPushButton" },
-            { "subscribeButton", "QPushButton" }, { "tableView", "vimble::TableView" } },
+          { { "navigationTitleLabel", "QLabel" }, { "cancelButton", "QPushButton" }, { "doneButton", "vimble::ShakeButton" },
+            { "subscribeButton", "vimble::ShakeButton" }, { "tableView", "vimble::TableView" } },
           {}, {} },
         { "TopicTableCell", [] { return R::nib::topicTableCell(nullptr); }, "vimble::TopicTableCell",
           { { "contentStackView", "QWidget" }, { "topDescriptionStackView", "QWidget" },

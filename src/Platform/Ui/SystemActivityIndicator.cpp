@@ -1,11 +1,15 @@
-#include "Platform/Ui/ActivityIndicatorView.h"
+#include "Platform/Ui/SystemActivityIndicator.h"
+
+#include "Platform/Ui/WidgetRegistry.h"
 
 #include <QPainter>
 #include <QTimer>
 
 namespace vimble {
 
-ActivityIndicatorView::ActivityIndicatorView(QWidget* parent)
+VIMBLE_REGISTER_WIDGET(SystemActivityIndicator)
+
+SystemActivityIndicator::SystemActivityIndicator(QWidget* parent)
     : QWidget(parent)
     , timer_(new QTimer(this))
 {
@@ -18,7 +22,7 @@ ActivityIndicatorView::ActivityIndicatorView(QWidget* parent)
     QWidget::setVisible(false);
 }
 
-void ActivityIndicatorView::startAnimating()
+void SystemActivityIndicator::startAnimating()
 {
     animating_ = true;
     setVisible(true);
@@ -26,7 +30,7 @@ void ActivityIndicatorView::startAnimating()
     update();
 }
 
-void ActivityIndicatorView::stopAnimating()
+void SystemActivityIndicator::stopAnimating()
 {
     animating_ = false;
     if (hidesWhenStopped_)
@@ -35,25 +39,25 @@ void ActivityIndicatorView::stopAnimating()
     update();
 }
 
-void ActivityIndicatorView::setHidesWhenStopped(bool hides)
+void SystemActivityIndicator::setHidesWhenStopped(bool hides)
 {
     hidesWhenStopped_ = hides;
     if (!animating_)
         setVisible(!hides);
 }
 
-void ActivityIndicatorView::setColor(const QColor& color)
+void SystemActivityIndicator::setColor(const QColor& color)
 {
     color_ = color;
     update();
 }
 
-QSize ActivityIndicatorView::sizeHint() const
+QSize SystemActivityIndicator::sizeHint() const
 {
     return { 20, 20 };
 }
 
-void ActivityIndicatorView::paintEvent(QPaintEvent*)
+void SystemActivityIndicator::paintEvent(QPaintEvent*)
 {
     if (!animating_)
         return;
@@ -66,17 +70,17 @@ void ActivityIndicatorView::paintEvent(QPaintEvent*)
     painter.drawArc(arc, -angle_ * 16, 270 * 16);
 }
 
-void ActivityIndicatorView::showEvent(QShowEvent*)
+void SystemActivityIndicator::showEvent(QShowEvent*)
 {
     updateTimer();
 }
 
-void ActivityIndicatorView::hideEvent(QHideEvent*)
+void SystemActivityIndicator::hideEvent(QHideEvent*)
 {
     updateTimer();
 }
 
-void ActivityIndicatorView::updateTimer()
+void SystemActivityIndicator::updateTimer()
 {
     // Spin only while someone can see it.
     if (animating_ && isVisible())

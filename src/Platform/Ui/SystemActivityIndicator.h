@@ -7,12 +7,13 @@ class QTimer;
 
 namespace vimble {
 
-/// A small spinning arc that shows work in progress.
-class ActivityIndicatorView : public QWidget {
+/// The platform's small spinning arc that shows work in progress, as image views, refresh
+/// controls and layouts use it.
+class SystemActivityIndicator : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ActivityIndicatorView(QWidget* parent = nullptr);
+    explicit SystemActivityIndicator(QWidget* parent = nullptr);
 
     void startAnimating();
     void stopAnimating();
