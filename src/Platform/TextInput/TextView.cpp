@@ -75,10 +75,16 @@ void TextView::replace(const TextRange& range, const QString& text)
     QTextCursor cursor(document());
     cursor.setPosition(std::clamp(range.location, 0, end));
     cursor.setPosition(std::clamp(range.end(), 0, end), QTextCursor::KeepAnchor);
+    // Typing one character after another undoes as a run; anything else is a step of its own.
+    const bool typing = !cursor.hasSelection() && (text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate()));
+    if (!typing)
+        cursor.beginEditBlock();
     if (text.isEmpty())
         cursor.removeSelectedText();
     else
         cursor.insertText(text);
+    if (!typing)
+        cursor.endEditBlock();
     setTextCursor(cursor);
 }
 

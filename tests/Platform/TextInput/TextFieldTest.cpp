@@ -1,6 +1,6 @@
 #include "Platform/TextInput/TextField.h"
 #include "Platform/TextInput/TextFieldDelegate.h"
-#include "TextInputTestSupport.h"
+#include "support/TextInputEvents.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "Platform/TextInput/TextView.h"
 #include "Platform/TextInput/TextViewDelegate.h"
-#include "TextInputTestSupport.h"
+#include "support/TextInputEvents.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QString>
 #include <QWidget>
 
@@ -24,7 +25,7 @@ inline void PrintTo(const TextRange& range, std::ostream* out)
 
 namespace vimble::test {
 
-/// One proposal a text input put to its delegate.
+/// One change a text input put to its delegate.
 struct Proposal {
     TextRange range;
     QString replacement;
