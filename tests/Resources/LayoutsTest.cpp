@@ -83,7 +83,7 @@ const std::vector<LayoutCase>& layoutCases()
           colors({ "message.background.gray", "placeholder.gray", "white.gradieint.clear", "white.gradient.middle.clear" }) },
         { "ProfileITextInputTableCell", [] { return R::nib::profileITextInputTableCell(nullptr); },
           "vimble::ProfileITextInputTableCell",
-          { { "textField", "QLineEdit" }, { "descriptionLabel", "QLabel" }, { "clearTextButton", "QPushButton" } },
+          { { "textField", "vimble::TextField" }, { "descriptionLabel", "QLabel" }, { "clearTextButton", "QPushButton" } },
           { "crossGrayBackground" }, colors({ "backgorund.gray", "gray", "separator.gray" }) },
         { "ProfilePhotoTableHeaderView", [] { return R::nib::profilePhotoTableHeaderView(nullptr); }, "QWidget",
           { { "photoView", "QWidget" }, { "photoImageView", "vimble::ImageView" }, { "photoSuccessView", "QWidget" },

@@ -2,8 +2,10 @@
 
 #include "Platform/TextInput/EditMenu.h"
 #include "Platform/TextInput/TextFieldDelegate.h"
+#include "Platform/Ui/WidgetRegistry.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,20 +13,11 @@
 
 namespace vimble {
 
+VIMBLE_REGISTER_WIDGET(TextField)
+
 TextField::TextField(QWidget* parent)
     : QLineEdit(parent)
     , userEdits_(*this, [this] { Q_EMIT editingChanged(); })
-    , editing_({
-          [this] { return !delegate_ || delegate_->textFieldShouldBeginEditing(*this); },
-          [this] {
-              if (delegate_)
-                  delegate_->textFieldDidBeginEditing(*this);
-          },
-          [this] {
-              if (delegate_)
-                  delegate_->textFieldDidEndEditing(*this);
-          },
-      })
 {
     // A drop could put text in unasked; text comes in by typing, pasting and input methods.
     setAcceptDrops(false);
@@ -62,22 +55,6 @@ TextRange TextField::selectedRange() const
     return { cursorPosition(), 0 };
 }
 
-bool TextField::becomeFirstResponder()
-{
-    setFocus(Qt::OtherFocusReason);
-    // An inactive window gets no focus event until it is activated; editing begins all the same.
-    if (!editing_.begin())
-        clearFocus();
-    return editing_.isEditing();
-}
-
-bool TextField::resignFirstResponder()
-{
-    editing_.end();
-    clearFocus();
-    return true;
-}
-
 std::unique_ptr<QMenu> TextField::makeContextMenu()
 {
     const bool editable = !isReadOnly();
@@ -87,7 +64,7 @@ std::unique_ptr<QMenu> TextField::makeContextMenu()
         { editable && isRedoAvailable(), [this] { redo(); } },
         { editable && selection, [this] { cutSelection(); } },
         { selection, [this] { copy(); } },
-        { editable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { pasteText(); } },
+        { editable && !QGuiApplication::clipboard()->text().isEmpty(), [this] { pasteClipboard(); } },
         { editable && selection, [this] { deleteSelection(); } },
         { !QLineEdit::text().isEmpty(), [this] { selectAll(); } },
     });
@@ -106,18 +83,8 @@ bool TextField::shouldChange(const TextRange& range, const QString& replacement)
     return !delegate_ || delegate_->textFieldShouldChangeCharacters(*this, range, replacement);
 }
 
-bool TextField::proposeChange(const TextRange& range, const QString& replacement)
-{
-    if (!shouldChange(range, replacement))
-        return false;
-    replace(range, replacement);
-    return true;
-}
-
 TextRange TextField::deletionRange(TextEditKey::Kind kind)
 {
-    if (hasSelectedText())
-        return selectedRange();
     // The field's own moves find the stretch (whole characters, words); the caret then goes back.
     const int caret = cursorPosition();
     switch (kind) {
@@ -147,79 +114,52 @@ TextRange TextField::deletionRange(TextEditKey::Kind kind)
     return range.length > 0 ? range : TextRange { caret, 0 };
 }
 
-void TextField::cutSelection()
+void TextField::pasteClipboard()
 {
-    const TextRange range = selectedRange();
-    if (range.length == 0 || !shouldChange(range, QString()))
-        return;
-    copy();
-    replace(range, QString());
-}
-
-void TextField::pasteText()
-{
-    const QString text = TextEditKey::normalizedLineBreaks(QGuiApplication::clipboard()->text(), u' ');
+    const QString text = TextEditKey::normalizedLineBreaks(QGuiApplication::clipboard()->text(), lineBreak());
     if (!text.isEmpty())
         proposeChange(selectedRange(), text);
 }
 
-void TextField::deleteSelection()
+void TextField::returnKey(QKeyEvent& event)
 {
-    if (const TextRange range = selectedRange(); range.length > 0)
-        proposeChange(range, QString());
+    if (!delegate_ || delegate_->textFieldShouldReturn(*this))
+        QLineEdit::keyPressEvent(&event);
+}
+
+void TextField::composeWithoutCommit(QInputMethodEvent& event)
+{
+    QInputMethodEvent withoutCommit(event.preeditString(), event.attributes());
+    QLineEdit::inputMethodEvent(&withoutCommit);
+}
+
+bool TextField::shouldBeginEditing()
+{
+    return !delegate_ || delegate_->textFieldShouldBeginEditing(*this);
+}
+
+void TextField::didBeginEditing()
+{
+    if (delegate_)
+        delegate_->textFieldDidBeginEditing(*this);
+}
+
+void TextField::didEndEditing()
+{
+    if (delegate_)
+        delegate_->textFieldDidEndEditing(*this);
 }
 
 void TextField::keyPressEvent(QKeyEvent* event)
 {
-    if (isReadOnly()) {
+    if (!editKey(*event))
         QLineEdit::keyPressEvent(event);
-        return;
-    }
-    using Kind = TextEditKey::Kind;
-    const Kind kind = TextEditKey::kind(*event);
-    switch (kind) {
-    case Kind::other:
-        QLineEdit::keyPressEvent(event);
-        return;
-    case Kind::shortcut:
-        event->ignore();
-        return;
-    case Kind::lineBreak:
-        if (!delegate_ || delegate_->textFieldShouldReturn(*this))
-            QLineEdit::keyPressEvent(event);
-        break;
-    case Kind::insertText:
-        proposeChange(selectedRange(), event->text());
-        break;
-    case Kind::cut:
-        cutSelection();
-        break;
-    case Kind::paste:
-        pasteText();
-        break;
-    default:
-        if (const TextRange range = deletionRange(kind); range.length > 0)
-            proposeChange(range, QString());
-        break;
-    }
-    event->accept();
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (isReadOnly() || (event->commitString().isEmpty() && event->replacementLength() == 0)) {
+    if (editInputMethod(*event) != Composition::refused)
         QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    const TextRange range = TextEditKey::inputMethodRange(*event, selectedRange());
-    if (shouldChange(range, TextEditKey::normalizedLineBreaks(event->commitString(), u' '))) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    // Refused: the composition still ends, without its text.
-    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
-    QLineEdit::inputMethodEvent(&withoutCommit);
-    event->accept();
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent* event)
@@ -231,15 +171,13 @@ void TextField::contextMenuEvent(QContextMenuEvent* event)
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!editing_.begin())
-        clearFocus();
+    focusGained();
 }
 
 void TextField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (EditingSession::endsEditing(event->reason()))
-        editing_.end();
+    focusLost(event->reason());
 }
 
 } // namespace vimble

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Platform/TextInput/EditingSession.h"
-#include "Platform/TextInput/TextEditKey.h"
-#include "Platform/TextInput/TextRange.h"
+#include "Platform/TextInput/TextEditing.h"
 #include "Platform/TextInput/UserEditTracker.h"
 
 #include <QLineEdit>
@@ -19,7 +17,7 @@ class TextFieldDelegate;
 /// method's commit, a cut, a deletion) is first put to the delegate, which may refuse it; line
 /// breaks pasted in become spaces. `editingChanged` tells of the user's changes only, never of
 /// text set in code. Drops are not taken.
-class TextField : public QLineEdit {
+class TextField : public QLineEdit, public TextEditing {
     Q_OBJECT
 
 public:
@@ -38,13 +36,6 @@ public:
 
     TextRange selectedRange() const;
 
-    bool isEditing() const { return editing_.isEditing(); }
-    /// Takes the focus and begins editing, when the delegate lets it; whether it is editing.
-    bool becomeFirstResponder();
-    /// Ends editing and gives the focus up.
-    bool resignFirstResponder();
-    bool isFirstResponder() const { return editing_.isEditing(); }
-
     /// The edit menu, whose edits are asked about and reported like the keys.
     std::unique_ptr<QMenu> makeContextMenu();
 
@@ -61,16 +52,23 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool shouldChange(const TextRange& range, const QString& replacement);
-    bool proposeChange(const TextRange& range, const QString& replacement);
-    TextRange deletionRange(TextEditKey::Kind kind);
-    void cutSelection();
-    void pasteText();
-    void deleteSelection();
+    QWidget& inputWidget() override { return *this; }
+    bool isEditable() const override { return !isReadOnly(); }
+    TextRange editedRange() const override { return selectedRange(); }
+    TextRange deletionRange(TextEditKey::Kind kind) override;
+    bool shouldChange(const TextRange& range, const QString& replacement) override;
+    void applyChange(const TextRange& range, const QString& replacement) override { replace(range, replacement); }
+    void copySelection() override { copy(); }
+    void pasteClipboard() override;
+    void returnKey(QKeyEvent& event) override;
+    void composeWithoutCommit(QInputMethodEvent& event) override;
+    QChar lineBreak() const override { return u' '; }
+    bool shouldBeginEditing() override;
+    void didBeginEditing() override;
+    void didEndEditing() override;
 
     TextFieldDelegate* delegate_ = nullptr;
     UserEditTracker userEdits_;
-    EditingSession editing_;
 };
 
 } // namespace vimble

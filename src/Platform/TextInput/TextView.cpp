@@ -35,17 +35,6 @@ TextView::TextView(QWidget* parent)
         if (delegate_)
             delegate_->textViewDidChange(*this);
     })
-    , editing_({
-          [this] { return !delegate_ || delegate_->textViewShouldBeginEditing(*this); },
-          [this] {
-              if (delegate_)
-                  delegate_->textViewDidBeginEditing(*this);
-          },
-          [this] {
-              if (delegate_)
-                  delegate_->textViewDidEndEditing(*this);
-          },
-      })
 {
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(0);
@@ -121,22 +110,6 @@ void TextView::setScrollEnabled(bool enabled)
     setVerticalScrollBarPolicy(enabled ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-bool TextView::becomeFirstResponder()
-{
-    setFocus(Qt::OtherFocusReason);
-    // An inactive window gets no focus event until it is activated; editing begins all the same.
-    if (!editing_.begin())
-        clearFocus();
-    return editing_.isEditing();
-}
-
-bool TextView::resignFirstResponder()
-{
-    editing_.end();
-    clearFocus();
-    return true;
-}
-
 int TextView::heightThatFits(int width) const
 {
     const int frame = 2 * frameWidth();
@@ -208,20 +181,15 @@ bool TextView::shouldChange(const TextRange& range, const QString& replacement)
     return !delegate_ || delegate_->textViewShouldChangeText(*this, range, replacement);
 }
 
-bool TextView::proposeChange(const TextRange& range, const QString& replacement)
+void TextView::applyChange(const TextRange& range, const QString& replacement)
 {
-    if (!shouldChange(range, replacement))
-        return false;
     replace(range, replacement);
     ensureCursorVisible();
-    return true;
 }
 
-TextRange TextView::deletionRange(TextEditKey::Kind kind) const
+TextRange TextView::deletionRange(TextEditKey::Kind kind)
 {
     QTextCursor cursor = textCursor();
-    if (cursor.hasSelection())
-        return rangeOfCursor(cursor);
     switch (kind) {
     case TextEditKey::Kind::deleteBackward:
         cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
@@ -252,72 +220,53 @@ TextRange TextView::deletionRange(TextEditKey::Kind kind) const
     return rangeOfCursor(cursor);
 }
 
-void TextView::cutSelection()
+void TextView::returnKey(QKeyEvent&)
 {
-    const TextRange range = selectedRange();
-    if (range.length == 0 || !shouldChange(range, QString()))
-        return;
-    copy();
-    replace(range, QString());
+    proposeChange(selectedRange(), QStringLiteral("\n"));
 }
 
-void TextView::deleteSelection()
+void TextView::composeWithoutCommit(QInputMethodEvent& event)
 {
-    const TextRange range = selectedRange();
-    if (range.length > 0)
-        proposeChange(range, QString());
+    QInputMethodEvent withoutCommit(event.preeditString(), event.attributes());
+    userEdits_.ignoringChanges([&] { QPlainTextEdit::inputMethodEvent(&withoutCommit); });
+}
+
+bool TextView::shouldBeginEditing()
+{
+    return !delegate_ || delegate_->textViewShouldBeginEditing(*this);
+}
+
+void TextView::didBeginEditing()
+{
+    if (delegate_)
+        delegate_->textViewDidBeginEditing(*this);
+}
+
+void TextView::didEndEditing()
+{
+    if (delegate_)
+        delegate_->textViewDidEndEditing(*this);
 }
 
 void TextView::keyPressEvent(QKeyEvent* event)
 {
-    if (isReadOnly()) {
+    if (!editKey(*event))
         QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    using Kind = TextEditKey::Kind;
-    const Kind kind = TextEditKey::kind(*event);
-    switch (kind) {
-    case Kind::other:
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    case Kind::shortcut:
-        event->ignore();
-        return;
-    case Kind::insertText:
-        proposeChange(selectedRange(), event->text());
-        break;
-    case Kind::lineBreak:
-        proposeChange(selectedRange(), QStringLiteral("\n"));
-        break;
-    case Kind::cut:
-        cutSelection();
-        break;
-    case Kind::paste:
-        paste();
-        break;
-    default:
-        if (const TextRange range = deletionRange(kind); range.length > 0)
-            proposeChange(range, QString());
-        break;
-    }
-    event->accept();
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (isReadOnly() || (event->commitString().isEmpty() && event->replacementLength() == 0)) {
+    switch (editInputMethod(*event)) {
+    case Composition::displayOnly:
+        // The document announces the composition's display as a change; its text stays.
         userEdits_.ignoringChanges([&] { QPlainTextEdit::inputMethodEvent(event); });
-        return;
-    }
-    const TextRange range = TextEditKey::inputMethodRange(*event, selectedRange());
-    if (shouldChange(range, TextEditKey::normalizedLineBreaks(event->commitString()))) {
+        break;
+    case Composition::allowed:
         QPlainTextEdit::inputMethodEvent(event);
-        return;
+        break;
+    case Composition::refused:
+        break;
     }
-    // Refused: the composition still ends, without its text.
-    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
-    userEdits_.ignoringChanges([&] { QPlainTextEdit::inputMethodEvent(&withoutCommit); });
-    event->accept();
 }
 
 void TextView::insertFromMimeData(const QMimeData* source)
@@ -338,15 +287,13 @@ void TextView::contextMenuEvent(QContextMenuEvent* event)
 void TextView::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
-    if (!editing_.begin())
-        clearFocus();
+    focusGained();
 }
 
 void TextView::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (EditingSession::endsEditing(event->reason()))
-        editing_.end();
+    focusLost(event->reason());
 }
 
 void TextView::wheelEvent(QWheelEvent* event)

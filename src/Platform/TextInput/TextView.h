@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Platform/TextInput/EditingSession.h"
 #include "Platform/TextInput/ReturnKeyType.h"
-#include "Platform/TextInput/TextEditKey.h"
-#include "Platform/TextInput/TextRange.h"
+#include "Platform/TextInput/TextEditing.h"
 #include "Platform/TextInput/UserEditTracker.h"
 #include "Platform/Ui/EdgeInsets.h"
 
@@ -21,7 +19,7 @@ class TextViewDelegate;
 /// method's commit, a cut, a deletion, a line break) is first put to the delegate, which may
 /// refuse it; the user's changes are then reported, text set in code never is. Drops are not
 /// taken.
-class TextView : public QPlainTextEdit {
+class TextView : public QPlainTextEdit, public TextEditing {
     Q_OBJECT
 
 public:
@@ -36,8 +34,9 @@ public:
     /// Text from code: nobody is asked or told. The same text again changes nothing, so the caret
     /// and the undo history stay; another text puts the caret at its end and starts a new history.
     void setText(const QString& text);
-    /// Puts `text` in place of `range` as one step the user can undo, without asking the delegate.
-    /// While the user's event is handled it counts as part of that event's change.
+    /// Puts `text` in place of `range` without asking the delegate; typing one character after
+    /// another undoes as a run, anything else as a step of its own. While the user's event is
+    /// handled it counts as part of that event's change.
     void replace(const TextRange& range, const QString& text);
 
     TextRange selectedRange() const;
@@ -53,13 +52,6 @@ public:
     /// Off: no scroll bar and no wheel scrolling; the view is meant to grow instead.
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled);
-
-    bool isEditing() const { return editing_.isEditing(); }
-    /// Takes the focus and begins editing, when the delegate lets it; whether it is editing.
-    bool becomeFirstResponder();
-    /// Ends editing and gives the focus up.
-    bool resignFirstResponder();
-    bool isFirstResponder() const { return editing_.isEditing(); }
 
     /// The height that shows all of the text at `width`, insets included.
     int heightThatFits(int width) const;
@@ -86,17 +78,25 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool shouldChange(const TextRange& range, const QString& replacement);
-    /// Asks, and applies the change when allowed; whether it was allowed.
-    bool proposeChange(const TextRange& range, const QString& replacement);
-    TextRange deletionRange(TextEditKey::Kind kind) const;
-    void cutSelection();
-    void deleteSelection();
+    QWidget& inputWidget() override { return *this; }
+    bool isEditable() const override { return !isReadOnly(); }
+    TextRange editedRange() const override { return selectedRange(); }
+    TextRange deletionRange(TextEditKey::Kind kind) override;
+    bool shouldChange(const TextRange& range, const QString& replacement) override;
+    void applyChange(const TextRange& range, const QString& replacement) override;
+    void copySelection() override { copy(); }
+    void pasteClipboard() override { paste(); }
+    void returnKey(QKeyEvent& event) override;
+    void composeWithoutCommit(QInputMethodEvent& event) override;
+    QChar lineBreak() const override { return u'\n'; }
+    bool shouldBeginEditing() override;
+    void didBeginEditing() override;
+    void didEndEditing() override;
+
     void applyInsets();
 
     TextViewDelegate* delegate_ = nullptr;
     UserEditTracker userEdits_;
-    EditingSession editing_;
     ReturnKeyType returnKeyType_ = ReturnKeyType::defaultType;
     EdgeInsets textContainerInset_ = defaultTextContainerInset();
     bool scrollEnabled_ = true;
