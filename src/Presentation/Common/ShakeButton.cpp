@@ -1,5 +1,7 @@
 #include "Presentation/Common/ShakeButton.h"
 
+#include "Common/AccentColor.h"
+
 #include "Platform/Animation/Animation.h"
 #include "Platform/Animation/ViewAnimation.h"
 #include "Platform/Dispatch/Scheduler.h"
@@ -33,10 +35,10 @@ constexpr qreal kShakeOffset = 10;
 const QString kCornerKey = QStringLiteral("cornerRadius");
 const QString kWidthKey = QStringLiteral("bounds.size.width");
 
-QColor accentColor()
+// The asset ships with the library; the platform's tint stands in should it ever be missing.
+QColor buttonAccentColor()
 {
-    // The asset ships with the library; the platform's tint stands in should it ever be missing.
-    return R::color::vimbleColors::blue().value_or(QColor(0x0A, 0x84, 0xFF));
+    return accentColor().value_or(QColor(0x0A, 0x84, 0xFF));
 }
 
 milliseconds fromSeconds(double seconds)
@@ -48,9 +50,9 @@ milliseconds fromSeconds(double seconds)
 
 ShakeButton::ShakeButton(QWidget* parent)
     : Button(parent)
-    , enabledColor_(accentColor())
+    , enabledColor_(buttonAccentColor())
     , disabledColor_([] {
-        QColor color = accentColor();
+        QColor color = buttonAccentColor();
         color.setAlphaF(0.5);
         return color;
     }())

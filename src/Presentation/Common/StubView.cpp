@@ -1,12 +1,11 @@
 #include "Presentation/Common/StubView.h"
 
 #include "Common/ViewExtensions.h"
-#include "Platform/Ui/UiEnvironment.h"
+#include "Platform/Animation/ViewAnimation.h"
 #include "Platform/Ui/ViewAlpha.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Resources/R.h"
 
-#include <QVariantAnimation>
 
 namespace vimble {
 
@@ -26,26 +25,13 @@ StubView* firstStubBeside(QWidget& view)
     return nullptr;
 }
 
-// Instant, completion included, when animations are off.
 void fadeStub(StubView& stub, qreal alpha, std::function<void()> completion = {})
 {
-    if (!UiEnvironment::animationsEnabled()) {
-        ViewAlpha::setAlpha(stub, alpha);
-        if (completion)
-            completion();
-        return;
-    }
-    auto* animation = new QVariantAnimation(&stub);
-    animation->setStartValue(ViewAlpha::alpha(stub));
-    animation->setEndValue(alpha);
-    animation->setDuration(int(StubView::Constant::animationDuration.count()));
-    QObject::connect(animation, &QVariantAnimation::valueChanged, &stub,
-                     [&stub](const QVariant& value) { ViewAlpha::setAlpha(stub, value.toReal()); });
-    QObject::connect(animation, &QVariantAnimation::finished, &stub, [completion = std::move(completion)] {
-        if (completion)
-            completion();
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    ViewAnimation::fade(stub, alpha, StubView::Constant::animationDuration,
+                        [completion = std::move(completion)](bool) {
+                            if (completion)
+                                completion();
+                        });
 }
 
 } // namespace
