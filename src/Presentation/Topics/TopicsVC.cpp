@@ -2,16 +2,20 @@
 
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/NavigationBar.h"
+#include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/SegmentedControl.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Presentation/Topics/TopicsViewModel.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QToolBar>
 
 namespace vimble {
@@ -47,6 +51,30 @@ void TopicsVC::viewDidLoad()
     output_->viewDidLoad();
     binding();
     setupUI();
+}
+
+void TopicsVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    keepSegmentsBelowTheBar();
+}
+
+void TopicsVC::keepSegmentsBelowTheBar()
+{
+    QLayout* root = view()->layout();
+    if (!root)
+        return;
+    QMargins margins = root->contentsMargins();
+    margins.setTop(int(topBarsHeight(*this)));
+    root->setContentsMargins(margins);
+    NavigationController* navigation = navigationController();
+    if (barObservation_ || !navigation || !navigation->navigationBar())
+        return;
+    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
+        // Only while this screen is the one under the bar.
+        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
+            keepSegmentsBelowTheBar();
+    });
 }
 
 void TopicsVC::binding()

@@ -73,6 +73,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void binding();
@@ -85,6 +86,8 @@ private:
     void segmentControlDidChanged();
     void showTable(TopicType type);
     void stopRefreshControls(bool delay = true);
+    /// The bar floats over the screen: the segments start below it, and follow it.
+    void keepSegmentsBelowTheBar();
     std::optional<TopicType> typeOf(const TableView& tableView) const;
 
     std::shared_ptr<TopicsViewOutput> output_;
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<DataSource> allTopicsDataSource_;
     std::unique_ptr<DataSource> subTopicsDataSource_;
     CancellableBag cancellables_;
+    QMetaObject::Connection barObservation_;
 };
 
 } // namespace vimble
