@@ -12,7 +12,7 @@ namespace vimble {
 
 namespace {
 
-bool offers(TopicActionSheetType type, const TopicActionConfigureModel& model)
+bool sheetOffers(TopicActionSheetType type, const TopicActionConfigureModel& model)
 {
     switch (type) {
     case TopicActionSheetType::subscribe:
@@ -32,7 +32,7 @@ bool offers(TopicActionSheetType type, const TopicActionConfigureModel& model)
     return false;
 }
 
-AlertAction::Style styleOf(TopicActionSheetType type)
+AlertAction::Style sheetEntryStyle(TopicActionSheetType type)
 {
     if (type == TopicActionSheetType::report)
         return AlertAction::Style::destructive;
@@ -62,8 +62,8 @@ void TopicActionsAlertControllerService::setupAlertController()
 {
     QList<Entry> entries;
     for (TopicActionSheetType type : TopicActionSheetTypeCases::allCases) {
-        if (offers(type, topicModel_))
-            entries.append({ type, styleOf(type) });
+        if (sheetOffers(type, topicModel_))
+            entries.append({ type, sheetEntryStyle(type) });
     }
     sheet_ = std::make_shared<const QList<Entry>>(std::move(entries));
 }

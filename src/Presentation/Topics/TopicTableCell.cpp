@@ -30,7 +30,7 @@ void showPlainText(QLabel* label)
     label->setOpenExternalLinks(false);
 }
 
-void setHeight(QSpacerItem* spacer, int height)
+void setSpacerHeight(QSpacerItem* spacer, int height)
 {
     if (spacer)
         spacer->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -118,11 +118,16 @@ void TopicTableCell::configure(const TopicTableCellModel& model, bool isLast,
                                        + QLatin1Char(' ') + model.updatedAt);
     if (separatorView_)
         separatorView_->setVisible(!isLast);
-    setHeight(spacingAfterTop_, model.avatarUrl ? kSpacingAbovePhoto : kSpacingWithoutPhoto);
-    setHeight(spacingAfterPhoto_, model.avatarUrl ? kStackSpacing : 0);
+    setSpacerHeight(spacingAfterTop_, model.avatarUrl ? kSpacingAbovePhoto : kSpacingWithoutPhoto);
+    setSpacerHeight(spacingAfterPhoto_, model.avatarUrl ? kStackSpacing : 0);
     if (auto* content = findChild<QWidget*>(QStringLiteral("contentStackView")); content && content->layout())
         content->layout()->invalidate();
     delegate_ = std::move(delegate);
+}
+
+QAbstractButton* TopicTableCell::moreButton() const
+{
+    return moreButton_;
 }
 
 void TopicTableCell::moreButtonTapped()

@@ -34,7 +34,7 @@ public:
     void configure(const TopicTableCellModel& model, bool isLast, std::weak_ptr<TopicTableCellDelegate> delegate);
 
     qint64 topicId() const { return topicId_; }
-    QAbstractButton* moreButton() const { return moreButton_; }
+    QAbstractButton* moreButton() const;
 
 private:
     void moreButtonTapped();

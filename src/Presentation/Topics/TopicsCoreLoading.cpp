@@ -18,7 +18,7 @@ constexpr Scheduler::Duration kPagingUnlockDelay { 500 };
 constexpr Scheduler::Duration kShortPageBlock { 10'000 };
 constexpr Scheduler::Duration kErrorStateDelay { 500 };
 
-StubType stubFor(const NetworkError& error)
+StubType topicsStubFor(const NetworkError& error)
 {
     return error == NetworkError::notConnected() ? StubType::noConnection : StubType::somethingWasWrong;
 }
@@ -194,7 +194,7 @@ void TopicsCore::configureErrorState(TopicType type, const NetworkError& error)
         return;
     viewModel_.state = TopicsViewModel::ViewState::error;
     if (auto view = this->view())
-        view->updateView(stubFor(error), type);
+        view->updateView(topicsStubFor(error), type);
 }
 
 void TopicsCore::listStreamFailed(TopicType type)
