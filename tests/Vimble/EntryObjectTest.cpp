@@ -42,6 +42,16 @@ public:
 
     void settle() { scheduler.runUntilIdle(); }
 
+    /// A dialog of the host's own, the screen on top when the library opens.
+    std::shared_ptr<ViewController> hostDialogOnTop()
+    {
+        auto dialog = std::make_shared<ViewController>();
+        hostScreen().present(dialog, false);
+        settle();
+        top = dialog.get();
+        return dialog;
+    }
+
     KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
     KeyChain keyChain { access };
     UserDeviceStorage identity { keyChain };
@@ -65,11 +75,7 @@ TEST_F(EntryObjectTest, KeepsTheFirstDeviceIdentifierOnly)
 
 TEST_F(EntryObjectTest, ShowsOverTheTopScreenAndClosesWhatItShowed)
 {
-    auto hostDialog = std::make_shared<ViewController>();
-    hostScreen().present(hostDialog, false);
-    settle();
-    top = hostDialog.get();
-
+    auto hostDialog = hostDialogOnTop();
     entry->show();
     settle();
     ASSERT_EQ(containers.size(), 1u);
@@ -90,10 +96,7 @@ TEST_F(EntryObjectTest, ShowsOverTheTopScreenAndClosesWhatItShowed)
 
 TEST_F(EntryObjectTest, ADismissAfterTheUserClosedTheLibraryLeavesTheHostAlone)
 {
-    auto hostDialog = std::make_shared<ViewController>();
-    hostScreen().present(hostDialog, false);
-    settle();
-    top = hostDialog.get();
+    auto hostDialog = hostDialogOnTop();
     entry->show();
     settle();
 

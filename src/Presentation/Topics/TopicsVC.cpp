@@ -6,7 +6,11 @@
 #include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/SegmentedControl.h"
+#include "Common/AccentColor.h"
+#include "Platform/Ui/Button.h"
 #include "Platform/Ui/TableView.h"
+#include "Platform/Ui/Toolbar.h"
+#include "Platform/Ui/ToolbarButton.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/Topics/TopicTableCell.h"
@@ -16,7 +20,6 @@
 
 #include <QAction>
 #include <QLayout>
-#include <QToolBar>
 
 namespace vimble {
 
@@ -41,7 +44,7 @@ void TopicsVC::present(std::shared_ptr<ViewController> viewController, bool anim
 void TopicsVC::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    newTopicToolbar_ = outlet<QToolBar>(QStringLiteral("newTopicToolbar"));
+    newTopicToolbar_ = outlet<Toolbar>(QStringLiteral("newTopicToolbar"));
     newTopicBarButtonItem_ = outlet<QAction>(QStringLiteral("newTopicBarButtonItem"));
     segmentControl_ = outlet<SegmentedControl>(QStringLiteral("segmentControl"));
     allTopicsTableView_ = outlet<TableView>(QStringLiteral("allTopicsTableView"));
@@ -123,14 +126,27 @@ void TopicsVC::setupToolbar()
         bottomAreaView_->hide();
     if (!newTopicToolbar_ || !newTopicBarButtonItem_)
         return;
-    newTopicToolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    newTopicBarButtonItem_->setIcon(R::image::addTopic().value_or(QIcon()));
-    newTopicBarButtonItem_->setText(localizedString(Localizations::Topics::vimbleMainToolCreateTopic));
-    QFont font = newTopicBarButtonItem_->font();
+    newTopicToolbar_->setBackgroundColor(QColor(255, 255, 255, qRound(0.95 * 255)));
+    newTopicToolbar_->sizeToFit();
+
+    auto* button = new Button;
+    button->setImage(R::image::addTopic().value_or(QIcon()));
+    button->setImageEdgeInsets(EdgeInsets { 4, 0, 3, 0 });
+    button->setTitle(localizedString(Localizations::Topics::vimbleMainToolCreateTopic));
+    QFont font = button->font();
     font.setPixelSize(17);
     font.setWeight(QFont::DemiBold);
-    newTopicBarButtonItem_->setFont(font);
+    button->setFont(font);
+    addLeftPadding(*button, 3);
+    connect(button, &QAbstractButton::clicked, newTopicBarButtonItem_, &QAction::trigger);
     connect(newTopicBarButtonItem_, &QAction::triggered, this, [this] { output_->createNewTopicDidTapped(); });
+    if (ToolbarButton* item = newTopicToolbar_->item(newTopicBarButtonItem_)) {
+        item->setCustomView(button);
+        if (const auto accent = accentColor())
+            item->setTintColor(*accent);
+    } else {
+        delete button;
+    }
 }
 
 void TopicsVC::setupSegmentControl()

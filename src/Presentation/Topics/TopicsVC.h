@@ -15,13 +15,13 @@
 #include <memory>
 
 class QAction;
-class QToolBar;
 
 namespace vimble {
 
 class RefreshControl;
 class SegmentedControl;
 class TableView;
+class Toolbar;
 
 /// The root screen: the all-topics and subscribed-topics tables switched by a segmented control,
 /// and a toolbar whose button opens topic creation. It renders the core's view model and reports
@@ -91,7 +91,7 @@ private:
     std::optional<TopicType> typeOf(const TableView& tableView) const;
 
     std::shared_ptr<TopicsViewOutput> output_;
-    QPointer<QToolBar> newTopicToolbar_;
+    QPointer<Toolbar> newTopicToolbar_;
     QPointer<QAction> newTopicBarButtonItem_;
     QPointer<SegmentedControl> segmentControl_;
     QPointer<TableView> allTopicsTableView_;

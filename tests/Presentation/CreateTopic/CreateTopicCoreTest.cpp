@@ -1,27 +1,13 @@
 #include "API/FilesAPIProvider.h"
-#include "API/TopicsAPIProvider.h"
-#include "Network/APIFailureHandable.h"
-#include "Network/AuthAPIProvider.h"
-#include "Network/KeyChain.h"
-#include "Network/SessionRenewal.h"
-#include "Network/TokenStorage.h"
-#include "Network/UserDeviceStorage.h"
-#include "Persistance/Core/AppCache.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
-#include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Dispatch/FakeScheduler.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
-#include "Platform/Keychain/KeychainAccess.h"
-#include "Platform/Store/SqlStore.h"
 #include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Presentation/CreateTopic/CreateTopicCore.h"
 #include "Presentation/CreateTopic/CreateTopicViewInput.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Resources/Localizations.h"
+#include "support/FakeScreenServices.h"
+#include "support/ScreenCoreEnvironment.h"
 
 #include <QImage>
 
@@ -31,40 +17,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-template <class Request, class Answer>
-struct Call {
-    Request request;
-    std::shared_ptr<APIFailureHandable> handler;
-    std::function<void(const Answer&)> completion;
-};
-
-class FakeTopics final : public TopicsAPIProvider {
-public:
-    void getTopics(const std::optional<GetTopicsRequest>&, std::shared_ptr<APIFailureHandable>, Completion<APITopics>,
-                   HandlerCompletion) override { }
-    void getUpdateTopics(const std::optional<GetUpdateTopicsRequest>&, std::shared_ptr<APIFailureHandable>,
-                         Completion<APIUpdatedTopics>, HandlerCompletion) override { }
-    void createTopic(const CreateTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                     Completion<APITopic> completion, HandlerCompletion) override
-    {
-        creates.push_back({ request, handler, completion });
-    }
-    void updateTopic(const UpdateTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                     HandlerCompletion) override { }
-    void joinTopic(const JoinTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APIJoinedToTopic>,
-                   HandlerCompletion) override { }
-    void leaveTopic(const DefaultTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APIJoinedToTopic>,
-                    HandlerCompletion) override { }
-    void getTopic(const DefaultTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                  HandlerCompletion) override { }
-    void muteTopic(const DefaultTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APIMuteUnmuteTopic>,
-                   HandlerCompletion) override { }
-    void unmuteTopic(const DefaultTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APIMuteUnmuteTopic>,
-                     HandlerCompletion) override { }
-
-    std::vector<Call<CreateTopicRequest, APITopic>> creates;
-};
-
 class FakeFiles final : public FilesAPIProvider {
 public:
     using FilesAPIProvider::uploadFile;
@@ -73,20 +25,7 @@ public:
     {
         uploads.push_back({ request, handler, completion });
     }
-    std::vector<Call<UploadFileRequest, APIFile>> uploads;
-};
-
-class FakeAuth final : public AuthAPIProvider {
-public:
-    void register_(const RegisterRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                   HandlerCompletion) override { }
-    void restore(const RestoreRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                 HandlerCompletion) override { }
-    void refreshToken(const RefreshTokenRequest&, std::shared_ptr<APIFailureHandable>, TokensCompletion) override
-    {
-        ++refreshes;
-    }
-    int refreshes = 0;
+    std::vector<test::PendingCall<UploadFileRequest, APIFile>> uploads;
 };
 
 class FakeView final : public CreateTopicViewInput {
@@ -126,7 +65,7 @@ public:
     int created = 0;
 };
 
-class CreateTopicCoreTest : public ::testing::Test {
+class CreateTopicCoreTest : public ::testing::Test, protected test::ScreenCoreEnvironment {
 protected:
     CreateTopicCoreTest()
     {
@@ -154,8 +93,6 @@ protected:
         scheduler.runUntilIdle();
     }
 
-    ~CreateTopicCoreTest() override { storage.moc()->performAndWait([](StoreContext&) { }); }
-
     bool createEnabled()
     {
         scheduler.runUntilIdle();
@@ -176,26 +113,9 @@ protected:
         return topic;
     }
 
-    std::optional<Topic> storedTopic(qint64 id)
-    {
-        storage.moc()->performAndWait([](StoreContext&) { });
-        return TopicsProvider().get(storage, Topic::Predicate::id(id), {});
-    }
-
-    FakeScheduler scheduler;
-    SessionRenewal renewal;
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    CoreDataManager store { QString() };
-    CoreDataService storage { store.backgroundContext() };
-
-    std::shared_ptr<FakeTopics> topics = std::make_shared<FakeTopics>();
+    std::shared_ptr<test::FakeTopicsAPI> topics = std::make_shared<test::FakeTopicsAPI>();
     std::shared_ptr<FakeFiles> files = std::make_shared<FakeFiles>();
-    std::shared_ptr<FakeAuth> auth = std::make_shared<FakeAuth>();
+    std::shared_ptr<test::FakeAuthAPI> auth = std::make_shared<test::FakeAuthAPI>();
     std::shared_ptr<FakeView> view = std::make_shared<FakeView>();
     std::shared_ptr<ModalContainer> container = std::make_shared<ModalContainer>();
     std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
@@ -230,7 +150,7 @@ TEST_F(CreateTopicCoreTest, CreateNeedsATitleAndAnUploadedPhoto)
     EXPECT_EQ(core->viewModel().avatar->value().state, AvatarState::loading);
     EXPECT_FALSE(createEnabled()) << "the photo has no file id yet";
 
-    files->uploads.at(0).completion(APIFile { 77 });
+    files->uploads.at(0).succeed(APIFile { 77 });
     EXPECT_EQ(core->viewModel().avatar->value().id, 77);
     EXPECT_EQ(core->viewModel().avatar->value().state, AvatarState::success);
     EXPECT_TRUE(createEnabled());
@@ -245,7 +165,7 @@ TEST_F(CreateTopicCoreTest, FailedUploadRemovesThePhoto)
     core->uploadPhoto(photo());
     ASSERT_EQ(files->uploads.size(), 1u);
     EXPECT_EQ(files->uploads[0].request, (UploadFileRequest { QByteArray("jpeg"), QStringLiteral("image/jpeg") }));
-    files->uploads[0].handler->handleError(NetworkError::notConnected(), {}, {});
+    files->uploads[0].failureHandler->handleError(NetworkError::notConnected(), {}, {});
     EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt);
     EXPECT_THAT(view->events, ElementsAre("stopSpinner", "alert"));
     EXPECT_TRUE(createEnabled()) << "the topic can go without a photo";
@@ -263,18 +183,18 @@ TEST_F(CreateTopicCoreTest, AnUploadAnswerAppliesOnlyToItsOwnPhoto)
     const auto second = photo();
     core->uploadPhoto(first);
     core->uploadPhoto(second);
-    files->uploads.at(0).completion(APIFile { 1 });
+    files->uploads.at(0).succeed(APIFile { 1 });
     EXPECT_EQ(core->viewModel().avatar->value().image, second);
     EXPECT_EQ(core->viewModel().avatar->value().id, std::nullopt) << "the first photo's file is not the second's";
-    files->uploads.at(0).handler->handleError(NetworkError::somethingWasWrong(), {}, {});
+    files->uploads.at(0).failureHandler->handleError(NetworkError::somethingWasWrong(), {}, {});
     EXPECT_EQ(core->viewModel().avatar->value().image, second) << "nor does its failure remove the second";
 
-    files->uploads.at(1).completion(APIFile { 2 });
+    files->uploads.at(1).succeed(APIFile { 2 });
     EXPECT_EQ(core->viewModel().avatar->value().id, 2);
 
     core->uploadPhoto(first);
     core->deletePhoto();
-    files->uploads.at(2).completion(APIFile { 3 });
+    files->uploads.at(2).succeed(APIFile { 3 });
     EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt) << "a deleted photo stays deleted";
 }
 
@@ -295,7 +215,7 @@ TEST_F(CreateTopicCoreTest, CreatingStoresTheTopicClosesAndTellsTheList)
     UsersProvider().update(APIUser { .id = 5, .uid = QStringLiteral("u5") }, storage);
     type(QStringLiteral("  Cats\n"));
     core->uploadPhoto(photo());
-    files->uploads.at(0).completion(APIFile { 77 });
+    files->uploads.at(0).succeed(APIFile { 77 });
 
     core->createTopicButtonTapped();
     ASSERT_EQ(topics->creates.size(), 1u);
@@ -304,7 +224,7 @@ TEST_F(CreateTopicCoreTest, CreatingStoresTheTopicClosesAndTellsTheList)
     EXPECT_EQ(request.description, std::nullopt);
     EXPECT_EQ(request.avatarId, 77);
 
-    topics->creates[0].completion(created(900, 123));
+    topics->creates[0].succeed(created(900, 123));
     const auto topic = storedTopic(900);
     ASSERT_TRUE(topic);
     EXPECT_EQ(topic->topicHolder->id, 5) << "the account holder wrote it";
@@ -322,7 +242,7 @@ TEST_F(CreateTopicCoreTest, WithoutARecordedHolderTheAnswersAuthorIsUsed)
     UsersProvider().update(APIUser { .id = 123, .uid = QStringLiteral("u123") }, storage);
     type(QStringLiteral("Cats"));
     core->createTopicButtonTapped();
-    topics->creates.at(0).completion(created(901, 123));
+    topics->creates.at(0).succeed(created(901, 123));
 
     const auto topic = storedTopic(901);
     ASSERT_TRUE(topic);
@@ -343,14 +263,14 @@ TEST_F(CreateTopicCoreTest, CreateTakesOneTapUntilItsRequestEnds)
 
     // Refused for an old token: the spinner stops while the session renews, yet a tap sends nothing.
     tokens.save(TokenModel { QStringLiteral("refresh") }, Token::refresh);
-    topics->creates[0].handler->handleError(NetworkError::unauthorized(), [] { }, {});
+    topics->creates[0].failureHandler->handleError(NetworkError::unauthorized(), [] { }, {});
     EXPECT_EQ(auth->refreshes, 1);
     core->createTopicButtonTapped();
     EXPECT_EQ(topics->creates.size(), 1u);
     EXPECT_FALSE(createEnabled());
 
     // A failure shown to the user ends the request: Create works again.
-    topics->creates[0].handler->handleError(NetworkError::somethingWasWrong(), {}, {});
+    topics->creates[0].failureHandler->handleError(NetworkError::somethingWasWrong(), {}, {});
     EXPECT_TRUE(createEnabled());
     core->createTopicButtonTapped();
     EXPECT_EQ(topics->creates.size(), 2u);

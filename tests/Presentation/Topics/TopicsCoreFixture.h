@@ -1,31 +1,16 @@
 #pragma once
 
 #include "API/ReportsAPIProvider.h"
-#include "API/TopicsAPIProvider.h"
-#include "Common/NetworkError.h"
-#include "Network/APIFailureHandable.h"
-#include "Network/AuthAPIProvider.h"
-#include "Network/KeyChain.h"
-#include "Network/SessionRenewal.h"
-#include "Network/TokenStorage.h"
-#include "Network/UserDeviceStorage.h"
-#include "Persistance/Core/AppCache.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
-#include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
-#include "Platform/Keychain/KeychainAccess.h"
-#include "Platform/Store/SqlStore.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
 #include "Presentation/Topics/TopicActionsAlertControllerService.h"
 #include "Presentation/Topics/TopicsCore.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Presentation/Topics/TopicsViewInput.h"
+#include "support/FakeScreenServices.h"
+#include "support/ScreenCoreEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -38,103 +23,6 @@
 namespace vimble::test {
 
 using namespace std::chrono_literals;
-
-/// One call a fake service received, answered when the test says so.
-template <class Request, class Answer>
-struct PendingCall {
-    Request request;
-    std::shared_ptr<APIFailureHandable> failureHandler;
-    std::function<void(const Answer&)> completion;
-
-    void succeed(const Answer& answer) const { completion(answer); }
-    void fail(const NetworkError& error) const
-    {
-        if (failureHandler)
-            failureHandler->handleError(error, {}, {});
-    }
-};
-
-class FakeTopicsAPI final : public TopicsAPIProvider {
-public:
-    using TopicsAPIProvider::getTopics;
-    using TopicsAPIProvider::getUpdateTopics;
-
-    void getTopics(const std::optional<GetTopicsRequest>& request, std::shared_ptr<APIFailureHandable> handler,
-                   Completion<APITopics> completion, HandlerCompletion) override
-    {
-        pages.push_back({ request.value_or(GetTopicsRequest {}), handler, completion });
-        log.push_back(request && request->joined ? "page(subscribed)" : "page(all)");
-    }
-    void getUpdateTopics(const std::optional<GetUpdateTopicsRequest>& request,
-                         std::shared_ptr<APIFailureHandable> handler, Completion<APIUpdatedTopics> completion,
-                         HandlerCompletion) override
-    {
-        updates.push_back({ request.value_or(GetUpdateTopicsRequest {}), handler, completion });
-        log.push_back(request && request->joined ? "update(subscribed)" : "update(all)");
-    }
-    void createTopic(const CreateTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                     HandlerCompletion) override
-    {
-    }
-    void updateTopic(const UpdateTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                     HandlerCompletion) override
-    {
-    }
-    void joinTopic(const JoinTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                   Completion<APIJoinedToTopic> completion, HandlerCompletion) override
-    {
-        joins.push_back({ request, handler, completion });
-        log.push_back("join(" + std::to_string(request.id) + ")");
-    }
-    void leaveTopic(const DefaultTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                    Completion<APIJoinedToTopic> completion, HandlerCompletion) override
-    {
-        leaves.push_back({ request, handler, completion });
-        log.push_back("leave(" + std::to_string(request.id) + ")");
-    }
-    void getTopic(const DefaultTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                  HandlerCompletion) override
-    {
-    }
-    void muteTopic(const DefaultTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                   Completion<APIMuteUnmuteTopic> completion, HandlerCompletion) override
-    {
-        mutes.push_back({ request, handler, completion });
-        log.push_back("mute(" + std::to_string(request.id) + ")");
-    }
-    void unmuteTopic(const DefaultTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                     Completion<APIMuteUnmuteTopic> completion, HandlerCompletion) override
-    {
-        unmutes.push_back({ request, handler, completion });
-        log.push_back("unmute(" + std::to_string(request.id) + ")");
-    }
-
-    std::vector<PendingCall<GetTopicsRequest, APITopics>> pages;
-    std::vector<PendingCall<GetUpdateTopicsRequest, APIUpdatedTopics>> updates;
-    std::vector<PendingCall<JoinTopicRequest, APIJoinedToTopic>> joins;
-    std::vector<PendingCall<DefaultTopicRequest, APIJoinedToTopic>> leaves;
-    std::vector<PendingCall<DefaultTopicRequest, APIMuteUnmuteTopic>> mutes;
-    std::vector<PendingCall<DefaultTopicRequest, APIMuteUnmuteTopic>> unmutes;
-    std::vector<std::string> log;
-};
-
-class FakeAuthAPI final : public AuthAPIProvider {
-public:
-    using AuthAPIProvider::register_;
-
-    void register_(const RegisterRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                   AccountHolderCompletion completion, HandlerCompletion) override
-    {
-        registrations.push_back({ request, handler, completion });
-    }
-    void restore(const RestoreRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                 HandlerCompletion) override
-    {
-    }
-    void refreshToken(const RefreshTokenRequest&, std::shared_ptr<APIFailureHandable>, TokensCompletion) override { }
-
-    std::vector<PendingCall<RegisterRequest, APIAccountHolder>> registrations;
-};
 
 class FakeReportsAPI final : public ReportsAPIProvider {
 public:
@@ -269,15 +157,11 @@ inline APITopics pageOf(qint64 first, int count, bool joined = false, qint64 fet
 }
 
 /// The topics core over fakes, an in-memory store and keychain, and virtual time.
-class TopicsCoreTest : public ::testing::Test {
+class TopicsCoreTest : public ::testing::Test, protected ScreenCoreEnvironment {
 protected:
     static constexpr qint64 kHolderId = 1;
 
-    ~TopicsCoreTest() override
-    {
-        core.reset();
-        storage.moc()->performAndWait([](StoreContext&) { });
-    }
+    ~TopicsCoreTest() override { core.reset(); }
 
     /// An account holder and a user id, as after an earlier registration.
     void registered()
@@ -293,7 +177,7 @@ protected:
         UsersProvider().update(userRecord(1), storage);
         for (const APITopic& topic : topics)
             TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
-        storage.moc()->performAndWait([](StoreContext&) { });
+        settleStore();
     }
 
     CDPublisher<Topic> listQuery(Topic::Predicate predicate)
@@ -355,30 +239,14 @@ protected:
     void settle()
     {
         for (int round = 0; round < 2; ++round) {
-            storage.moc()->performAndWait([](StoreContext&) { });
+            settleStore();
             scheduler.advance(500ms);
         }
     }
 
-    std::optional<Topic> storedTopic(qint64 id)
-    {
-        storage.moc()->performAndWait([](StoreContext&) { });
-        return TopicsProvider().get(storage, Topic::Predicate::id(id), {});
-    }
-
     TopicsViewModel& model() { return core->viewModel(); }
 
-    FakeScheduler scheduler;
     NotificationCenter notifications;
-    SessionRenewal renewal;
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    CoreDataManager store { QString() };
-    CoreDataService storage { store.backgroundContext() };
 
     std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();

@@ -1,6 +1,8 @@
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/SegmentedControl.h"
 #include "Platform/Ui/TableView.h"
+#include "Platform/Ui/Toolbar.h"
+#include "Platform/Ui/ToolbarButton.h"
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Presentation/Topics/TopicsVC.h"
 #include "Presentation/Topics/TopicsViewModel.h"
@@ -132,13 +134,17 @@ TEST_F(TopicsVCTest, CreateButtonFollowsRegistration)
 {
     QAction* create = screen->newTopicBarButtonItem();
     ASSERT_NE(create, nullptr);
+    auto* toolbar = screen->view()->findChild<Toolbar*>(QStringLiteral("newTopicToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    auto* button = qobject_cast<QAbstractButton*>(toolbar->item(create)->customView());
+    ASSERT_NE(button, nullptr);
     output->model.userState = UserState::notReceived;
     scheduler.runUntilIdle();
-    EXPECT_FALSE(create->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
     output->model.userState = UserState::received;
     scheduler.runUntilIdle();
-    EXPECT_TRUE(create->isEnabled());
-    create->trigger();
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
     EXPECT_EQ(output->events.back(), "create");
 }
 
