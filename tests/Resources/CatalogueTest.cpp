@@ -125,13 +125,23 @@ TEST(Catalogue, EveryImageEntryLoadsAndTheOnlyExtraDrawingIsNoTopics)
 
 TEST(Catalogue, ConstantsAreMadeOnceAndShareTheLibrarysBundle)
 {
-    const ColorAssetRef* seen[2] = {};
-    std::thread first([&] { seen[0] = &*R::color::vimbleColors::grayAplha; });
-    std::thread second([&] { seen[1] = &*R::color::vimbleColors::grayAplha; });
-    first.join();
-    second.join();
-    EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(&*R::nib::topicsView, &*R::nib::topicsView);
+    // Each kind of constant, read from two threads at once and then again, gives one value.
+    const std::vector<std::function<const void*()>> kinds {
+        [] { return static_cast<const void*>(&*R::color::vimbleColors::grayAplha); },
+        [] { return static_cast<const void*>(&*R::image::bell); },
+        [] { return static_cast<const void*>(&*R::string::localizable::vimble_name); },
+        [] { return static_cast<const void*>(&*R::nib::topicsView); },
+        [] { return static_cast<const void*>(&*R::reuseIdentifier::topicTableCell); },
+    };
+    for (const auto& value : kinds) {
+        const void* seen[2] = {};
+        std::thread first([&] { seen[0] = value(); });
+        std::thread second([&] { seen[1] = value(); });
+        first.join();
+        second.join();
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_EQ(value(), seen[0]);
+    }
 
     const auto bundle = R::nib::topicsView->bundle();
     ASSERT_NE(bundle, nullptr);

@@ -1,24 +1,25 @@
-#include "ThreadsTestSupport.h"
-
-#include <QJsonDocument>
+#include "ServiceCalls.h"
 
 using namespace vimble;
 using namespace vimble::test;
-using namespace std::chrono_literals;
 using Kind = NetworkError::Kind;
 
 namespace {
 
-class OfflineTest : public ThreadsFixture, public ::testing::WithParamInterface<ServiceCall> { };
+// What every operation of every service shares: how a failure, a missing handler, a released
+// service, an offline device and a renewed session reach the caller.
+class ServicePatternTest : public ServicesFixture, public ::testing::WithParamInterface<ServiceCall> {
+protected:
+    const ServiceCall& call() const { return GetParam(); }
+};
 
-// One call of each service, each decoding another kind of record.
-class ServicePatternTest : public ThreadsFixture, public ::testing::WithParamInterface<ServiceCall> { };
+using ServicesTest = ServicesFixture;
 
-using ThreadServicesTest = ThreadsFixture;
+const QByteArray undecodable = R"({"unexpected":true})";
 
 } // namespace
 
-TEST_P(OfflineTest, ReachesTheHandlerWithNotConnectedBeforeItReturns)
+TEST_P(ServicePatternTest, OfflineReachesTheHandlerWithNotConnectedBeforeItReturns)
 {
     network.setConnected(false);
     bool returned = false;
@@ -27,7 +28,7 @@ TEST_P(OfflineTest, ReachesTheHandlerWithNotConnectedBeforeItReturns)
         failure.handleCompletion();
     };
 
-    const Returned handle = GetParam().send(services, caller());
+    const Returned handle = call().send(services, caller());
     returned = true;
 
     EXPECT_EQ(handler->kinds(), std::vector<Kind> { Kind::notConnected });
@@ -36,17 +37,14 @@ TEST_P(OfflineTest, ReachesTheHandlerWithNotConnectedBeforeItReturns)
     if (const auto* optional = std::get_if<std::optional<AnyRequestCancellable>>(&handle))
         EXPECT_FALSE(optional->has_value());
     EXPECT_EQ(storage.count(), 0u);
+    EXPECT_EQ(server.requestCount(), 0u);
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryCall, OfflineTest, ::testing::ValuesIn(serviceCalls()),
-                         [](const auto& info) { return info.param.name; });
 
 TEST_P(ServicePatternTest, AnAnswerThatDoesNotDecodeGoesToTheHandlerWithoutARetry)
 {
-    const ServiceCall& call = GetParam();
-    server.respond(call.method, call.path, ScriptedReply::json(R"({"unexpected":true})"));
+    server.respond(call().method, call().path, ScriptedReply::json(undecodable));
 
-    call.send(services, caller());
+    call().send(services, caller());
 
     ASSERT_TRUE(waitUntil([&] { return !handler->failures.empty(); }));
     EXPECT_EQ(handler->kinds(), std::vector<Kind> { Kind::badResponseFormat });
@@ -54,79 +52,87 @@ TEST_P(ServicePatternTest, AnAnswerThatDoesNotDecodeGoesToTheHandlerWithoutARetr
     handler->failures[0].handleCompletion();
     EXPECT_EQ(handlerCompletions, std::vector<std::shared_ptr<APIFailureHandable>> { handler });
     EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(written->users.empty());
 }
 
 TEST_P(ServicePatternTest, AStatusWithoutAMeaningOfItsOwnIsAGeneralError)
 {
-    const ServiceCall& call = GetParam();
-    server.respond(call.method, call.path, ScriptedReply::withStatus(409));
+    server.respond(call().method, call().path, ScriptedReply::withStatus(409));
 
-    call.send(services, caller());
+    call().send(services, caller());
 
     ASSERT_TRUE(waitUntil([&] { return !handler->failures.empty(); }));
-    EXPECT_EQ(handler->kinds(), std::vector<Kind> { Kind::somethingWasWrong });
+    // Only a profile update gives 409 a meaning: the nickname is taken.
+    const Kind expected = call().name == "updateProfile" ? Kind::customRequestError : Kind::somethingWasWrong;
+    EXPECT_EQ(handler->kinds(), std::vector<Kind> { expected });
     EXPECT_TRUE(received.empty());
 }
 
 TEST_P(ServicePatternTest, WithoutAHandlerAFailureCallsNothing)
 {
-    const ServiceCall& call = GetParam();
-    server.respond(call.method, call.path, ScriptedReply::withStatus(500));
     Caller withoutHandler = caller();
     withoutHandler.handler = nullptr;
+    for (const ScriptedReply& answer : { ScriptedReply::withStatus(500), ScriptedReply::json(undecodable) }) {
+        SCOPED_TRACE(answer.status);
+        server.enqueue(call().method, call().path, answer);
 
-    call.send(services, withoutHandler);
-    ASSERT_EQ(storage.count(), 1u);
+        call().send(services, withoutHandler);
+        ASSERT_EQ(storage.count(), 1u);
 
-    // The call leaves the store once its answer has been dealt with.
-    ASSERT_TRUE(waitUntil([&] { return storage.count() == 0; }));
+        // The call leaves the store once its answer has been dealt with.
+        ASSERT_TRUE(waitUntil([&] { return storage.count() == 0; }));
+    }
     EXPECT_TRUE(received.empty());
     EXPECT_TRUE(handlerCompletions.empty());
+    EXPECT_TRUE(written->users.empty());
+    EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST_P(ServicePatternTest, AServiceReleasedBeforeTheAnswerCallsNothing)
 {
-    const ServiceCall& call = GetParam();
-    server.respond(call.method, call.path, ScriptedReply::json(call.answer).after(100ms));
-    auto released = std::make_unique<ThreadServices>(manager());
+    server.respond(call().method, call().path, ScriptedReply::json(call().answer).heldBack());
+    auto released = makeServices();
 
-    call.send(*released, caller());
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    call().send(*released, caller());
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     released.reset();
+    server.release();
 
     ASSERT_TRUE(waitUntil([&] { return storage.count() == 0; }));
     EXPECT_TRUE(received.empty());
     EXPECT_TRUE(handler->failures.empty());
+    EXPECT_TRUE(written->users.empty());
 }
 
 TEST_P(ServicePatternTest, AfterARenewalTheFailedCallItselfIsSentAgain)
 {
-    const ServiceCall& call = GetParam();
-    server.enqueue(call.method, call.path, ScriptedReply::withStatus(401));
-    server.enqueue(call.method, call.path, ScriptedReply::json(call.answer));
+    server.enqueue(call().method, call().path, ScriptedReply::withStatus(401));
+    server.enqueue(call().method, call().path, ScriptedReply::json(call().answer));
     handler->onFailure = [this](FakeFailureHandler::Failure failure) {
         tokens.save({ QStringLiteral("renewed") }, Token::access);
         failure.retry();
     };
 
-    call.send(services, caller());
+    call().send(services, caller());
 
     ASSERT_TRUE(waitUntil([&] { return !received.empty(); }));
-    EXPECT_EQ(received, std::vector<QString> { call.received });
+    EXPECT_EQ(received, std::vector<QString> { call().received });
     EXPECT_EQ(handler->kinds(), std::vector<Kind> { Kind::unauthorized });
     EXPECT_TRUE(handlerCompletions.empty());
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].header("authtoken"), "renewed");
     EXPECT_EQ(requests[1].target, requests[0].target);
     EXPECT_EQ(requests[1].body, requests[0].body);
-    EXPECT_EQ(requests[1].header("authtoken"), "renewed");
+    ASSERT_EQ(requests[1].parts.size(), requests[0].parts.size());
+    for (qsizetype i = 0; i < requests[0].parts.size(); ++i)
+        EXPECT_EQ(requests[1].parts[i].content, requests[0].parts[i].content);
 }
 
-INSTANTIATE_TEST_SUITE_P(OneCallOfEachService, ServicePatternTest,
-                         ::testing::ValuesIn(serviceCalls({ "getTopics", "getFilteredMessages", "updateReply" })),
+INSTANTIATE_TEST_SUITE_P(EveryOperation, ServicePatternTest, ::testing::ValuesIn(everyOperation()),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(ThreadServicesTest, TwoFailedCallsOfOneServiceAreEachSentAgainAsThemselves)
+TEST_F(ServicesTest, TwoFailedCallsOfOneServiceAreEachSentAgainAsThemselves)
 {
     const QString pagePath = QStringLiteral("/v1/chats/7/messages/first");
     const QString likePath = QStringLiteral("/v1/likes/likeMessage");
@@ -167,17 +173,18 @@ TEST_F(ThreadServicesTest, TwoFailedCallsOfOneServiceAreEachSentAgainAsThemselve
     }
 }
 
-TEST_F(ThreadServicesTest, ACancelledPageCallsNothing)
+TEST_F(ServicesTest, ACancelledPageCallsNothing)
 {
     server.respond("GET", "/v1/chats/3/messages/12/replies/first",
-                   ScriptedReply::json(serviceCalls({ "getFirstReplies" })[0].answer).after(200ms));
+                   ScriptedReply::json(serviceCalls({ "getFirstReplies" })[0].answer).heldBack());
     int completions = 0;
 
     const auto handle = services.replies.getFirstReplies({ .chatId = 3, .messageId = 12, .limit = 25 }, handler,
                                                          [&](const APIReplies&) { ++completions; });
     ASSERT_TRUE(handle.has_value());
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     handle->cancel();
+    server.release();
 
     ASSERT_TRUE(waitUntil([&] { return storage.count() == 0; }));
     EXPECT_EQ(completions, 0);

@@ -1,4 +1,4 @@
-#include "ThreadsTestSupport.h"
+#include "ServiceCalls.h"
 
 #include <QJsonDocument>
 
@@ -15,7 +15,7 @@ QList<QPair<QString, QString>> sorted(QList<QPair<QString, QString>> items)
     return items;
 }
 
-class EndpointsTest : public ThreadsFixture, public ::testing::WithParamInterface<ServiceCall> { };
+class EndpointsTest : public ServicesFixture, public ::testing::WithParamInterface<ServiceCall> { };
 
 } // namespace
 
@@ -46,9 +46,19 @@ TEST_P(EndpointsTest, SendsItsRequestAndHandsOnlyTheDecodedAnswerToTheCompletion
         const QJsonDocument body = QJsonDocument::fromJson(request.body);
         EXPECT_TRUE(body.isObject()) << request.body.constData();
         EXPECT_EQ(body.object(), *call.body) << request.body.constData();
-    } else {
+    } else if (!call.part) {
         EXPECT_TRUE(request.body.isEmpty()) << request.body.constData();
         EXPECT_FALSE(request.hasHeader("Content-Type")) << request.header("Content-Type").constData();
+    }
+    if (call.part) {
+        EXPECT_TRUE(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        ASSERT_EQ(request.parts.size(), 1);
+        EXPECT_EQ(request.parts[0].name, "file");
+        EXPECT_EQ(request.parts[0].fileName, "file");
+        EXPECT_EQ(request.parts[0].contentType, call.part->contentType);
+        EXPECT_EQ(request.parts[0].content, call.part->content);
+    } else {
+        EXPECT_TRUE(request.parts.isEmpty());
     }
     EXPECT_EQ(request.header("authtoken"), "token-1");
     EXPECT_EQ(request.header("Timezone"), "Europe/Moscow");

@@ -1,4 +1,6 @@
-#include "ThreadsTestSupport.h"
+#include "ServiceCalls.h"
+
+#include <QJsonArray>
 
 #include <QStringList>
 
@@ -102,6 +104,59 @@ QString describe(const APIReplyActionResult& value)
     return QStringLiteral("reply action ") + yesNo(value.success);
 }
 
+QString describe(const APIUser& value)
+{
+    return QStringLiteral("user %1 %2").arg(value.id).arg(value.uid);
+}
+QString describe(const APIUsers& value)
+{
+    return QStringLiteral("users ") + ids(value.users);
+}
+QString describe(const APIReports& value)
+{
+    return QStringLiteral("reported ") + yesNo(value.success);
+}
+QString describe(const APIFile& value)
+{
+    return QStringLiteral("file %1").arg(value.id);
+}
+
+// Bytes that look like a boundary and hold a NUL must arrive unchanged.
+const char jpegBytes[] = "\xff\xd8\xff\r\n--boundary\r\n\0tail";
+const QByteArray jpegLike(jpegBytes, sizeof(jpegBytes) - 1);
+
+UpdateProfileRequest everyProfileMember()
+{
+    return UpdateProfileRequest { .uid = "neo",
+                                  .firstName = "Thomas",
+                                  .lastName = "Anderson",
+                                  .displayName = "Neo",
+                                  .email = "neo@example.org",
+                                  .phone = "+1 555",
+                                  .secondPhone = "+1 556",
+                                  .age = 37,
+                                  .gender = 1,
+                                  .avatarId = 0 };
+}
+
+const QJsonObject everyProfileMemberJson { { "uid", "neo" },
+                                           { "firstName", "Thomas" },
+                                           { "lastName", "Anderson" },
+                                           { "displayName", "Neo" },
+                                           { "email", "neo@example.org" },
+                                           { "phone", "+1 555" },
+                                           { "secondPhone", "+1 556" },
+                                           { "age", 37 },
+                                           { "gender", 1 },
+                                           { "avatarId", 0 } };
+
+UploadFileRequest upload(std::optional<QString> mimeType)
+{
+    UploadFileRequest request { .file = jpegLike };
+    request.mimeType = std::move(mimeType);
+    return request;
+}
+
 /// A completion that describes the record it receives to the caller.
 template <class Record>
 std::function<void(const Record&)> to(const Caller& caller)
@@ -119,9 +174,17 @@ Returned none(Send send)
 
 } // namespace
 
+QByteArray userJson(qint64 id, const QString& uid)
+{
+    return QStringLiteral(R"({"id":%1,"updatedAt":1600000000000,"createdAt":1500000000000,"uid":"%2","role":0})")
+        .arg(id)
+        .arg(uid)
+        .toUtf8();
+}
+
 std::vector<ServiceCall> serviceCalls()
 {
-    using S = ThreadServices;
+    using S = Services;
     using C = const Caller&;
     const QByteArray topic5 = topicJson(5);
     const QByteArray topicsPage = page("chats", topic5);
@@ -129,10 +192,12 @@ std::vector<ServiceCall> serviceCalls()
     const QByteArray repliesPage = page("replies", replyJson(41));
     const QByteArray refused = R"({"success":false})";
     const QByteArray done = R"({"success":true})";
+    const QByteArray user42 = userJson(42, "neo");
+    const QByteArray file5 = R"({"id":5})";
 
     return {
         // Topics. Reads go in the query, writes as JSON; ids only in the path.
-        { "getTopicsWithoutRequest",
+        { "getTopics_WithoutRequest",
           [](S& s, C c) {
               return none([&] { s.topics.getTopics(std::nullopt, c.handler, to<APITopics>(c), c.handlerCompletion); });
           },
@@ -142,7 +207,7 @@ std::vector<ServiceCall> serviceCalls()
           std::nullopt,
           topicsPage,
           "topics 5" },
-        { "getTopicsWithNothingSet",
+        { "getTopics_WithNothingSet",
           [](S& s, C c) {
               return none(
                   [&] { s.topics.getTopics(GetTopicsRequest(), c.handler, to<APITopics>(c), c.handlerCompletion); });
@@ -175,7 +240,7 @@ std::vector<ServiceCall> serviceCalls()
           },
           "GET", "/v1/chats/updates", Query { { "time", "1700000000123" }, { "joined", "true" } }, std::nullopt,
           page("updates", topic5), "updated topics 5" },
-        { "createTopicWithATitleOnly",
+        { "createTopic_WithATitleOnly",
           [](S& s, C c) {
               return none(
                   [&] { s.topics.createTopic({ .title = "Cats" }, c.handler, to<APITopic>(c), c.handlerCompletion); });
@@ -197,7 +262,7 @@ std::vector<ServiceCall> serviceCalls()
           QJsonObject { { "title", "Cats" }, { "description", "About cats" }, { "avatarId", 0 } },
           topic5,
           "topic 5" },
-        { "updateTopicWithNothingSet",
+        { "updateTopic_WithNothingSet",
           [](S& s, C c) {
               return none([&] { s.topics.updateTopic({ .id = 5 }, c.handler, to<APITopic>(c), c.handlerCompletion); });
           },
@@ -229,7 +294,7 @@ std::vector<ServiceCall> serviceCalls()
           std::nullopt,
           R"({"membersCount":8,"success":true})",
           "joined true, members 8" },
-        { "joinTopicAsAdmin",
+        { "joinTopic_AsAdmin",
           [](S& s, C c) {
               const JoinTopicRequest request { .id = 5, .admin = true };
               return none(
@@ -340,7 +405,7 @@ std::vector<ServiceCall> serviceCalls()
           },
           "GET", "/v1/chats/7/messages/window", Query { { "filter", "likes" }, { "limit", "30" }, { "offset", "60" } },
           std::nullopt, messagesPage, "messages 21" },
-        { "getFilteredMessagesSinceATime",
+        { "getFilteredMessages_SinceATime",
           [](S& s, C c) -> Returned {
               return s.messages.getFilteredMessages({ 7, RequestMessageFilterType::own, 30, 0, since(), true },
                                                     c.handler, to<APIMessages>(c), c.handlerCompletion);
@@ -468,7 +533,164 @@ std::vector<ServiceCall> serviceCalls()
           std::nullopt,
           done,
           "reply action true" },
+
+        // Users. Every profile member travels as JSON; an id only in the path.
+        { "updateProfile",
+          [](S& s, C c) {
+              return none(
+                  [&] { s.users.updateProfile({ .uid = "neo" }, c.handler, to<APIUser>(c), c.handlerCompletion); });
+          },
+          "PUT",
+          "/v1/auth/user",
+          {},
+          QJsonObject { { "uid", "neo" } },
+          user42,
+          "user 42 neo" },
+        { "updateProfile_WithEveryMember",
+          [](S& s, C c) {
+              return none([&] {
+                  s.users.updateProfile(everyProfileMember(), c.handler, to<APIUser>(c), c.handlerCompletion);
+              });
+          },
+          "PUT",
+          "/v1/auth/user",
+          {},
+          everyProfileMemberJson,
+          user42,
+          "user 42 neo" },
+        { "getCurrentUserProfile",
+          [](S& s, C c) {
+              return none([&] { s.users.getCurrentUserProfile(c.handler, to<APIUser>(c), c.handlerCompletion); });
+          },
+          "GET",
+          "/v1/auth/user",
+          {},
+          std::nullopt,
+          user42,
+          "user 42 neo" },
+        { "getProfileById",
+          [](S& s, C c) {
+              return none(
+                  [&] { s.users.getProfileById({ .userId = 7 }, c.handler, to<APIUser>(c), c.handlerCompletion); });
+          },
+          "GET",
+          "/v1/auth/user/7",
+          {},
+          std::nullopt,
+          userJson(7, "trinity"),
+          "user 7 trinity" },
+        { "getUsers",
+          [](S& s, C c) {
+              return none([&] {
+                  s.users.getUsers(everyProfileMember(), c.handler, to<APIUsers>(c), c.handlerCompletion);
+              });
+          },
+          "POST",
+          "/v1/auth/users",
+          {},
+          everyProfileMemberJson,
+          "{\"users\":[" + userJson(7, "trinity") + "]}",
+          "users 7" },
+
+        // Reports. A report made from ids alone carries the default text and no attachments.
+        { "reportTopic",
+          [](S& s, C c) {
+              return none([&] {
+                  s.reports.reportTopic({ .chatId = 42 }, c.handler, to<APIReports>(c), c.handlerCompletion);
+              });
+          },
+          "POST",
+          "/v1/reports/chats",
+          {},
+          QJsonObject { { "chatId", 42 }, { "content", "bad name" }, { "attachments", QJsonArray() } },
+          done,
+          "reported true" },
+        { "reportTopic_WithoutAttachments",
+          [](S& s, C c) {
+              const ReportTopicRequest request { .chatId = 42, .content = "spam", .attachments = std::nullopt };
+              return none([&] { s.reports.reportTopic(request, c.handler, to<APIReports>(c), c.handlerCompletion); });
+          },
+          "POST",
+          "/v1/reports/chats",
+          {},
+          QJsonObject { { "chatId", 42 }, { "content", "spam" } },
+          refused,
+          "reported false" },
+        { "reportMessage",
+          [](S& s, C c) {
+              return none([&] {
+                  s.reports.reportMessage({ .chatId = 7, .messageId = 99 }, c.handler, to<APIReports>(c),
+                                          c.handlerCompletion);
+              });
+          },
+          "POST",
+          "/v1/reports/messages",
+          {},
+          QJsonObject {
+              { "chatId", 7 }, { "messageId", 99 }, { "content", "bad message" }, { "attachments", QJsonArray() } },
+          done,
+          "reported true" },
+        { "reportMessage_WithContentAndAttachments",
+          [](S& s, C c) {
+              const ReportMessageRequest request {
+                  .chatId = 7, .messageId = 99, .content = "abuse", .attachments = QList<qint64> { 3, 4 }
+              };
+              return none(
+                  [&] { s.reports.reportMessage(request, c.handler, to<APIReports>(c), c.handlerCompletion); });
+          },
+          "POST",
+          "/v1/reports/messages",
+          {},
+          QJsonObject {
+              { "chatId", 7 }, { "messageId", 99 }, { "content", "abuse" }, { "attachments", QJsonArray { 3, 4 } } },
+          refused,
+          "reported false" },
+
+        // Files. The one part is named "file"; a type that is not a plain media type is not sent.
+        { "uploadFile",
+          [](S& s, C c) {
+              return none(
+                  [&] { s.files.uploadFile({ .file = jpegLike }, c.handler, to<APIFile>(c), c.handlerCompletion); });
+          },
+          "POST", "/v1/files/upload", {}, std::nullopt, file5, "file 5", UploadedPart { jpegLike, "image/jpeg" } },
+        { "uploadFile_WithAnotherType",
+          [](S& s, C c) {
+              return none(
+                  [&] { s.files.uploadFile(upload("image/png"), c.handler, to<APIFile>(c), c.handlerCompletion); });
+          },
+          "POST", "/v1/files/upload", {}, std::nullopt, file5, "file 5", UploadedPart { jpegLike, "image/png" } },
+        { "uploadFile_WithoutAType",
+          [](S& s, C c) {
+              return none(
+                  [&] { s.files.uploadFile(upload(std::nullopt), c.handler, to<APIFile>(c), c.handlerCompletion); });
+          },
+          "POST", "/v1/files/upload", {}, std::nullopt, file5, "file 5", UploadedPart { jpegLike, "" } },
+        { "uploadFile_WithATypeThatWouldAddAHeader",
+          [](S& s, C c) {
+              return none([&] {
+                  s.files.uploadFile(upload("image/png\r\nContent-Disposition: form-data; name=\"evil\""), c.handler,
+                                     to<APIFile>(c), c.handlerCompletion);
+              });
+          },
+          "POST", "/v1/files/upload", {}, std::nullopt, file5, "file 5",
+          UploadedPart { jpegLike, "application/octet-stream" } },
+        { "uploadFile_WithATypeWithParameters",
+          [](S& s, C c) {
+              return none([&] {
+                  s.files.uploadFile(upload("text/html; charset=utf-8"), c.handler, to<APIFile>(c),
+                                     c.handlerCompletion);
+              });
+          },
+          "POST", "/v1/files/upload", {}, std::nullopt, file5, "file 5",
+          UploadedPart { jpegLike, "application/octet-stream" } },
     };
+}
+
+std::vector<ServiceCall> everyOperation()
+{
+    std::vector<ServiceCall> operations = serviceCalls();
+    std::erase_if(operations, [](const ServiceCall& call) { return call.name.find('_') != std::string::npos; });
+    return operations;
 }
 
 std::vector<ServiceCall> serviceCalls(const std::vector<std::string>& names)

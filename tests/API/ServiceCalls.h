@@ -1,10 +1,15 @@
 #pragma once
 
+#include "API/FilesAPIService.h"
 #include "API/MessagesAPIService.h"
 #include "API/RepliesAPIService.h"
+#include "API/ReportsAPIService.h"
 #include "API/TopicsAPIService.h"
+#include "API/UsersAPIService.h"
 #include "Network/APIFailureHandable.h"
+#include "Persistance/Core/CoreDataService.h"
 
+#include "support/FakeAccounts.h"
 #include "support/NetworkTestSupport.h"
 
 #include <QJsonObject>
@@ -16,18 +21,25 @@
 
 namespace vimble::test {
 
-/// The three services of a thread screen, over one network manager.
-struct ThreadServices {
-    explicit ThreadServices(NetworkManager& manager)
+/// Every service of the library but the session service, over one network manager.
+struct Services {
+    Services(NetworkManager& manager, std::shared_ptr<const APIDataUpdatable<APIUser>> users, CoreDataService& storage,
+             const UsersAPIService::Environment& environment)
         : topics(manager)
         , messages(manager)
         , replies(manager)
+        , users(std::move(users), storage, environment)
+        , reports(manager)
+        , files(manager)
     {
     }
 
     TopicsAPIService topics;
     MessagesAPIService messages;
     RepliesAPIService replies;
+    UsersAPIService users;
+    ReportsAPIService reports;
+    FilesAPIService files;
 };
 
 /// A failure handler that records every failure and does what the test tells it.
@@ -71,32 +83,54 @@ struct Caller {
 /// What a call hands back: nothing for the calls that keep no handle, else the optional handle.
 using Returned = std::variant<std::monostate, std::optional<AnyRequestCancellable>>;
 
-/// One operation of a service, with the request it must send and an answer it must decode.
+/// The one file part of an upload.
+struct UploadedPart {
+    QByteArray content;
+    QString contentType;
+};
+
+/// One operation of a service, with the request it must send and an answer it must decode. A
+/// name with an underscore is a further case, for the wire only, of the operation named before
+/// the underscore; the plain name is the operation's own case.
 struct ServiceCall {
     std::string name;
-    std::function<Returned(ThreadServices&, const Caller&)> send;
+    std::function<Returned(Services&, const Caller&)> send;
     QByteArray method;
     /// The path as the server sees it.
     QString path;
     /// The query items, in any order; none means no query string at all.
     QList<QPair<QString, QString>> query;
-    /// The JSON body; none means no body and no content type.
+    /// The JSON body; none means no body and no content type, unless there is a part.
     std::optional<QJsonObject> body;
     /// A valid answer and how the completion describes it once decoded.
     QByteArray answer;
     QString received;
+    /// The file part of a multipart body.
+    std::optional<UploadedPart> part = std::nullopt;
 };
 
-/// Every operation of the topics, messages and replies services, with the cases worth telling
-/// apart on the wire.
+/// Every operation of every service, with the cases worth telling apart on the wire.
 std::vector<ServiceCall> serviceCalls();
+/// The operations' own cases, one per operation.
+std::vector<ServiceCall> everyOperation();
 /// The calls of `serviceCalls()` with these names, in that order.
 std::vector<ServiceCall> serviceCalls(const std::vector<std::string>& names);
 
-/// Network fixture with a stored access token, the services, and a recording failure handler.
-class ThreadsFixture : public NetworkFixture {
+QByteArray userJson(qint64 id, const QString& uid);
+
+/// A network manager over a loopback server with an access token stored, the services over it
+/// with recording fakes for the store and the account holder, and a recording failure handler.
+class ServicesFixture : public NetworkFixture {
 protected:
-    ThreadsFixture() { tokens.save({ QStringLiteral("token-1") }, Token::access); }
+    ServicesFixture() { tokens.save({ QStringLiteral("token-1") }, Token::access); }
+
+    std::unique_ptr<Services> makeServices()
+    {
+        return std::make_unique<Services>(manager(), written, storageService,
+                                          UsersAPIService::Environment { .networkManager = &manager(),
+                                                                         .identity = &identity,
+                                                                         .accountHolder = &accountHolder });
+    }
 
     Caller caller()
     {
@@ -104,8 +138,12 @@ protected:
                  [this](QString description) { received.push_back(description); } };
     }
 
+    std::shared_ptr<RecordingUsers> written = std::make_shared<RecordingUsers>();
+    CoreDataService storageService { nullptr };
+    FakeAccountHolder accountHolder;
+    std::unique_ptr<Services> made_ = makeServices();
+    Services& services = *made_;
     std::shared_ptr<FakeFailureHandler> handler = std::make_shared<FakeFailureHandler>();
-    ThreadServices services { manager() };
     std::vector<QString> received;
     std::vector<std::shared_ptr<APIFailureHandable>> handlerCompletions;
 };
