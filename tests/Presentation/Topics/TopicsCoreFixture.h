@@ -26,6 +26,7 @@
 #include "Presentation/Topics/TopicsCore.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Presentation/Topics/TopicsViewInput.h"
+#include "support/FakeScreenServices.h"
 
 #include <gtest/gtest.h>
 
@@ -38,120 +39,6 @@
 namespace vimble::test {
 
 using namespace std::chrono_literals;
-
-/// One call a fake service received, answered when the test says so.
-template <class Request, class Answer>
-struct PendingCall {
-    Request request;
-    std::shared_ptr<APIFailureHandable> failureHandler;
-    std::function<void(const Answer&)> completion;
-
-    void succeed(const Answer& answer) const { completion(answer); }
-    void fail(const NetworkError& error) const
-    {
-        if (failureHandler)
-            failureHandler->handleError(error, {}, {});
-    }
-};
-
-class FakeTopicsAPI final : public TopicsAPIProvider {
-public:
-    using TopicsAPIProvider::getTopics;
-    using TopicsAPIProvider::getUpdateTopics;
-
-    void getTopics(const std::optional<GetTopicsRequest>& request, std::shared_ptr<APIFailureHandable> handler,
-                   Completion<APITopics> completion, HandlerCompletion) override
-    {
-        pages.push_back({ request.value_or(GetTopicsRequest {}), handler, completion });
-        log.push_back(request && request->joined ? "page(subscribed)" : "page(all)");
-    }
-    void getUpdateTopics(const std::optional<GetUpdateTopicsRequest>& request,
-                         std::shared_ptr<APIFailureHandable> handler, Completion<APIUpdatedTopics> completion,
-                         HandlerCompletion) override
-    {
-        updates.push_back({ request.value_or(GetUpdateTopicsRequest {}), handler, completion });
-        log.push_back(request && request->joined ? "update(subscribed)" : "update(all)");
-    }
-    void createTopic(const CreateTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                     HandlerCompletion) override
-    {
-    }
-    void updateTopic(const UpdateTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                     HandlerCompletion) override
-    {
-    }
-    void joinTopic(const JoinTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                   Completion<APIJoinedToTopic> completion, HandlerCompletion) override
-    {
-        joins.push_back({ request, handler, completion });
-        log.push_back("join(" + std::to_string(request.id) + ")");
-    }
-    void leaveTopic(const DefaultTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                    Completion<APIJoinedToTopic> completion, HandlerCompletion) override
-    {
-        leaves.push_back({ request, handler, completion });
-        log.push_back("leave(" + std::to_string(request.id) + ")");
-    }
-    void getTopic(const DefaultTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                  HandlerCompletion) override
-    {
-    }
-    void muteTopic(const DefaultTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                   Completion<APIMuteUnmuteTopic> completion, HandlerCompletion) override
-    {
-        mutes.push_back({ request, handler, completion });
-        log.push_back("mute(" + std::to_string(request.id) + ")");
-    }
-    void unmuteTopic(const DefaultTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                     Completion<APIMuteUnmuteTopic> completion, HandlerCompletion) override
-    {
-        unmutes.push_back({ request, handler, completion });
-        log.push_back("unmute(" + std::to_string(request.id) + ")");
-    }
-
-    std::vector<PendingCall<GetTopicsRequest, APITopics>> pages;
-    std::vector<PendingCall<GetUpdateTopicsRequest, APIUpdatedTopics>> updates;
-    std::vector<PendingCall<JoinTopicRequest, APIJoinedToTopic>> joins;
-    std::vector<PendingCall<DefaultTopicRequest, APIJoinedToTopic>> leaves;
-    std::vector<PendingCall<DefaultTopicRequest, APIMuteUnmuteTopic>> mutes;
-    std::vector<PendingCall<DefaultTopicRequest, APIMuteUnmuteTopic>> unmutes;
-    std::vector<std::string> log;
-};
-
-class FakeAuthAPI final : public AuthAPIProvider {
-public:
-    using AuthAPIProvider::register_;
-
-    void register_(const RegisterRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                   AccountHolderCompletion completion, HandlerCompletion) override
-    {
-        registrations.push_back({ request, handler, completion });
-    }
-    void restore(const RestoreRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                 HandlerCompletion) override
-    {
-    }
-    void refreshToken(const RefreshTokenRequest&, std::shared_ptr<APIFailureHandable>, TokensCompletion) override { }
-
-    std::vector<PendingCall<RegisterRequest, APIAccountHolder>> registrations;
-};
-
-class FakeReportsAPI final : public ReportsAPIProvider {
-public:
-    using ReportsAPIProvider::reportTopic;
-
-    void reportTopic(const ReportTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                     ReportsCompletion completion, HandlerCompletion) override
-    {
-        reports.push_back({ request, handler, completion });
-    }
-    void reportMessage(const ReportMessageRequest&, std::shared_ptr<APIFailureHandable>, ReportsCompletion,
-                       HandlerCompletion) override
-    {
-    }
-
-    std::vector<PendingCall<ReportTopicRequest, APIReports>> reports;
-};
 
 /// The topics view as the core drives it, as a list of what it was asked.
 class FakeTopicsView final : public TopicsViewInput {
@@ -202,35 +89,10 @@ public:
     std::vector<std::string> events;
 };
 
-/// The container, recording instead of showing what the core opens.
-class RecordingContainer final : public BaseNavigationController {
-public:
-    using BaseNavigationController::present;
-    using BaseNavigationController::pushViewController;
-
-    void pushViewController(std::shared_ptr<ViewController> viewController, bool, bool) override
-    {
-        pushed.push_back(std::move(viewController));
-    }
-    void present(std::shared_ptr<ViewController> viewController, bool, Completion) override
-    {
-        presented.push_back(std::move(viewController));
-    }
-
-    std::vector<std::shared_ptr<ViewController>> pushed;
-    std::vector<std::shared_ptr<ViewController>> presented;
-};
-
 class RecordingSheet final : public TopicActionsAlertControllerService {
 public:
     void showAlert(ViewController&, const TopicActionConfigureModel& model, QWidget*) override { shown.push_back(model); }
     std::vector<TopicActionConfigureModel> shown;
-};
-
-class RecordingShare final : public ShareActivityViewControllerService {
-public:
-    void showActivityView(ViewController&, const ShareActivityModel& model) override { shared.push_back(model); }
-    std::vector<ShareActivityModel> shared;
 };
 
 inline APITopic topicRecord(qint64 id, qint64 authorId = 1, bool joined = false)

@@ -1,0 +1,75 @@
+#include "Presentation/TopicSettings/PickedPhotoUpload.h"
+
+#include "API/FilesAPIProvider.h"
+
+namespace vimble {
+
+PickedPhotoUpload::PickedPhotoUpload(std::shared_ptr<FilesAPIProvider> files, Compress compress, Slot slot,
+                                     FailureHandlerMaker makeFailureHandler, std::function<void()> compressionFailed)
+    : files_(std::move(files))
+    , compress_(std::move(compress))
+    , slot_(std::move(slot))
+    , makeFailureHandler_(std::move(makeFailureHandler))
+    , compressionFailed_(std::move(compressionFailed))
+{
+}
+
+void PickedPhotoUpload::start(const Image& image)
+{
+    if (!image)
+        return;
+    slot_.write(LocalAvatarModel { image, std::nullopt, AvatarState::loading });
+    std::weak_ptr<PickedPhotoUpload> weak = weak_from_this();
+    compress_(image, [weak, image](const QByteArray& data) {
+        if (auto self = weak.lock())
+            self->send(image, data);
+    });
+}
+
+void PickedPhotoUpload::send(const Image& image, const QByteArray& data)
+{
+    if (data.isEmpty()) {
+        remove(image);
+        if (compressionFailed_)
+            compressionFailed_();
+        return;
+    }
+    std::weak_ptr<PickedPhotoUpload> weak = weak_from_this();
+    auto handler = makeFailureHandler_([weak, image] {
+        if (auto self = weak.lock())
+            self->remove(image);
+    });
+    files_->uploadFile(UploadFileRequest { data }, std::move(handler), [weak, image](const APIFile& file) {
+        if (auto self = weak.lock())
+            self->uploaded(image, file.id);
+    });
+}
+
+void PickedPhotoUpload::uploaded(const Image& image, qint64 fileId)
+{
+    // The id first, then the state: the edit becomes valid as soon as the id is known.
+    if (auto photo = shown(image)) {
+        photo->id = fileId;
+        slot_.write(photo);
+    }
+    if (auto photo = shown(image)) {
+        photo->state = AvatarState::success;
+        slot_.write(photo);
+    }
+}
+
+void PickedPhotoUpload::remove(const Image& image)
+{
+    if (shown(image))
+        slot_.write(std::nullopt);
+}
+
+std::optional<LocalAvatarModel> PickedPhotoUpload::shown(const Image& image) const
+{
+    auto photo = slot_.read();
+    if (!photo || photo->image != image)
+        return std::nullopt;
+    return photo;
+}
+
+} // namespace vimble

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "Network/KeyChain.h"
+#include "Network/SessionRenewal.h"
+#include "Network/TokenStorage.h"
+#include "Network/UserDeviceStorage.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CDPublisher.h"
+#include "Persistance/Core/CoreDataManager.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Persistance/Models/UsersProvider.h"
+#include "Platform/Dispatch/FakeScheduler.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Keychain/InMemoryKeychainBackend.h"
+#include "Platform/Keychain/KeychainAccess.h"
+#include "Platform/Store/SqlStore.h"
+#include "Platform/Store/StoreContext.h"
+#include "Presentation/TopicSettings/TopicSettingsCore.h"
+#include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsViewInput.h"
+#include "Presentation/Topics/TopicsDataComposer.h"
+#include "support/FakeScreenServices.h"
+
+#include <QImage>
+#include <QTimeZone>
+
+#include <string>
+#include <vector>
+
+namespace vimble::test {
+
+using namespace std::chrono_literals;
+
+/// The settings view as the core drives it, as a list of what it was asked.
+class FakeSettingsView final : public TopicSettingsViewInput {
+public:
+    void present(std::shared_ptr<ViewController>, bool, Completion) override { }
+    void applyTableData() override { events.push_back("apply"); }
+    void reloadTableData() override { events.push_back("reload"); }
+    void updateButton(ShakeButtonState state, TopicSettingsShakeButtonType type, std::function<void()>) override
+    {
+        static const char* states[] = { "loading", "success", "error" };
+        events.push_back(std::string(type == TopicSettingsShakeButtonType::done ? "done(" : "subscribe(")
+                         + states[int(state)] + ")");
+    }
+    void startSpinner() override { events.push_back("startSpinner"); }
+    void stopSpinner() override { events.push_back("stopSpinner"); }
+    void showAlertWithConfirm(std::optional<QString>, std::optional<QString> message, std::optional<QColor>,
+                              std::optional<QString>, AlertAction::Handler) override
+    {
+        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
+    }
+    void showAlert(std::optional<QString>, std::optional<QString> message, AlertController::Style,
+                   std::optional<QColor>, QList<std::shared_ptr<AlertAction>>, Completion) override
+    {
+        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
+    }
+    using AlertShowable::showAlert;
+
+    /// The events since the last call, which it forgets.
+    std::vector<std::string> take() { return std::exchange(events, {}); }
+
+    std::vector<std::string> events;
+};
+
+inline std::string alertOf(const QString& text)
+{
+    return "alert(" + text.toStdString() + ")";
+}
+
+inline std::shared_ptr<const QImage> pickedImage()
+{
+    return std::make_shared<const QImage>(4, 4, QImage::Format_RGB32);
+}
+
+inline APITopic settingsTopic(qint64 id, qint64 authorId, bool joined = false)
+{
+    APITopic topic;
+    topic.id = id;
+    topic.authorId = authorId;
+    topic.title = QStringLiteral("Stored title");
+    topic.avatarUrl = QStringLiteral("https://localhost/stored.jpg");
+    topic.createdAt = QDateTime::fromMSecsSinceEpoch(1'600'000'000'000, QTimeZone::utc());
+    topic.updatedAt = topic.createdAt;
+    topic.joined = joined;
+    return topic;
+}
+
+/// The settings core over fakes, an in-memory store and virtual time. The account holder is
+/// user 1; topic 7 is shown.
+class TopicSettingsCoreTest : public ::testing::Test {
+protected:
+    static constexpr qint64 kHolderId = 1;
+    static constexpr qint64 kTopicId = 7;
+
+    ~TopicSettingsCoreTest() override
+    {
+        core.reset();
+        storage.moc()->performAndWait([](StoreContext&) { });
+    }
+
+    /// Writes the topic, its author first, and lets the store finish.
+    void store(const APITopic& topic)
+    {
+        APIUser author;
+        author.id = topic.authorId;
+        author.uid = QStringLiteral("author-%1").arg(topic.authorId);
+        author.displayName = QStringLiteral("Ann Bell");
+        UsersProvider().update(author, storage);
+        TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
+        storage.moc()->performAndWait([](StoreContext&) { });
+    }
+
+    /// Builds the core the way the composer does, loads its view and lets the topic arrive.
+    void start(const APITopic& topic)
+    {
+        cache.setAccountHolderId(kHolderId);
+        store(topic);
+        start();
+    }
+    void start()
+    {
+        TopicSettingsCore::Collaborators collaborators;
+        collaborators.topicsAPIProvider = topicsAPI;
+        collaborators.filesAPIProvider = filesAPI;
+        collaborators.reportsAPIProvider = reportsAPI;
+        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto) {
+            sheets.push_back(isHasPhoto);
+        };
+        collaborators.photoResizer = [this](const std::shared_ptr<const QImage>&,
+                                            std::function<void(const QByteArray&)> done) {
+            if (holdCompression)
+                compressions.push_back(std::move(done));
+            else
+                done(QByteArrayLiteral("jpeg"));
+        };
+        FetchRequest<Topic> request { Topic::Predicate::id(kTopicId), {}, std::nullopt };
+        collaborators.topicsPublisher = CDPublisher<Topic>(request, storage.moc()).publisher();
+        collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
+        collaborators.storage = &storage;
+        collaborators.topicsSettingsDataComposable = std::make_shared<TopicSettingsDataComposer>(cache);
+        collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+        collaborators.shareActivityService = share;
+        collaborators.appCache = &cache;
+
+        TopicSettingsCore::Environment environment;
+        environment.scheduler = &scheduler;
+        environment.failureHandlers = FailureHandlerFactory { auth, &tokens, &identity, &renewal };
+
+        core = std::make_shared<TopicSettingsCore>(container, collaborators, environment);
+        core->setView(view);
+        core->viewDidLoad();
+        settle();
+    }
+
+    /// Lets queued store work finish and throttled and posted values through.
+    void settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            storage.moc()->performAndWait([](StoreContext&) { });
+            scheduler.advance(500ms);
+        }
+    }
+
+    std::optional<Topic> storedTopic()
+    {
+        storage.moc()->performAndWait([](StoreContext&) { });
+        return TopicsProvider().get(storage, Topic::Predicate::id(kTopicId), {});
+    }
+
+    TopicSettingsViewModel& model() { return core->viewModel(); }
+    const TopicEditTableCellModel& titleRow() { return model().sectionsCellModels.topicEditCell.value(); }
+    std::optional<LocalAvatarModel> picked() { return titleRow().avatarModel.localAvatarModel; }
+    QList<TopicSettingsCellType> settingsRowTypes()
+    {
+        QList<TopicSettingsCellType> types;
+        for (const auto& row : model().sectionsCellModels.topicSettingsCells)
+            types.append(row.type);
+        return types;
+    }
+
+    FakeScheduler scheduler;
+    SessionRenewal renewal;
+    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
+    KeyChain keyChain { access };
+    TokenStorage tokens { keyChain };
+    UserDeviceStorage identity { keyChain };
+    UserDefaults defaults;
+    AppCache cache { defaults };
+    CoreDataManager storeManager { QString() };
+    CoreDataService storage { storeManager.backgroundContext() };
+
+    std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
+    std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
+    std::shared_ptr<FakeFilesAPI> filesAPI = std::make_shared<FakeFilesAPI>();
+    std::shared_ptr<FakeReportsAPI> reportsAPI = std::make_shared<FakeReportsAPI>();
+    std::shared_ptr<RecordingShare> share = std::make_shared<RecordingShare>();
+    std::shared_ptr<FakeSettingsView> view = std::make_shared<FakeSettingsView>();
+    std::shared_ptr<RecordingContainer> container = std::make_shared<RecordingContainer>();
+
+    std::vector<bool> sheets;
+    bool holdCompression = false;
+    std::vector<std::function<void(const QByteArray&)>> compressions;
+
+    std::shared_ptr<TopicSettingsCore> core;
+};
+
+} // namespace vimble::test
