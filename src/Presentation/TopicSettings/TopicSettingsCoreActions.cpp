@@ -201,10 +201,7 @@ void TopicSettingsCore::mutedAnswered(bool muted, bool success)
 
 void TopicSettingsCore::revertNotificationsSwitch()
 {
-    // The switch shows what is stored again, not what the user asked for.
-    if (!currentTopic_)
-        return;
-    setSettingsRows(*currentTopic_);
+    // The rows hold the stored flag; the switch goes back to it, not to what the user asked.
     if (auto view = this->view())
         view->reloadTableData();
 }

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "Network/KeyChain.h"
+#include "Network/SessionRenewal.h"
+#include "Network/TokenStorage.h"
+#include "Network/UserDeviceStorage.h"
+#include "Persistance/Core/CDPublisher.h"
+#include "Persistance/Core/CoreDataManager.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Persistance/Models/UsersProvider.h"
+#include "Platform/Dispatch/FakeScheduler.h"
+#include "Platform/Keychain/InMemoryKeychainBackend.h"
+#include "Platform/Keychain/KeychainAccess.h"
+#include "Platform/Store/SqlStore.h"
+#include "Platform/Store/StoreContext.h"
+#include "Platform/Ui/BarItem.h"
+#include "Platform/Ui/NavigationItem.h"
+#include "Platform/Ui/ViewController.h"
+#include "Presentation/Profile/ProfileCore.h"
+#include "Presentation/Profile/ProfileDataComposer.h"
+#include "Presentation/Profile/ProfileViewInput.h"
+#include "Presentation/Topics/TopicsDataComposer.h"
+#include "support/FakeScreenServices.h"
+
+#include <QImage>
+#include <QTimeZone>
+
+#include <string>
+#include <vector>
+
+namespace vimble::test {
+
+using namespace std::chrono_literals;
+
+/// The profile view as the core drives it, as a list of what it was asked.
+class FakeProfileView final : public ProfileViewInput {
+public:
+    void present(std::shared_ptr<ViewController>, bool, Completion) override { }
+    void applyTableData() override { events.push_back("apply"); }
+    void reloadTableData() override { events.push_back("reload"); }
+    void startSpinner() override { events.push_back("startSpinner"); }
+    void stopSpinner() override { events.push_back("stopSpinner"); }
+    void showAlertWithConfirm(std::optional<QString>, std::optional<QString> message, std::optional<QColor>,
+                              std::optional<QString>, AlertAction::Handler) override
+    {
+        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
+    }
+    void showAlert(std::optional<QString>, std::optional<QString> message, AlertController::Style,
+                   std::optional<QColor>, QList<std::shared_ptr<AlertAction>>, Completion) override
+    {
+        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
+    }
+    using AlertShowable::showAlert;
+
+    std::vector<std::string> take() { return std::exchange(events, {}); }
+
+    std::vector<std::string> events;
+};
+
+inline APIUser holderRecord(std::optional<QString> displayName = QStringLiteral("Ann Bell"))
+{
+    APIUser user;
+    user.id = 1;
+    user.uid = QStringLiteral("ann-uid");
+    user.displayName = std::move(displayName);
+    user.avatar = QStringLiteral("https://localhost/ann.jpg");
+    user.createdAt = QDateTime::fromMSecsSinceEpoch(1'600'000'000'000, QTimeZone::utc());
+    user.updatedAt = user.createdAt;
+    return user;
+}
+
+inline APITopic joinedTopic(qint64 id, qint64 minutes, bool muted = false)
+{
+    APITopic topic;
+    topic.id = id;
+    topic.authorId = 1;
+    topic.title = QStringLiteral("Topic %1").arg(id);
+    topic.createdAt = QDateTime::fromMSecsSinceEpoch(1'600'000'000'000, QTimeZone::utc());
+    topic.updatedAt = topic.createdAt;
+    topic.contentUpdatedAt = topic.createdAt.addSecs(60 * minutes);
+    topic.joined = true;
+    topic.muted = muted;
+    return topic;
+}
+
+inline std::string profileAlert(const QString& text)
+{
+    return "alert(" + text.toStdString() + ")";
+}
+
+/// The profile core over fakes, an in-memory store and virtual time, for account holder 1.
+class ProfileCoreTest : public ::testing::Test {
+protected:
+    ~ProfileCoreTest() override
+    {
+        core.reset();
+        storage.moc()->performAndWait([](StoreContext&) { });
+    }
+
+    void storeUser(const APIUser& user)
+    {
+        UsersProvider().update(user, storage);
+        storage.moc()->performAndWait([](StoreContext&) { });
+    }
+    void storeTopic(const APITopic& topic)
+    {
+        TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
+        storage.moc()->performAndWait([](StoreContext&) { });
+    }
+
+    /// Builds the core the way the composer does and, unless told otherwise, loads its view.
+    void start(bool loadView = true)
+    {
+        ProfileCore::Collaborators collaborators;
+        collaborators.usersAPIProvider = usersAPI;
+        collaborators.topicsAPIProvider = topicsAPI;
+        collaborators.filesAPIProvider = filesAPI;
+        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto) {
+            sheets.push_back(isHasPhoto);
+        };
+        collaborators.photoResizer = [](const std::shared_ptr<const QImage>&, std::function<void(const QByteArray&)> done) {
+            done(QByteArrayLiteral("jpeg"));
+        };
+        collaborators.usersPublisher = usersStream ? *usersStream
+                                                   : CDPublisher<User>(FetchRequest<User> { User::Predicate::id(1), {}, std::nullopt }, storage.moc()).publisher();
+        collaborators.usersDataProvider = std::make_shared<UsersProvider>();
+        collaborators.topicsPublisher = topicsStream ? *topicsStream
+                                                     : CDPublisher<Topic>(FetchRequest<Topic> { Topic::Predicate::joinedNotDeleted(),
+                                                       { { Topic::SortKey::contentUpdatedAt, false } },
+                                                       std::nullopt },
+                                 storage.moc())
+                  .publisher();
+        collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
+        collaborators.storage = &storage;
+        collaborators.profileDataComposable = std::make_shared<ProfileDataComposer>();
+        collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+
+        ProfileCore::Environment environment;
+        environment.scheduler = &scheduler;
+        environment.failureHandlers = FailureHandlerFactory { auth, &tokens, &identity, &renewal };
+
+        core = std::make_shared<ProfileCore>(container, collaborators, environment);
+        core->setView(view);
+        core->setScreen(screen);
+        if (loadView)
+            core->viewDidLoad();
+        settle();
+    }
+
+    void settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            storage.moc()->performAndWait([](StoreContext&) { });
+            scheduler.advance(500ms);
+        }
+    }
+
+    /// The nickname row after an edit the row reports.
+    void typeNickname(const QString& text, TextInputViewState state = TextInputViewState::input())
+    {
+        core->updateTextInputModel({ ProfileTextInputCellType::name, text, state });
+        scheduler.runUntilIdle();
+    }
+
+    /// What the save item shows: "hidden", "enabled" or "disabled"; "none" before it is placed.
+    std::string saveItem()
+    {
+        const auto item = screen->navigationItem().rightBarButtonItem();
+        if (!item)
+            return "none";
+        if (item->isHidden())
+            return "hidden";
+        return item->isEnabled() ? "enabled" : "disabled";
+    }
+
+    ProfileViewModel& model() { return core->viewModel(); }
+    const ProfileITextInputTableCellModel& nicknameRow() { return model().cellModels->textInputCells.first(); }
+    std::optional<LocalAvatarModel> picked()
+    {
+        const auto& avatar = model().avatarModel.value();
+        return avatar ? avatar->localAvatarModel : std::nullopt;
+    }
+    std::optional<Topic> storedTopic(qint64 id)
+    {
+        storage.moc()->performAndWait([](StoreContext&) { });
+        return TopicsProvider().get(storage, Topic::Predicate::id(id), {});
+    }
+
+    FakeScheduler scheduler;
+    SessionRenewal renewal;
+    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
+    KeyChain keyChain { access };
+    TokenStorage tokens { keyChain };
+    UserDeviceStorage identity { keyChain };
+    CoreDataManager storeManager { QString() };
+    CoreDataService storage { storeManager.backgroundContext() };
+
+    std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
+    std::shared_ptr<FakeUsersAPI> usersAPI = std::make_shared<FakeUsersAPI>();
+    std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
+    std::shared_ptr<FakeFilesAPI> filesAPI = std::make_shared<FakeFilesAPI>();
+    std::shared_ptr<FakeProfileView> view = std::make_shared<FakeProfileView>();
+    std::shared_ptr<RecordingContainer> container = std::make_shared<RecordingContainer>();
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+    std::vector<bool> sheets;
+    std::optional<Publisher<QList<User>>> usersStream;
+    std::optional<Publisher<QList<Topic>>> topicsStream;
+
+    std::shared_ptr<ProfileCore> core;
+};
+
+} // namespace vimble::test
