@@ -16,7 +16,8 @@ PickedPhotoUpload::PickedPhotoUpload(std::shared_ptr<FilesAPIProvider> files, Co
 
 void PickedPhotoUpload::start(const Image& image)
 {
-    if (!image)
+    // Without a way to compress there is nothing to send.
+    if (!image || !compress_)
         return;
     slot_.write(LocalAvatarModel { image, std::nullopt, AvatarState::loading });
     std::weak_ptr<PickedPhotoUpload> weak = weak_from_this();

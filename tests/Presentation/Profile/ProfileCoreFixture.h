@@ -21,6 +21,7 @@
 #include "Presentation/Profile/ProfileDataComposer.h"
 #include "Presentation/Profile/ProfileViewInput.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
+#include "FakeProfileView.h"
 #include "support/FakeScreenServices.h"
 
 #include <QImage>
@@ -32,31 +33,6 @@
 namespace vimble::test {
 
 using namespace std::chrono_literals;
-
-/// The profile view as the core drives it, as a list of what it was asked.
-class FakeProfileView final : public ProfileViewInput {
-public:
-    void present(std::shared_ptr<ViewController>, bool, Completion) override { }
-    void applyTableData() override { events.push_back("apply"); }
-    void reloadTableData() override { events.push_back("reload"); }
-    void startSpinner() override { events.push_back("startSpinner"); }
-    void stopSpinner() override { events.push_back("stopSpinner"); }
-    void showAlertWithConfirm(std::optional<QString>, std::optional<QString> message, std::optional<QColor>,
-                              std::optional<QString>, AlertAction::Handler) override
-    {
-        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
-    }
-    void showAlert(std::optional<QString>, std::optional<QString> message, AlertController::Style,
-                   std::optional<QColor>, QList<std::shared_ptr<AlertAction>>, Completion) override
-    {
-        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
-    }
-    using AlertShowable::showAlert;
-
-    std::vector<std::string> take() { return std::exchange(events, {}); }
-
-    std::vector<std::string> events;
-};
 
 inline APIUser holderRecord(std::optional<QString> displayName = QStringLiteral("Ann Bell"))
 {
@@ -82,11 +58,6 @@ inline APITopic joinedTopic(qint64 id, qint64 minutes, bool muted = false)
     topic.joined = true;
     topic.muted = muted;
     return topic;
-}
-
-inline std::string profileAlert(const QString& text)
-{
-    return "alert(" + text.toStdString() + ")";
 }
 
 /// The profile core over fakes, an in-memory store and virtual time, for account holder 1.

@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-const std::string kGeneralError = profileAlert(localizedString(Localizations::General::vimbleErrorGeneral));
+const std::string kGeneralError = RecordingViewInput::alertEvent(localizedString(Localizations::General::vimbleErrorGeneral));
 
 NetworkError nicknameTaken()
 {
@@ -148,7 +148,7 @@ TEST_F(ProfileCoreTest, AnyOtherSaveFailureAlertsAndKeepsTheEdit)
     view->take();
     usersAPI->profileUpdates.at(0).fail(NetworkError::notConnected());
     EXPECT_THAT(view->take(),
-                ElementsAre("stopSpinner", profileAlert(localizedString(Localizations::General::vimbleErrorNoNetwork))));
+                ElementsAre("stopSpinner", RecordingViewInput::alertEvent(localizedString(Localizations::General::vimbleErrorNoNetwork))));
     EXPECT_EQ(nicknameRow().text, QStringLiteral("Bob"));
     scheduler.runUntilIdle();
     EXPECT_EQ(saveItem(), "enabled");

@@ -20,6 +20,7 @@
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
+#include "FakeSettingsView.h"
 #include "support/FakeScreenServices.h"
 
 #include <QImage>
@@ -31,43 +32,6 @@
 namespace vimble::test {
 
 using namespace std::chrono_literals;
-
-/// The settings view as the core drives it, as a list of what it was asked.
-class FakeSettingsView final : public TopicSettingsViewInput {
-public:
-    void present(std::shared_ptr<ViewController>, bool, Completion) override { }
-    void applyTableData() override { events.push_back("apply"); }
-    void reloadTableData() override { events.push_back("reload"); }
-    void updateButton(ShakeButtonState state, TopicSettingsShakeButtonType type, std::function<void()>) override
-    {
-        static const char* states[] = { "loading", "success", "error" };
-        events.push_back(std::string(type == TopicSettingsShakeButtonType::done ? "done(" : "subscribe(")
-                         + states[int(state)] + ")");
-    }
-    void startSpinner() override { events.push_back("startSpinner"); }
-    void stopSpinner() override { events.push_back("stopSpinner"); }
-    void showAlertWithConfirm(std::optional<QString>, std::optional<QString> message, std::optional<QColor>,
-                              std::optional<QString>, AlertAction::Handler) override
-    {
-        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
-    }
-    void showAlert(std::optional<QString>, std::optional<QString> message, AlertController::Style,
-                   std::optional<QColor>, QList<std::shared_ptr<AlertAction>>, Completion) override
-    {
-        events.push_back("alert(" + message.value_or(QString()).toStdString() + ")");
-    }
-    using AlertShowable::showAlert;
-
-    /// The events since the last call, which it forgets.
-    std::vector<std::string> take() { return std::exchange(events, {}); }
-
-    std::vector<std::string> events;
-};
-
-inline std::string alertOf(const QString& text)
-{
-    return "alert(" + text.toStdString() + ")";
-}
 
 inline std::shared_ptr<const QImage> pickedImage()
 {

@@ -9,7 +9,7 @@ namespace {
 
 using Type = TopicSettingsCellType;
 
-const std::string kGeneralError = alertOf(localizedString(Localizations::General::vimbleErrorGeneral));
+const std::string kGeneralError = RecordingViewInput::alertEvent(localizedString(Localizations::General::vimbleErrorGeneral));
 
 struct RowsCase {
     const char* name;
@@ -228,7 +228,7 @@ TEST_F(TopicSettingsCoreTest, AFailedUploadRemovesThePhotoAfterTheAlert)
     EXPECT_FALSE(picked());
     scheduler.runUntilIdle();
     EXPECT_THAT(view->take(),
-                ElementsAre("stopSpinner", alertOf(localizedString(Localizations::General::vimbleErrorNoNetwork)),
+                ElementsAre("stopSpinner", RecordingViewInput::alertEvent(localizedString(Localizations::General::vimbleErrorNoNetwork)),
                             "apply"));
 }
 
@@ -407,7 +407,7 @@ TEST_F(TopicSettingsCoreTest, ReportingSendsTheFixedReasonAndRemovesTheRow)
     EXPECT_THAT(view->take(), ElementsAre("startSpinner"));
 
     reportsAPI->reports[0].succeed({ true });
-    EXPECT_THAT(view->take(), ElementsAre("stopSpinner", alertOf(localizedString(
+    EXPECT_THAT(view->take(), ElementsAre("stopSpinner", RecordingViewInput::alertEvent(localizedString(
                                                               Localizations::Topics::vimbleTopicListActionReportSuccess))));
     settle();
     EXPECT_TRUE(storedTopic()->reported);
