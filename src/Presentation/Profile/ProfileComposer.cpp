@@ -29,6 +29,8 @@ std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerI
         UsersAPIService::Environment { &network, environment.identity, environment.accountHolder });
     collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
     collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(network);
+    collaborators.photoActionSheet = std::move(environment.photoActionSheet);
+    collaborators.photoResizer = std::move(environment.photoResizer);
     FetchRequest<User> user { User::Predicate::id(input.userId), {}, std::nullopt };
     collaborators.usersPublisher = CDPublisher<User>(user, storage.moc()).publisher();
     collaborators.usersDataProvider = std::make_shared<UsersProvider>();

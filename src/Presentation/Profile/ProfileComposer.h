@@ -21,6 +21,9 @@ public:
         NetworkManager* networkManager = nullptr;
         UserDeviceStoring* identity = nullptr;
         AccountHolderStorage* accountHolder = nullptr;
+        /// The photo sheet and the photo compression; without them no photo is picked.
+        ProfileCore::PhotoActionSheet photoActionSheet;
+        PickedPhotoUpload::Compress photoResizer;
         ProfileCore::Environment core;
     };
 

@@ -29,6 +29,8 @@ std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const Topi
     TopicSettingsCore::Collaborators collaborators;
     collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
     collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(network);
+    collaborators.photoActionSheet = std::move(environment.photoActionSheet);
+    collaborators.photoResizer = std::move(environment.photoResizer);
     collaborators.reportsAPIProvider = std::make_shared<ReportsAPIService>(network);
     FetchRequest<Topic> request { Topic::Predicate::id(input.topicId), {}, std::nullopt };
     collaborators.topicsPublisher = CDPublisher<Topic>(request, storage.moc()).publisher();

@@ -18,6 +18,9 @@ public:
         CoreDataService* storage = nullptr;
         AppCache* appCache = nullptr;
         NetworkManager* networkManager = nullptr;
+        /// The photo sheet and the photo compression; without them no photo is picked.
+        TopicSettingsCore::PhotoActionSheet photoActionSheet;
+        PickedPhotoUpload::Compress photoResizer;
         TopicSettingsCore::Environment core;
     };
 
