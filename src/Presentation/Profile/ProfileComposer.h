@@ -22,7 +22,7 @@ public:
         UserDeviceStoring* identity = nullptr;
         AccountHolderStorage* accountHolder = nullptr;
         /// The photo sheet and the photo compression; without them no photo is picked.
-        ProfileCore::PhotoActionSheet photoActionSheet;
+        PhotoActionSheet photoActionSheet;
         PickedPhotoUpload::Compress photoResizer;
         ProfileCore::Environment core;
     };

@@ -39,11 +39,7 @@ ProfileCore::ProfileCore(std::weak_ptr<TransitionHandlerProtocol> transitionHand
         collaborators_.filesAPIProvider, collaborators_.photoResizer,
         PickedPhotoUpload::Slot { [this] { return localAvatar(); },
                                   [this](std::optional<LocalAvatarModel> avatar) { setLocalAvatar(std::move(avatar)); } },
-        [this](std::function<void()> removePhoto) { return alertFailureHandler(std::move(removePhoto)); },
-        [this] {
-            if (auto view = this->view())
-                view->showAlert(NetworkError::somethingWasWrong());
-        });
+        failureHandlers_);
 
     combineLatest(viewModel_.cellModels.publisher(), viewModel_.avatarModel.publisher())
         .map([this](const std::tuple<ProfileCellModels, std::optional<AvatarModel>>& state) {
@@ -55,6 +51,12 @@ ProfileCore::ProfileCore(std::weak_ptr<TransitionHandlerProtocol> transitionHand
 }
 
 ProfileCore::~ProfileCore() = default;
+
+void ProfileCore::setView(const std::shared_ptr<ProfileViewInput>& view)
+{
+    view_ = view;
+    photoUpload_->setView(view);
+}
 
 void ProfileCore::viewDidLoad()
 {

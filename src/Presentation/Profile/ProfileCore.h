@@ -8,10 +8,11 @@
 #include "Platform/Reactive/Publisher.h"
 #include "Presentation/CreateTopic/ButtonState.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
-#include "Presentation/Navigation/FailureHandlerFactory.h"
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Presentation/Profile/ProfileViewOutput.h"
+#include "Presentation/TopicSettings/PhotoActionSheet.h"
 #include "Presentation/TopicSettings/PickedPhotoUpload.h"
+#include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
 
 #include <QList>
 
@@ -21,7 +22,6 @@
 
 namespace vimble {
 
-class BaseNavigationController;
 class CoreDataService;
 class FilesAPIProvider;
 class NetworkError;
@@ -44,10 +44,6 @@ class ProfileCore final : public BaseTransitionPresenter,
                           public ProfileViewOutput,
                           public std::enable_shared_from_this<ProfileCore> {
 public:
-    /// Shows the photo sheet over the container: take a photo, choose a file, the library, and
-    /// delete only when `isHasPhoto`.
-    using PhotoActionSheet = std::function<void(BaseNavigationController& source, bool isHasPhoto)>;
-
     struct Collaborators {
         std::shared_ptr<UsersAPIProvider> usersAPIProvider;
         std::shared_ptr<TopicsAPIProvider> topicsAPIProvider;
@@ -65,17 +61,13 @@ public:
         std::shared_ptr<const TopicsDataComposable> topicsDataComposable;
     };
 
-    /// The main loop's scheduler and the shared session stores where left empty.
-    struct Environment {
-        Scheduler* scheduler = nullptr;
-        FailureHandlerFactory failureHandlers;
-    };
+    using Environment = ScreenCoreEnvironment;
 
     ProfileCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandler, Collaborators collaborators,
                 Environment environment);
     ~ProfileCore() override;
 
-    void setView(const std::shared_ptr<ProfileViewInput>& view) { view_ = view; }
+    void setView(const std::shared_ptr<ProfileViewInput>& view);
 
     // ProfileViewOutput
     ProfileViewModel& viewModel() override { return viewModel_; }
@@ -116,7 +108,7 @@ private:
     void changeMuted(qint64 topicId, bool muted);
     void mutedAnswered(qint64 topicId, bool muted, bool success);
     void revertNotificationSwitches();
-    std::shared_ptr<APIFailureHandable> alertFailureHandler(std::function<void()> afterAlert = {}) const;
+    std::shared_ptr<APIFailureHandable> failureHandler(std::function<void()> afterAlert = {}) const;
 
     std::shared_ptr<ProfileViewInput> view() const { return view_.lock(); }
 

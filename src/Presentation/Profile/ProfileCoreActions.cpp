@@ -5,11 +5,11 @@
 #include "API/UsersAPI.h"
 #include "API/UsersAPIProvider.h"
 #include "Common/NetworkError.h"
-#include "Network/ViewAlertAction.h"
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/APIDataUpdatable.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/TopicSettings/AlertFailureHandler.h"
 #include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/Profile/ProfileViewInput.h"
 #include "Presentation/Profile/ProileDataComposable.h"
@@ -29,12 +29,9 @@ bool isNicknameTaken(const NetworkError& error)
 
 } // namespace
 
-std::shared_ptr<APIFailureHandable> ProfileCore::alertFailureHandler(std::function<void()> afterAlert) const
+std::shared_ptr<APIFailureHandable> ProfileCore::failureHandler(std::function<void()> afterAlert) const
 {
-    CustomErrorViewAction::Completion completion;
-    if (afterAlert)
-        completion = [afterAlert = std::move(afterAlert)](const NetworkError&) { afterAlert(); };
-    return failureHandlers_.make(view_, std::make_shared<ViewAlertAction>(view_, std::move(completion)));
+    return alertFailureHandler(failureHandlers_, view_, std::move(afterAlert));
 }
 
 void ProfileCore::updateTextInputModel(const ProfileITextInputTableCellModel& model)
@@ -150,7 +147,7 @@ void ProfileCore::changeMuted(qint64 topicId, bool muted)
     if (auto view = this->view())
         view->startSpinner();
     std::weak_ptr<ProfileCore> weak = weak_from_this();
-    auto handler = alertFailureHandler([weak] {
+    auto handler = failureHandler([weak] {
         if (auto self = weak.lock())
             self->revertNotificationSwitches();
     });

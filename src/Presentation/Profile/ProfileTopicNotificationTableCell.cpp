@@ -3,7 +3,6 @@
 #include "Common/ViewExtensions.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCellDelegate.h"
-#include "Presentation/TopicSettings/RowSeparators.h"
 
 namespace vimble {
 
@@ -23,7 +22,7 @@ void setAvatarBackground(QWidget& view, const std::optional<QColor>& color)
 } // namespace
 
 ProfileTopicNotificationTableCell::ProfileTopicNotificationTableCell(QWidget* parent)
-    : TableViewCell(parent)
+    : GroupedTableViewCell(parent)
 {
 }
 
@@ -59,7 +58,7 @@ void ProfileTopicNotificationTableCell::configure(const ProfileTopicNotification
     }
     if (topicNotificationSwitch_)
         topicNotificationSwitch_->setChecked(!model.isMuted);
-    configureRowSeparators(topSeparatorView_, middleSeparatorView_, bottomSeparatorView_, model.isFirst, model.isLast);
+    configureSeparators(model.isFirst, model.isLast);
     delegate_ = std::move(delegate);
 }
 

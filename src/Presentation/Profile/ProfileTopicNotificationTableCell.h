@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Ui/ImageView.h"
-#include "Platform/Ui/TableViewCell.h"
+#include "Presentation/TopicSettings/GroupedTableViewCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCellModel.h"
 
 #include <QAbstractButton>
@@ -17,16 +17,13 @@ class ProfileTopicNotificationTableCellDelegate;
 /// A joined topic's row of the profile with its notifications switch; made from the layout
 /// "ProfileTopicNotificationTableCell", under the reuse identifier of the same name. The cell
 /// reports the user's flips and never sets the switch back itself.
-class ProfileTopicNotificationTableCell : public TableViewCell {
+class ProfileTopicNotificationTableCell : public GroupedTableViewCell {
     Q_OBJECT
     Q_PROPERTY(QWidget* avatarContentView READ avatarContentView WRITE setAvatarContentView)
     Q_PROPERTY(QLabel* authorInitialsLabel READ authorInitialsLabel WRITE setAuthorInitialsLabel)
     Q_PROPERTY(vimble::ImageView* avatarImageView READ avatarImageView WRITE setAvatarImageView)
     Q_PROPERTY(QLabel* topicNameLabel READ topicNameLabel WRITE setTopicNameLabel)
     Q_PROPERTY(QAbstractButton* topicNotificationSwitch READ topicNotificationSwitch WRITE setTopicNotificationSwitch)
-    Q_PROPERTY(QWidget* topSeparatorView READ topSeparatorView WRITE setTopSeparatorView)
-    Q_PROPERTY(QWidget* middleSeparatorView READ middleSeparatorView WRITE setMiddleSeparatorView)
-    Q_PROPERTY(QWidget* bottomSeparatorView READ bottomSeparatorView WRITE setBottomSeparatorView)
 
 public:
     explicit ProfileTopicNotificationTableCell(QWidget* parent = nullptr);
@@ -47,12 +44,6 @@ public:
     void setTopicNameLabel(QLabel* label) { topicNameLabel_ = label; }
     QAbstractButton* topicNotificationSwitch() const { return topicNotificationSwitch_; }
     void setTopicNotificationSwitch(QAbstractButton* button);
-    QWidget* topSeparatorView() const { return topSeparatorView_; }
-    void setTopSeparatorView(QWidget* view) { topSeparatorView_ = view; }
-    QWidget* middleSeparatorView() const { return middleSeparatorView_; }
-    void setMiddleSeparatorView(QWidget* view) { middleSeparatorView_ = view; }
-    QWidget* bottomSeparatorView() const { return bottomSeparatorView_; }
-    void setBottomSeparatorView(QWidget* view) { bottomSeparatorView_ = view; }
 
 private Q_SLOTS:
     void notificationSwitchChanged(bool on);
@@ -63,9 +54,6 @@ private:
     QPointer<ImageView> avatarImageView_;
     QPointer<QLabel> topicNameLabel_;
     QPointer<QAbstractButton> topicNotificationSwitch_;
-    QPointer<QWidget> topSeparatorView_;
-    QPointer<QWidget> middleSeparatorView_;
-    QPointer<QWidget> bottomSeparatorView_;
     std::weak_ptr<ProfileTopicNotificationTableCellDelegate> delegate_;
     qint64 topicId_ = 0;
 };

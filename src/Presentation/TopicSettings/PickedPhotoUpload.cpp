@@ -1,16 +1,18 @@
 #include "Presentation/TopicSettings/PickedPhotoUpload.h"
 
 #include "API/FilesAPIProvider.h"
+#include "Common/NetworkError.h"
+#include "Network/APIErrorHandlerViewInput.h"
+#include "Network/ViewAlertAction.h"
 
 namespace vimble {
 
 PickedPhotoUpload::PickedPhotoUpload(std::shared_ptr<FilesAPIProvider> files, Compress compress, Slot slot,
-                                     FailureHandlerMaker makeFailureHandler, std::function<void()> compressionFailed)
+                                     FailureHandlerFactory failureHandlers)
     : files_(std::move(files))
     , compress_(std::move(compress))
     , slot_(std::move(slot))
-    , makeFailureHandler_(std::move(makeFailureHandler))
-    , compressionFailed_(std::move(compressionFailed))
+    , failureHandlers_(std::move(failureHandlers))
 {
 }
 
@@ -31,15 +33,16 @@ void PickedPhotoUpload::send(const Image& image, const QByteArray& data)
 {
     if (data.isEmpty()) {
         remove(image);
-        if (compressionFailed_)
-            compressionFailed_();
+        if (auto view = alertView_.lock())
+            view->showAlert(NetworkError::somethingWasWrong());
         return;
     }
     std::weak_ptr<PickedPhotoUpload> weak = weak_from_this();
-    auto handler = makeFailureHandler_([weak, image] {
+    auto removePhoto = [weak, image](const NetworkError&) {
         if (auto self = weak.lock())
             self->remove(image);
-    });
+    };
+    auto handler = failureHandlers_.make(failureView_, std::make_shared<ViewAlertAction>(alertView_, removePhoto));
     files_->uploadFile(UploadFileRequest { data }, std::move(handler), [weak, image](const APIFile& file) {
         if (auto self = weak.lock())
             self->uploaded(image, file.id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Presentation/CreateTopic/LocalAvatarModel.h"
+#include "Presentation/Navigation/FailureHandlerFactory.h"
 
 #include <QByteArray>
 
@@ -12,12 +13,14 @@ class QImage;
 
 namespace vimble {
 
-class APIFailureHandable;
+class APIErrorHandlerViewInput;
+class FailureHandlerViewInput;
 class FilesAPIProvider;
 
 /// Uploads the photos a user picks on a screen, one request per photo. The photo shows as
 /// uploading at once; an answer lands only while that very photo is still the one shown, so a
-/// later pick or a deletion is never overwritten by an earlier upload's answer or failure.
+/// later pick or a deletion is never overwritten by an earlier upload's answer or failure. A
+/// failure shows in an alert over the screen and removes the photo.
 /// Built with `std::make_shared`; what is still running when it goes lands nowhere. Main thread.
 class PickedPhotoUpload : public std::enable_shared_from_this<PickedPhotoUpload> {
 public:
@@ -30,11 +33,17 @@ public:
         std::function<std::optional<LocalAvatarModel>()> read;
         std::function<void(std::optional<LocalAvatarModel>)> write;
     };
-    /// The failure handler of one upload; its view action shows the error and then runs `removePhoto`.
-    using FailureHandlerMaker = std::function<std::shared_ptr<APIFailureHandable>(std::function<void()> removePhoto)>;
 
     PickedPhotoUpload(std::shared_ptr<FilesAPIProvider> files, Compress compress, Slot slot,
-                      FailureHandlerMaker makeFailureHandler, std::function<void()> compressionFailed);
+                      FailureHandlerFactory failureHandlers);
+
+    /// The screen the failures show over.
+    template <class View>
+    void setView(const std::shared_ptr<View>& view)
+    {
+        failureView_ = view;
+        alertView_ = view;
+    }
 
     void start(const Image& image);
 
@@ -48,8 +57,9 @@ private:
     std::shared_ptr<FilesAPIProvider> files_;
     Compress compress_;
     Slot slot_;
-    FailureHandlerMaker makeFailureHandler_;
-    std::function<void()> compressionFailed_;
+    FailureHandlerFactory failureHandlers_;
+    std::weak_ptr<FailureHandlerViewInput> failureView_;
+    std::weak_ptr<APIErrorHandlerViewInput> alertView_;
 };
 
 } // namespace vimble

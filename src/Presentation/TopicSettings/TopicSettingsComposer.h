@@ -19,7 +19,7 @@ public:
         AppCache* appCache = nullptr;
         NetworkManager* networkManager = nullptr;
         /// The photo sheet and the photo compression; without them no photo is picked.
-        TopicSettingsCore::PhotoActionSheet photoActionSheet;
+        PhotoActionSheet photoActionSheet;
         PickedPhotoUpload::Compress photoResizer;
         TopicSettingsCore::Environment core;
     };

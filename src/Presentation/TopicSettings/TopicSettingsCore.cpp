@@ -27,14 +27,16 @@ TopicSettingsCore::TopicSettingsCore(std::weak_ptr<TransitionHandlerProtocol> tr
         collaborators_.filesAPIProvider, collaborators_.photoResizer,
         PickedPhotoUpload::Slot { [this] { return localAvatar(); },
                                   [this](std::optional<LocalAvatarModel> avatar) { setLocalAvatar(std::move(avatar)); } },
-        [this](std::function<void()> removePhoto) { return failureHandler(std::move(removePhoto)); },
-        [this] {
-            if (auto view = this->view())
-                view->showAlert(NetworkError::somethingWasWrong());
-        });
+        failureHandlers_);
 }
 
 TopicSettingsCore::~TopicSettingsCore() = default;
+
+void TopicSettingsCore::setView(const std::shared_ptr<TopicSettingsViewInput>& view)
+{
+    view_ = view;
+    photoUpload_->setView(view);
+}
 
 void TopicSettingsCore::viewDidLoad()
 {

@@ -5,8 +5,9 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Reactive/Publisher.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
-#include "Presentation/Navigation/FailureHandlerFactory.h"
+#include "Presentation/TopicSettings/PhotoActionSheet.h"
 #include "Presentation/TopicSettings/PickedPhotoUpload.h"
+#include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Presentation/TopicSettings/TopicSettingsViewOutput.h"
 
@@ -19,7 +20,6 @@
 namespace vimble {
 
 class AppCache;
-class BaseNavigationController;
 class CoreDataService;
 class FilesAPIProvider;
 class ReportsAPIProvider;
@@ -42,10 +42,6 @@ class TopicSettingsCore final : public BaseTransitionPresenter,
                                 public TopicSettingsViewOutput,
                                 public std::enable_shared_from_this<TopicSettingsCore> {
 public:
-    /// Shows the photo sheet over the container: take a photo, choose a file, the library, and
-    /// delete only when `isHasPhoto`.
-    using PhotoActionSheet = std::function<void(BaseNavigationController& source, bool isHasPhoto)>;
-
     struct Collaborators {
         std::shared_ptr<TopicsAPIProvider> topicsAPIProvider;
         std::shared_ptr<FilesAPIProvider> filesAPIProvider;
@@ -62,17 +58,13 @@ public:
         AppCache* appCache = nullptr;
     };
 
-    /// The main loop's scheduler and the shared session stores where left empty.
-    struct Environment {
-        Scheduler* scheduler = nullptr;
-        FailureHandlerFactory failureHandlers;
-    };
+    using Environment = ScreenCoreEnvironment;
 
     TopicSettingsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandler, Collaborators collaborators,
                       Environment environment);
     ~TopicSettingsCore() override;
 
-    void setView(const std::shared_ptr<TopicSettingsViewInput>& view) { view_ = view; }
+    void setView(const std::shared_ptr<TopicSettingsViewInput>& view);
 
     // TopicSettingsViewOutput
     TopicSettingsViewModel& viewModel() override { return viewModel_; }

@@ -4,10 +4,10 @@
 #include "API/ReportsAPIProvider.h"
 #include "API/TopicsAPIProvider.h"
 #include "Common/NetworkError.h"
-#include "Network/ViewAlertAction.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/TopicSettings/AlertFailureHandler.h"
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsTableSection.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
@@ -18,10 +18,7 @@ namespace vimble {
 
 std::shared_ptr<APIFailureHandable> TopicSettingsCore::failureHandler(std::function<void()> afterAlert) const
 {
-    CustomErrorViewAction::Completion completion;
-    if (afterAlert)
-        completion = [afterAlert = std::move(afterAlert)](const NetworkError&) { afterAlert(); };
-    return failureHandlers_.make(view_, std::make_shared<ViewAlertAction>(view_, std::move(completion)));
+    return alertFailureHandler(failureHandlers_, view_, std::move(afterAlert));
 }
 
 void TopicSettingsCore::writeTopic(const APITopic& topic) const

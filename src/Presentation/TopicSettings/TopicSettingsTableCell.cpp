@@ -1,7 +1,6 @@
 #include "Presentation/TopicSettings/TopicSettingsTableCell.h"
 
 #include "Platform/Ui/WidgetRegistry.h"
-#include "Presentation/TopicSettings/RowSeparators.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCellDelegate.h"
 
 namespace vimble {
@@ -9,7 +8,7 @@ namespace vimble {
 VIMBLE_REGISTER_WIDGET(TopicSettingsTableCell)
 
 TopicSettingsTableCell::TopicSettingsTableCell(QWidget* parent)
-    : TableViewCell(parent)
+    : GroupedTableViewCell(parent)
 {
 }
 
@@ -40,7 +39,7 @@ void TopicSettingsTableCell::configure(const TopicSettingsTableCellModel& model,
     if (settingsSwitch_)
         settingsSwitch_->setHidden(!isNotifications);
     setSelectionStyle(isNotifications ? SelectionStyle::none : SelectionStyle::gray);
-    configureRowSeparators(topSeparatorView_, middleSeparatorView_, bottomSeparatorView_, model.isFirst, model.isLast);
+    configureSeparators(model.isFirst, model.isLast);
     // Without a state the switch stays as it was.
     if (settingsSwitch_ && model.isEnabled)
         settingsSwitch_->setChecked(*model.isEnabled);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Ui/ImageView.h"
-#include "Platform/Ui/TableViewCell.h"
+#include "Presentation/TopicSettings/GroupedTableViewCell.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCellModel.h"
 
 #include <QAbstractButton>
@@ -17,14 +17,11 @@ class TopicSettingsTableCellDelegate;
 /// A settings row (notifications, share, report) of the topic settings; made from the layout
 /// "TopicSettingsTableCell", under the reuse identifier of the same name. Only the notifications
 /// row shows its switch; the cell reports the user's flips and never sets the switch back itself.
-class TopicSettingsTableCell : public TableViewCell {
+class TopicSettingsTableCell : public GroupedTableViewCell {
     Q_OBJECT
     Q_PROPERTY(vimble::ImageView* iconImageView READ iconImageView WRITE setIconImageView)
     Q_PROPERTY(QLabel* nameLabel READ nameLabel WRITE setNameLabel)
     Q_PROPERTY(QAbstractButton* settingsSwitch READ settingsSwitch WRITE setSettingsSwitch)
-    Q_PROPERTY(QWidget* topSeparatorView READ topSeparatorView WRITE setTopSeparatorView)
-    Q_PROPERTY(QWidget* middleSeparatorView READ middleSeparatorView WRITE setMiddleSeparatorView)
-    Q_PROPERTY(QWidget* bottomSeparatorView READ bottomSeparatorView WRITE setBottomSeparatorView)
 
 public:
     explicit TopicSettingsTableCell(QWidget* parent = nullptr);
@@ -40,12 +37,6 @@ public:
     void setNameLabel(QLabel* label) { nameLabel_ = label; }
     QAbstractButton* settingsSwitch() const { return settingsSwitch_; }
     void setSettingsSwitch(QAbstractButton* button);
-    QWidget* topSeparatorView() const { return topSeparatorView_; }
-    void setTopSeparatorView(QWidget* view) { topSeparatorView_ = view; }
-    QWidget* middleSeparatorView() const { return middleSeparatorView_; }
-    void setMiddleSeparatorView(QWidget* view) { middleSeparatorView_ = view; }
-    QWidget* bottomSeparatorView() const { return bottomSeparatorView_; }
-    void setBottomSeparatorView(QWidget* view) { bottomSeparatorView_ = view; }
 
 private Q_SLOTS:
     void settingsSwitchChanged(bool on);
@@ -54,9 +45,6 @@ private:
     QPointer<ImageView> iconImageView_;
     QPointer<QLabel> nameLabel_;
     QPointer<QAbstractButton> settingsSwitch_;
-    QPointer<QWidget> topSeparatorView_;
-    QPointer<QWidget> middleSeparatorView_;
-    QPointer<QWidget> bottomSeparatorView_;
     std::weak_ptr<TopicSettingsTableCellDelegate> delegate_;
     TopicSettingsCellType type_ = TopicSettingsCellType::notifications;
 };

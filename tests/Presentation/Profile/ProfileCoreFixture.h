@@ -1,19 +1,8 @@
 #pragma once
 
-#include "Network/KeyChain.h"
-#include "Network/SessionRenewal.h"
-#include "Network/TokenStorage.h"
-#include "Network/UserDeviceStorage.h"
 #include "Persistance/Core/CDPublisher.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Dispatch/FakeScheduler.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
-#include "Platform/Keychain/KeychainAccess.h"
-#include "Platform/Store/SqlStore.h"
-#include "Platform/Store/StoreContext.h"
 #include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/ViewController.h"
@@ -23,6 +12,7 @@
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "FakeProfileView.h"
 #include "support/FakeScreenServices.h"
+#include "support/ScreenCoreTestEnvironment.h"
 
 #include <QImage>
 #include <QTimeZone>
@@ -61,23 +51,19 @@ inline APITopic joinedTopic(qint64 id, qint64 minutes, bool muted = false)
 }
 
 /// The profile core over fakes, an in-memory store and virtual time, for account holder 1.
-class ProfileCoreTest : public ::testing::Test {
+class ProfileCoreTest : public ::testing::Test, protected ScreenCoreTestEnvironment {
 protected:
-    ~ProfileCoreTest() override
-    {
-        core.reset();
-        storage.moc()->performAndWait([](StoreContext&) { });
-    }
+    ~ProfileCoreTest() override { core.reset(); }
 
     void storeUser(const APIUser& user)
     {
         UsersProvider().update(user, storage);
-        storage.moc()->performAndWait([](StoreContext&) { });
+        waitForStore();
     }
     void storeTopic(const APITopic& topic)
     {
         TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
-        storage.moc()->performAndWait([](StoreContext&) { });
+        waitForStore();
     }
 
     /// Builds the core the way the composer does and, unless told otherwise, loads its view.
@@ -107,11 +93,7 @@ protected:
         collaborators.profileDataComposable = std::make_shared<ProfileDataComposer>();
         collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
 
-        ProfileCore::Environment environment;
-        environment.scheduler = &scheduler;
-        environment.failureHandlers = FailureHandlerFactory { auth, &tokens, &identity, &renewal };
-
-        core = std::make_shared<ProfileCore>(container, collaborators, environment);
+        core = std::make_shared<ProfileCore>(container, collaborators, coreEnvironment());
         core->setView(view);
         core->setScreen(screen);
         if (loadView)
@@ -122,7 +104,7 @@ protected:
     void settle()
     {
         for (int round = 0; round < 2; ++round) {
-            storage.moc()->performAndWait([](StoreContext&) { });
+            waitForStore();
             scheduler.advance(500ms);
         }
     }
@@ -154,20 +136,11 @@ protected:
     }
     std::optional<Topic> storedTopic(qint64 id)
     {
-        storage.moc()->performAndWait([](StoreContext&) { });
+        waitForStore();
         return TopicsProvider().get(storage, Topic::Predicate::id(id), {});
     }
 
-    FakeScheduler scheduler;
-    SessionRenewal renewal;
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    CoreDataManager storeManager { QString() };
-    CoreDataService storage { storeManager.backgroundContext() };
 
-    std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
     std::shared_ptr<FakeUsersAPI> usersAPI = std::make_shared<FakeUsersAPI>();
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
     std::shared_ptr<FakeFilesAPI> filesAPI = std::make_shared<FakeFilesAPI>();

@@ -1,27 +1,17 @@
 #pragma once
 
-#include "Network/KeyChain.h"
-#include "Network/SessionRenewal.h"
-#include "Network/TokenStorage.h"
-#include "Network/UserDeviceStorage.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CDPublisher.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
-#include "Platform/Keychain/KeychainAccess.h"
-#include "Platform/Store/SqlStore.h"
-#include "Platform/Store/StoreContext.h"
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "FakeSettingsView.h"
 #include "support/FakeScreenServices.h"
+#include "support/ScreenCoreTestEnvironment.h"
 
 #include <QImage>
 #include <QTimeZone>
@@ -53,16 +43,12 @@ inline APITopic settingsTopic(qint64 id, qint64 authorId, bool joined = false)
 
 /// The settings core over fakes, an in-memory store and virtual time. The account holder is
 /// user 1; topic 7 is shown.
-class TopicSettingsCoreTest : public ::testing::Test {
+class TopicSettingsCoreTest : public ::testing::Test, protected ScreenCoreTestEnvironment {
 protected:
     static constexpr qint64 kHolderId = 1;
     static constexpr qint64 kTopicId = 7;
 
-    ~TopicSettingsCoreTest() override
-    {
-        core.reset();
-        storage.moc()->performAndWait([](StoreContext&) { });
-    }
+    ~TopicSettingsCoreTest() override { core.reset(); }
 
     /// Writes the topic, its author first, and lets the store finish.
     void store(const APITopic& topic)
@@ -73,7 +59,7 @@ protected:
         author.displayName = QStringLiteral("Ann Bell");
         UsersProvider().update(author, storage);
         TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
-        storage.moc()->performAndWait([](StoreContext&) { });
+        waitForStore();
     }
 
     /// Builds the core the way the composer does, loads its view and lets the topic arrive.
@@ -108,28 +94,15 @@ protected:
         collaborators.shareActivityService = share;
         collaborators.appCache = &cache;
 
-        TopicSettingsCore::Environment environment;
-        environment.scheduler = &scheduler;
-        environment.failureHandlers = FailureHandlerFactory { auth, &tokens, &identity, &renewal };
-
-        core = std::make_shared<TopicSettingsCore>(container, collaborators, environment);
+        core = std::make_shared<TopicSettingsCore>(container, collaborators, coreEnvironment());
         core->setView(view);
         core->viewDidLoad();
         settle();
     }
 
-    /// Lets queued store work finish and throttled and posted values through.
-    void settle()
-    {
-        for (int round = 0; round < 2; ++round) {
-            storage.moc()->performAndWait([](StoreContext&) { });
-            scheduler.advance(500ms);
-        }
-    }
-
     std::optional<Topic> storedTopic()
     {
-        storage.moc()->performAndWait([](StoreContext&) { });
+        waitForStore();
         return TopicsProvider().get(storage, Topic::Predicate::id(kTopicId), {});
     }
 
@@ -144,18 +117,9 @@ protected:
         return types;
     }
 
-    FakeScheduler scheduler;
-    SessionRenewal renewal;
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
     UserDefaults defaults;
     AppCache cache { defaults };
-    CoreDataManager storeManager { QString() };
-    CoreDataService storage { storeManager.backgroundContext() };
 
-    std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
     std::shared_ptr<FakeFilesAPI> filesAPI = std::make_shared<FakeFilesAPI>();
     std::shared_ptr<FakeReportsAPI> reportsAPI = std::make_shared<FakeReportsAPI>();
