@@ -1,9 +1,14 @@
 #pragma once
 
+#include "API/FilesAPIProvider.h"
+#include "API/ReportsAPIProvider.h"
 #include "API/TopicsAPIProvider.h"
+#include "API/UsersAPIProvider.h"
 #include "Common/NetworkError.h"
 #include "Network/APIFailureHandable.h"
 #include "Network/AuthAPIProvider.h"
+#include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/Topics/ShareActivityViewControllerService.h"
 
 #include <functional>
 #include <memory>
@@ -53,9 +58,11 @@ public:
         creates.push_back({ request, handler, completion });
         log.push_back("create");
     }
-    void updateTopic(const UpdateTopicRequest&, std::shared_ptr<APIFailureHandable>, Completion<APITopic>,
-                     HandlerCompletion) override
+    void updateTopic(const UpdateTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
+                     Completion<APITopic> completion, HandlerCompletion) override
     {
+        topicUpdates.push_back({ request, handler, completion });
+        log.push_back("updateTopic(" + std::to_string(request.id) + ")");
     }
     void joinTopic(const JoinTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
                    Completion<APIJoinedToTopic> completion, HandlerCompletion) override
@@ -89,6 +96,7 @@ public:
     std::vector<PendingCall<GetTopicsRequest, APITopics>> pages;
     std::vector<PendingCall<GetUpdateTopicsRequest, APIUpdatedTopics>> updates;
     std::vector<PendingCall<CreateTopicRequest, APITopic>> creates;
+    std::vector<PendingCall<UpdateTopicRequest, APITopic>> topicUpdates;
     std::vector<PendingCall<JoinTopicRequest, APIJoinedToTopic>> joins;
     std::vector<PendingCall<DefaultTopicRequest, APIJoinedToTopic>> leaves;
     std::vector<PendingCall<DefaultTopicRequest, APIMuteUnmuteTopic>> mutes;
@@ -117,6 +125,87 @@ public:
 
     std::vector<PendingCall<RegisterRequest, APIAccountHolder>> registrations;
     int refreshes = 0;
+};
+
+class FakeReportsAPI final : public ReportsAPIProvider {
+public:
+    using ReportsAPIProvider::reportTopic;
+
+    void reportTopic(const ReportTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
+                     ReportsCompletion completion, HandlerCompletion) override
+    {
+        reports.push_back({ request, handler, completion });
+    }
+    void reportMessage(const ReportMessageRequest&, std::shared_ptr<APIFailureHandable>, ReportsCompletion,
+                       HandlerCompletion) override
+    {
+    }
+
+    std::vector<PendingCall<ReportTopicRequest, APIReports>> reports;
+};
+
+class FakeFilesAPI final : public FilesAPIProvider {
+public:
+    using FilesAPIProvider::uploadFile;
+
+    void uploadFile(const UploadFileRequest& request, std::shared_ptr<APIFailureHandable> handler,
+                    FileCompletion completion, HandlerCompletion) override
+    {
+        uploads.push_back({ request, handler, completion });
+    }
+
+    std::vector<PendingCall<UploadFileRequest, APIFile>> uploads;
+};
+
+class FakeUsersAPI final : public UsersAPIProvider {
+public:
+    using UsersAPIProvider::updateProfile;
+
+    void updateProfile(const UpdateProfileRequest& request, std::shared_ptr<APIFailureHandable> handler,
+                       UserCompletion completion, HandlerCompletion) override
+    {
+        profileUpdates.push_back({ request, handler, completion });
+    }
+    void getCurrentUserProfile(std::shared_ptr<APIFailureHandable>, UserCompletion, HandlerCompletion) override { }
+    void getProfileById(const GetProfileByIdRequest&, std::shared_ptr<APIFailureHandable>, UserCompletion,
+                        HandlerCompletion) override
+    {
+    }
+    void getUsers(const UpdateProfileRequest&, std::shared_ptr<APIFailureHandable>, UsersCompletion,
+                  HandlerCompletion) override
+    {
+    }
+
+    std::vector<PendingCall<UpdateProfileRequest, APIUser>> profileUpdates;
+};
+
+/// The container, recording instead of showing what a core opens, and whether it was dismissed.
+class RecordingContainer final : public BaseNavigationController {
+public:
+    using BaseNavigationController::dismiss;
+    using BaseNavigationController::present;
+    using BaseNavigationController::pushViewController;
+    using BaseNavigationController::setNavigationItem;
+
+    void pushViewController(std::shared_ptr<ViewController> viewController, bool, bool) override
+    {
+        pushed.push_back(std::move(viewController));
+    }
+    void present(std::shared_ptr<ViewController> viewController, bool, Completion) override
+    {
+        presented.push_back(std::move(viewController));
+    }
+    void dismiss(bool, Completion) override { ++dismissals; }
+
+    std::vector<std::shared_ptr<ViewController>> pushed;
+    std::vector<std::shared_ptr<ViewController>> presented;
+    int dismissals = 0;
+};
+
+class RecordingShare final : public ShareActivityViewControllerService {
+public:
+    void showActivityView(ViewController&, const ShareActivityModel& model) override { shared.push_back(model); }
+    std::vector<ShareActivityModel> shared;
 };
 
 } // namespace vimble::test

@@ -24,23 +24,6 @@ namespace vimble::test {
 
 using namespace std::chrono_literals;
 
-class FakeReportsAPI final : public ReportsAPIProvider {
-public:
-    using ReportsAPIProvider::reportTopic;
-
-    void reportTopic(const ReportTopicRequest& request, std::shared_ptr<APIFailureHandable> handler,
-                     ReportsCompletion completion, HandlerCompletion) override
-    {
-        reports.push_back({ request, handler, completion });
-    }
-    void reportMessage(const ReportMessageRequest&, std::shared_ptr<APIFailureHandable>, ReportsCompletion,
-                       HandlerCompletion) override
-    {
-    }
-
-    std::vector<PendingCall<ReportTopicRequest, APIReports>> reports;
-};
-
 /// The topics view as the core drives it, as a list of what it was asked.
 class FakeTopicsView final : public TopicsViewInput {
 public:
@@ -90,35 +73,10 @@ public:
     std::vector<std::string> events;
 };
 
-/// The container, recording instead of showing what the core opens.
-class RecordingContainer final : public BaseNavigationController {
-public:
-    using BaseNavigationController::present;
-    using BaseNavigationController::pushViewController;
-
-    void pushViewController(std::shared_ptr<ViewController> viewController, bool, bool) override
-    {
-        pushed.push_back(std::move(viewController));
-    }
-    void present(std::shared_ptr<ViewController> viewController, bool, Completion) override
-    {
-        presented.push_back(std::move(viewController));
-    }
-
-    std::vector<std::shared_ptr<ViewController>> pushed;
-    std::vector<std::shared_ptr<ViewController>> presented;
-};
-
 class RecordingSheet final : public TopicActionsAlertControllerService {
 public:
     void showAlert(ViewController&, const TopicActionConfigureModel& model, QWidget*) override { shown.push_back(model); }
     std::vector<TopicActionConfigureModel> shown;
-};
-
-class RecordingShare final : public ShareActivityViewControllerService {
-public:
-    void showActivityView(ViewController&, const ShareActivityModel& model) override { shared.push_back(model); }
-    std::vector<ShareActivityModel> shared;
 };
 
 inline APITopic topicRecord(qint64 id, qint64 authorId = 1, bool joined = false)
