@@ -5,10 +5,10 @@
 #include "Network/RetriableAPIService.h"
 #include "Network/SessionRenewal.h"
 #include "Network/ViewAlertAction.h"
-#include "Persistance/Core/AccountHolderStorage.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Platform/Foundation/KeyedDecoder.h"
 
+#include "support/FakeAccounts.h"
 #include "support/FakeScreen.h"
 #include "support/NetworkTestSupport.h"
 
@@ -39,19 +39,6 @@ public:
 
 private:
     NetworkDecoder decoder_;
-};
-
-class FakeAccountHolder final : public AccountHolderStorage {
-public:
-    std::optional<qint64> accountHolderId() const override { return id; }
-    void setAccountHolderId(std::optional<qint64> value) override { id = value; }
-    std::optional<qint64> id;
-};
-
-class RecordingUsers final : public APIDataUpdatable<APIUser> {
-public:
-    void update(const APIUser& with, CoreDataService&) const override { users.push_back(with); }
-    mutable std::vector<APIUser> users;
 };
 
 inline QByteArray accountHolderJson(const QString& access, const QString& refresh, const QString& uid = "uid-1")

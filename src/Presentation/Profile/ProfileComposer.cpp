@@ -1,0 +1,48 @@
+#include "Presentation/Profile/ProfileComposer.h"
+
+#include "API/FilesAPIService.h"
+#include "API/TopicsAPIService.h"
+#include "API/UsersAPIService.h"
+#include "Network/NetworkManager.h"
+#include "Persistance/Core/CDPublisher.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Persistance/Models/UsersProvider.h"
+#include "Presentation/Profile/ProfileDataComposer.h"
+#include "Presentation/Topics/TopicsDataComposer.h"
+
+namespace vimble {
+
+std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerInput& input)
+{
+    return composeCore(input, Environment {});
+}
+
+std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerInput& input, Environment environment)
+{
+    CoreDataService& storage = environment.storage ? *environment.storage : CoreDataService::background();
+    NetworkManager& network = environment.networkManager ? *environment.networkManager : NetworkManager::shared();
+
+    ProfileCore::Collaborators collaborators;
+    collaborators.usersAPIProvider = std::make_shared<UsersAPIService>(
+        std::make_shared<UsersProvider>(), storage,
+        UsersAPIService::Environment { &network, environment.identity, environment.accountHolder });
+    collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
+    collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(network);
+    collaborators.photoActionSheet = std::move(environment.photoActionSheet);
+    collaborators.photoResizer = std::move(environment.photoResizer);
+    FetchRequest<User> user { User::Predicate::id(input.userId), {}, std::nullopt };
+    collaborators.usersPublisher = CDPublisher<User>(user, storage.moc()).publisher();
+    collaborators.usersDataProvider = std::make_shared<UsersProvider>();
+    // The joined topics that are not deleted, newest content first.
+    FetchRequest<Topic> topics { Topic::Predicate::joinedNotDeleted(), { { Topic::SortKey::contentUpdatedAt, false } },
+                                 std::nullopt };
+    collaborators.topicsPublisher = CDPublisher<Topic>(topics, storage.moc()).publisher();
+    collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
+    collaborators.storage = &storage;
+    collaborators.profileDataComposable = std::make_shared<ProfileDataComposer>();
+    collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+    return std::make_shared<ProfileCore>(input.transitionHandler, std::move(collaborators), std::move(environment.core));
+}
+
+} // namespace vimble
