@@ -191,6 +191,10 @@ private:
 
     // Message actions.
     std::optional<FoundMessage> findMessage(qint64 id) const;
+    /// The send button turns to loading and takes no other tap; the returned action shows a
+    /// failure on it and frees it again.
+    std::shared_ptr<CustomErrorViewAction> startButtonRequest();
+    void finishButtonRequest();
     void sendMessage(const QString& text);
     void updateMessage(const APIMessage& message, const QString& newText);
     void likeUnlikeMessage(const APIMessage& message, bool isLiked);

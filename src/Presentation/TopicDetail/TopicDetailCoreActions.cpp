@@ -42,33 +42,42 @@ void TopicDetailCore::sendMessageButtonTapped()
         updateMessage(found->message, *viewModel_.inputText);
 }
 
+std::shared_ptr<CustomErrorViewAction> TopicDetailCore::startButtonRequest()
+{
+    if (auto view = view_.lock())
+        view->updateButton(ShakeButtonState::loading, {});
+    isSending_ = true;
+    return std::make_shared<ViewShakeButtonAndAlertAction>(view_, [weak = weak_from_this()](const NetworkError&) {
+        if (auto core = weak.lock())
+            core->isSending_ = false;
+    });
+}
+
+void TopicDetailCore::finishButtonRequest()
+{
+    isSending_ = false;
+    if (auto view = view_.lock())
+        view->updateButton(ShakeButtonState::success, {});
+}
+
 void TopicDetailCore::sendMessage(const QString& text)
 {
     // The send button shows only while there is text.
     if (text.isEmpty())
         return;
-    const auto view = view_.lock();
-    if (view)
-        view->updateButton(ShakeButtonState::loading, {});
-    isSending_ = true;
     const std::weak_ptr<TopicDetailCore> weak = weak_from_this();
-    auto action = std::make_shared<ViewShakeButtonAndAlertAction>(view_, [weak](const NetworkError&) {
-        if (auto core = weak.lock())
-            core->isSending_ = false;
-    });
+    auto action = startButtonRequest();
     dependencies_.messagesAPIProvider->createMessage(
         CreateMessageRequest(topic_.id, MessageType::text, text), failureHandler(std::move(action)),
         [weak](const APIMessage& created) {
             auto core = weak.lock();
             if (!core)
                 return;
-            core->isSending_ = false;
             // Stored before the thread restarts, so the new message is in its first publication.
             core->updateMessageOnDatabase(created);
             core->viewModel_.currentFilter = FilterMessagesType::newest;
             core->viewModel_.inputText = QString();
-            if (auto view = core->view_.lock())
-                view->updateButton(ShakeButtonState::success, {});
+            core->finishButtonRequest();
             core->scheduler_.postAfter(scrollAfterSendDelay, [weak] {
                 auto strong = weak.lock();
                 if (!strong)
@@ -82,16 +91,9 @@ void TopicDetailCore::sendMessage(const QString& text)
 
 void TopicDetailCore::updateMessage(const APIMessage& message, const QString& newText)
 {
-    const auto view = view_.lock();
-    if (view)
-        view->updateButton(ShakeButtonState::loading, {});
-    isSending_ = true;
     const std::weak_ptr<TopicDetailCore> weak = weak_from_this();
-    // Edit mode and the text stay, so the user can try again.
-    auto action = std::make_shared<ViewShakeButtonAndAlertAction>(view_, [weak](const NetworkError&) {
-        if (auto core = weak.lock())
-            core->isSending_ = false;
-    });
+    // On failure edit mode and the text stay, so the user can try again.
+    auto action = startButtonRequest();
     const qint64 id = message.id;
     dependencies_.messagesAPIProvider->updateMessage(
         UpdateMessageRequest { topic_.id, id, newText }, failureHandler(action),
@@ -103,9 +105,7 @@ void TopicDetailCore::updateMessage(const APIMessage& message, const QString& ne
                 action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
                 return;
             }
-            core->isSending_ = false;
-            if (auto view = core->view_.lock())
-                view->updateButton(ShakeButtonState::success, {});
+            core->finishButtonRequest();
             core->editSession_.end(id);
             core->changeMessage(id, [&newText](APIMessage& edited) { edited.content = newText; });
         });
