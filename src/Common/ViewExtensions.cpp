@@ -1,5 +1,6 @@
 #include "Common/ViewExtensions.h"
 
+#include "Common/FoundationExtensions.h"
 #include "Platform/Foundation/Console.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Ui/Button.h"
@@ -9,7 +10,6 @@
 
 #include <QLayout>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QTransform>
 #include <QVariantMap>
 #include <QWidget>
@@ -19,15 +19,6 @@ namespace vimble {
 namespace {
 
 const QString notInHierarchy = QStringLiteral("The view is not in the current view hierarchy");
-
-int graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 /// Reads hexadecimal digits the way the platform's scanner does: leading white space and one
 /// "0X" are skipped, then as many digits as follow. Leaves `value` alone when no digit is read.

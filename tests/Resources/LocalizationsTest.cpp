@@ -188,7 +188,10 @@ TEST(TextKeys, RawValuesAreTheCamelCaseNamesNotTheTableKeys)
     EXPECT_EQ(fromRawValue<Replies>(LocalizedStringKey("vimbleSave")), std::nullopt);
     EXPECT_EQ(localizedKey(Topics::vimbleMainTitle), LocalizedStringKey("vimbleMainTitle"));
     EXPECT_NE(qHash(General::vimbleName), qHash(General::vimbleDeepLinkLabel));
-    EXPECT_EQ(qHash(Topics::vimbleMainTitle), qHash(Topics::vimbleMainTitle));
+    // Usable as keys of Qt's hashed containers.
+    const QHash<Topics, int> byKey { { Topics::vimbleMainTitle, 1 }, { Topics::vimbleTopicListActionReportSuccess, 2 } };
+    EXPECT_EQ(byKey.value(Topics::vimbleMainTitle), 1);
+    EXPECT_EQ(byKey.value(Topics::vimbleTopicListActionReportSuccess), 2);
 }
 
 TEST(SnakeCase, ConvertsCapitalRunsAndDigitsInPassOrder)

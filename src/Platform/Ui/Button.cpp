@@ -1,8 +1,12 @@
 #include "Platform/Ui/Button.h"
 
+#include "Platform/Ui/WidgetRegistry.h"
+
 #include <QPainter>
 
 namespace vimble {
+
+VIMBLE_REGISTER_WIDGET(Button)
 
 namespace {
 
