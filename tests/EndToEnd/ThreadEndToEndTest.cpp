@@ -51,7 +51,7 @@ protected:
         };
         environment.copyToPasteboard = [](const QString&) { };
         environment.playSentSound = [this] { ++sounds; };
-        core = TopicDetailComposer::makeCore(TopicDetailComposerInput { nullptr, welcome },
+        core = TopicDetailComposer::makeCore(TopicDetailComposerInput { {}, welcome },
                                              TopicDetailComposer::Services { &storage, &cache, manager_.get() },
                                              std::move(environment));
         core->setLimitMessages(pageSize);

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "Persistance/Models/APITopic.h"
+#include "Presentation/Navigation/TransitionHandlerProtocol.h"
 
 #include <memory>
 
 namespace vimble {
 
-class TransitionHandlerProtocol;
-
-/// What a thread opens with: the container it is pushed onto and the topic as the list showed it.
+/// What the thread of one topic starts from: the container it lives in and the tapped topic.
 struct TopicDetailComposerInput {
-    std::shared_ptr<TransitionHandlerProtocol> transitionHandler;
+    std::weak_ptr<TransitionHandlerProtocol> transitionHandler;
     APITopic topic;
 };
 
