@@ -40,7 +40,9 @@ public:
         spinning = false;
         events.push_back("stopSpinner");
     }
-    void startSpinner() override
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
+                      std::optional<QColor>, QWidget*) override
     {
         spinning = true;
         events.push_back("startSpinner");
