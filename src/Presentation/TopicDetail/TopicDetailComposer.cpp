@@ -10,7 +10,10 @@
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/Clock.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
+#include "Presentation/TopicDetail/MessageContextMenuService.h"
 #include "Presentation/TopicDetail/MessagesDataComposer.h"
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Resources/R.h"
 
 namespace vimble {
 
@@ -38,6 +41,27 @@ std::shared_ptr<TopicDetailCore> TopicDetailComposer::makeCore(const TopicDetail
     dependencies.messagesDataComposable
         = std::make_shared<MessagesDataComposer>(Clock::system(), Dates::shared(), *services.appCache);
     return TopicDetailCore::make(input.transitionHandler, input.topic, std::move(dependencies), std::move(environment));
+}
+
+TopicDetailComposer::TopicDetailComposer(std::shared_ptr<TopicDetailVC> viewController)
+    : viewController_(std::move(viewController))
+{
+}
+
+TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input)
+{
+    return compose(input, Services::shared(), TopicDetailCore::Environment {});
+}
+
+TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input, const Services& services,
+                                                 TopicDetailCore::Environment environment)
+{
+    std::shared_ptr<TopicDetailCore> core = makeCore(input, services, std::move(environment));
+    auto menuService = std::make_shared<MessageContextMenuService>();
+    auto viewController = std::make_shared<TopicDetailVC>(core, R::nib::topicDetailView->name(), std::move(menuService));
+    core->setView(viewController);
+    core->setScreen(viewController);
+    return TopicDetailComposer(std::move(viewController));
 }
 
 } // namespace vimble

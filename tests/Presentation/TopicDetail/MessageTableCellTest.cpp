@@ -4,6 +4,7 @@
 #include "Resources/R.h"
 
 #include <QDir>
+#include <QAbstractScrollArea>
 #include <QLayout>
 
 using namespace vimble;
@@ -119,6 +120,22 @@ TEST_F(MessageTableCellTest, OnlyTheTopicsAuthorIsNamedInTheAvatarColour)
         cell->configure(row);
         EXPECT_EQ(label("authorNameLabel")->palette().color(QPalette::WindowText), c.name);
     }
+}
+
+TEST_F(MessageTableCellTest, TheAvatarColourShowsAlsoInsideAList)
+{
+    // A list's viewport hands its white base background down to the rows in it.
+    QAbstractScrollArea list;
+    cell->setParent(list.viewport());
+    MessageTableCellModel row = model();
+    row.userAvatarModel.color = QColor(Qt::red);
+    cell->configure(row);
+    list.resize(400, 200);
+    list.show();
+    auto* avatar = outlet<QWidget>("avatarContentView");
+    const QImage drawn = avatar->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() - 1), QColor(Qt::red));
+    cell->setParent(nullptr);
 }
 
 TEST_F(MessageTableCellTest, TapsAskForTheOppositeOfTheLikeLastShown)

@@ -1,0 +1,337 @@
+#include "Persistance/Models/TopicsProvider.h"
+#include "Platform/Dispatch/SerialQueue.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Platform/Ui/ViewAlpha.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Common/ShakeButton.h"
+#include "Presentation/Common/StubView.h"
+#include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/TopicDetail/FilterMessagesButton.h"
+#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/TopicDetail/TopicDetailComposer.h"
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Presentation/TopicDetail/TopicExpandedView.h"
+#include "Resources/Localizations.h"
+
+#include "LocalServiceFixture.h"
+#include "support/TextInputEvents.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+using namespace vimble;
+using namespace vimble::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The thread screen as the library shows it: its composer's screen inside a navigation container
+/// presented over a host window, talking to the local service through the real services, the store
+/// in memory, and virtual time for the screen's and the core's delays.
+class ThreadScreenEndToEndTest : public LocalServiceTest {
+protected:
+    void SetUp() override
+    {
+        LocalServiceTest::SetUp();
+        UiEnvironment::setScheduler(&scheduler);
+        UiEnvironment::setAnimationsEnabled(false);
+        host->resize(420, 760);
+        // Away from the pointer, which the offscreen platform keeps in the top left corner.
+        host->move(100, 100);
+        host->show();
+
+        holder = registerDevice();
+        const GetTopicsRequest request { .limit = 20, .offset = 0 };
+        const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(request, h, done); });
+        ASSERT_TRUE(page && page->chats);
+        for (const APITopic& topic : *page->chats) {
+            if (topic.title == QStringLiteral("Welcome to Vimble"))
+                welcome = topic;
+        }
+        ASSERT_GT(welcome.id, 0);
+        TopicsProvider().update(TopicUpdate { welcome, welcome.authorId }, storage);
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        if (container && container->presentingViewController())
+            container->presentingViewController()->dismiss(false);
+        container.reset();
+        host.reset();
+        scheduler.runUntilIdle();
+        queue->performAndWait([] { });
+        UiEnvironment::setAnimationsEnabled(true);
+        UiEnvironment::setScheduler(nullptr);
+        LocalServiceTest::TearDown();
+    }
+
+    void openThread(int pageSize)
+    {
+        TopicDetailCore::Environment environment;
+        environment.scheduler = &scheduler;
+        environment.serialQueue = queue;
+        environment.notificationCenter = &center;
+        environment.makeFailureHandler = [this](std::weak_ptr<FailureHandlerViewInput> view,
+                                                std::shared_ptr<CustomErrorViewAction> action) {
+            return std::make_shared<APIFailureHandler>(std::move(view), std::move(action), auth, tokens, identity,
+                                                       renewal);
+        };
+        environment.copyToPasteboard = [](const QString&) { };
+        environment.playSentSound = [this] { ++sounds; };
+        container = std::make_shared<BaseNavigationController>();
+        TopicDetailComposer composer = TopicDetailComposer::compose(
+            TopicDetailComposerInput { container, welcome },
+            TopicDetailComposer::Services { &storage, &cache, manager_.get() }, std::move(environment));
+        screen = composer.viewController();
+        screen->output().setLimitMessages(pageSize);
+        container->setViewControllers({ screen }, false);
+        container->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+        KeyWindow::rootViewController(host.get())->present(container, false);
+    }
+
+    /// Lets answers, store writes and the delays of the screen and its core run until `condition`.
+    bool settle(const std::function<bool()>& condition)
+    {
+        return waitUntil([&] {
+            storage.moc()->performAndWait([](StoreContext&) { });
+            queue->performAndWait([] { });
+            scheduler.advance(500ms);
+            return condition();
+        });
+    }
+
+    /// Saves what the window shows as build/screens/Thread-<name>.png.
+    void saveScreen(const QString& name, QWidget* widget = nullptr)
+    {
+        scheduler.advance(1s);
+        // Layouts settle on the event loop, as they do between a user's actions.
+        QCoreApplication::processEvents();
+        const QByteArray buildDir = qgetenv("VIMBLE_TEST_BUILD_DIR");
+        const QString dir = (buildDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
+                                                : QString::fromLocal8Bit(buildDir))
+            + QStringLiteral("/screens");
+        QDir().mkpath(dir);
+        QWidget* shown = widget ? widget : screen->view()->window();
+        EXPECT_TRUE(shown->grab().save(dir + QStringLiteral("/Thread-") + name + QStringLiteral(".png"))) << name.toStdString();
+    }
+
+    TableView& table() const { return *screen->tableView(); }
+    QList<MessageTableCellModel> rows() const { return screen->shownRows(); }
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const MessageTableCellModel& row : rows())
+            result.append(row.text);
+        return result;
+    }
+    std::optional<int> rowOf(const std::function<bool(const MessageTableCellModel&)>& matches) const
+    {
+        const QList<MessageTableCellModel> shown = rows();
+        for (int row = 0; row < shown.size(); ++row) {
+            if (matches(shown.at(row)))
+                return row;
+        }
+        return std::nullopt;
+    }
+    std::optional<int> rowOf(const QString& text) const
+    {
+        return rowOf([&](const MessageTableCellModel& model) { return model.text == text; });
+    }
+    std::optional<int> rowOf(qint64 id) const
+    {
+        return rowOf([&](const MessageTableCellModel& model) { return model.id == id; });
+    }
+
+    /// The message row on screen, scrolled into view first.
+    MessageTableCell* cell(int row)
+    {
+        table().scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::middle, false);
+        return qobject_cast<MessageTableCell*>(table().cellForRow(IndexPath { 0, row }));
+    }
+
+    /// A right click on the row, and the menu it opens.
+    QMenu* openMenu(int row)
+    {
+        if (!cell(row))
+            return nullptr;
+        const QPoint point = table().rectForRow(IndexPath { 0, row }).center() - table().contentOffset();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, table().viewport()->mapToGlobal(point));
+        QApplication::sendEvent(table().viewport(), &event);
+        return screen->activeContextMenu();
+    }
+
+    static QAction* action(QMenu* menu, Localizations::TopicDetail title)
+    {
+        for (QAction* entry : menu->actions()) {
+            if (entry->text() == localizedString(title))
+                return entry;
+        }
+        return nullptr;
+    }
+
+    FilterMessagesButton* filterButton(FilterMessagesType type) const
+    {
+        for (FilterMessagesButton* button : screen->topicExpandedView()->filterButtons()) {
+            if (button->type() == type)
+                return button;
+        }
+        return nullptr;
+    }
+
+    void click(QWidget& widget)
+    {
+        const QPoint center = widget.rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, center, widget.mapToGlobal(center), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, center, widget.mapToGlobal(center), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &release);
+    }
+
+    APIAccountHolder holder;
+    APITopic welcome;
+    FakeScheduler scheduler;
+    NotificationCenter center;
+    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("test.threadScreen");
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    std::shared_ptr<BaseNavigationController> container;
+    std::shared_ptr<TopicDetailVC> screen;
+    int sounds = 0;
+};
+
+TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFilters)
+{
+    const QString welcomeText = QStringLiteral("Welcome! This is a local stand-in of the chat service.");
+    const QString anna = QStringLiteral("Hello from Anna!");
+    const QString question = QStringLiteral("Is there a dark theme?");
+
+    // Two at a time: the first page shows, and its last row asks for the page after it.
+    openThread(2);
+    ASSERT_TRUE(settle([&] { return texts().size() == 3; })) << texts().join(" | ").toStdString();
+    EXPECT_EQ(texts(), (QStringList { welcomeText, anna, question }));
+    ASSERT_NE(cell(0), nullptr);
+    EXPECT_EQ(cell(0)->findChild<QLabel*>(QStringLiteral("messageTextView"))->text(), welcomeText);
+    EXPECT_EQ(screen->topicExpandedView()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), welcome.title);
+    EXPECT_TRUE(screen->sendButtonContainerStackView()->isHidden());
+    saveScreen(QStringLiteral("01-opened"));
+
+    // Type and send: the thread restarts newest first with the new message on top.
+    PlaceholderTextView& input = *screen->inputTextView();
+    input.setFocus();
+    type(input, QStringLiteral("Written on the thread screen"));
+    ASSERT_TRUE(settle([&] { return !screen->sendButtonContainerStackView()->isHidden(); }));
+    saveScreen(QStringLiteral("02-typed"));
+    screen->sendMessageButton()->click();
+    ASSERT_TRUE(settle([&] { return !texts().isEmpty() && texts().first() == QStringLiteral("Written on the thread screen"); }))
+        << texts().join(" | ").toStdString();
+    EXPECT_EQ(*screen->output().viewModel().currentFilter, FilterMessagesType::newest);
+    EXPECT_TRUE(filterButton(FilterMessagesType::newest)->isSelected());
+    EXPECT_TRUE(input.text().isEmpty());
+    EXPECT_TRUE(screen->sendButtonContainerStackView()->isHidden());
+    EXPECT_EQ(sounds, 1);
+    const qint64 sentId = rows().first().id;
+    saveScreen(QStringLiteral("03-sent"));
+
+    // Edit it from its menu; Ctrl+Enter saves.
+    QMenu* menu = openMenu(*rowOf(sentId));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action(menu, Localizations::TopicDetail::vimbleMessageActionDelete), nullptr);
+    saveScreen(QStringLiteral("04-menu"), menu);
+    action(menu, Localizations::TopicDetail::vimbleMessageActionEdit)->trigger();
+    menu->close();
+    ASSERT_TRUE(settle([&] { return input.text() == QStringLiteral("Written on the thread screen"); }));
+    EXPECT_TRUE(screen->editMessageView()->isVisible());
+    saveScreen(QStringLiteral("05-editing"));
+    pressSequence(input, QKeySequence::SelectAll);
+    type(input, QStringLiteral("Edited on the thread screen"));
+    press(input, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(settle([&] { return rowOf(QStringLiteral("Edited on the thread screen")).has_value(); }))
+        << texts().join(" | ").toStdString();
+    ASSERT_TRUE(settle([&] { return input.text().isEmpty() && !screen->editMessageView()->isVisible(); }));
+    saveScreen(QStringLiteral("06-edited"));
+
+    // Like Anna's message with its row's button.
+    const int annaRow = *rowOf(anna);
+    const qint64 annaLikes = rows().at(annaRow).likesCount.value_or(0);
+    MessageTableCell* annaCell = cell(annaRow);
+    ASSERT_NE(annaCell, nullptr);
+    annaCell->findChild<QAbstractButton*>(QStringLiteral("likeButton"))->click();
+    ASSERT_TRUE(settle([&] {
+        const std::optional<int> row = rowOf(anna);
+        return row && rows().at(*row).likesCount == annaLikes + 1 && rows().at(*row).isLiked == true;
+    }));
+    ASSERT_TRUE(settle([&] { return logged(QStringLiteral("POST /v1/likes/likeMessage")).size() == 1; }));
+    EXPECT_EQ(cell(*rowOf(anna))->findChild<QAbstractButton*>(QStringLiteral("likeButton"))->text(),
+              QString::number(annaLikes + 1));
+    saveScreen(QStringLiteral("07-liked"));
+
+    // Delete the edited message: its row stays, empty and of no height.
+    menu = openMenu(*rowOf(sentId));
+    ASSERT_NE(menu, nullptr);
+    action(menu, Localizations::TopicDetail::vimbleMessageActionDelete)->trigger();
+    menu->close();
+    ASSERT_TRUE(settle([&] {
+        const std::optional<int> row = rowOf(sentId);
+        return row && rows().at(*row).isDeleted;
+    }));
+    EXPECT_EQ(table().rectForRow(IndexPath { 0, *rowOf(sentId) }).height(), 0);
+    saveScreen(QStringLiteral("08-deleted"));
+
+    // Filters: own messages (all deleted: the stub), most liked, and the selected one again.
+    click(*filterButton(FilterMessagesType::my));
+    ASSERT_TRUE(settle([&] { return table().findChild<StubView*>() != nullptr; })) << texts().join(" | ").toStdString();
+    EXPECT_EQ(table().findChild<StubView*>()->stubModel(), StubModel(StubType::noMyMessages, false));
+    EXPECT_EQ(ViewAlpha::alpha(table()), 1.0);
+    saveScreen(QStringLiteral("09-my"));
+
+    click(*filterButton(FilterMessagesType::top));
+    ASSERT_TRUE(settle([&] { return !rows().isEmpty() && table().findChild<StubView*>() == nullptr; }));
+    for (qsizetype row = 1; row < rows().size(); ++row)
+        EXPECT_GE(rows().at(row - 1).likesCount, rows().at(row).likesCount) << "the most liked first";
+    EXPECT_TRUE(filterButton(FilterMessagesType::top)->isSelected());
+    EXPECT_FALSE(filterButton(FilterMessagesType::my)->isSelected());
+    saveScreen(QStringLiteral("10-top"));
+
+    click(*filterButton(FilterMessagesType::top));
+    ASSERT_TRUE(settle([&] { return texts().size() == 4 && texts().first() == welcomeText; }))
+        << texts().join(" | ").toStdString();
+    EXPECT_EQ(*screen->output().viewModel().currentFilter, FilterMessagesType::notSelected);
+    for (FilterMessagesButton* button : screen->topicExpandedView()->filterButtons())
+        EXPECT_FALSE(button->isSelected()) << rawValue(button->type());
+    saveScreen(QStringLiteral("11-unfiltered"));
+
+    // The header collapses while the list is dragged up and snaps when the drag ends.
+    QWidget& viewport = *table().viewport();
+    const QPoint start(200, 300);
+    QMouseEvent down(QEvent::MouseButtonPress, start, viewport.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&viewport, &down);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = start - QPoint(0, 40 * step);
+        QMouseEvent move(QEvent::MouseMove, at, viewport.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &move);
+    }
+    const QPoint end = start - QPoint(0, 160);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, viewport.mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&viewport, &release);
+    ASSERT_TRUE(settle([&] { return screen->topicExpandedHeight() == TopicDetailVC::Constants::minExpandedViewHeight; }));
+    saveScreen(QStringLiteral("12-collapsed"));
+
+    // Ctrl+Home, the desktop's tap on the status bar: the header opens and the first row shows.
+    press(table(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_TRUE(settle([&] { return screen->topicExpandedHeight() == TopicDetailVC::Constants::maxExpandedViewHeight; }));
+    EXPECT_EQ(table().indexPathForRow(QPoint(10, 25)), (IndexPath { 0, 0 }));
+    EXPECT_EQ(container->presentedViewController(), nullptr) << "no alert came up";
+}
+
+} // namespace
