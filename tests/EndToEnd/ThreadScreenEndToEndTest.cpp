@@ -1,3 +1,4 @@
+#include "Common/FoundationExtensions.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Dispatch/SerialQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -332,6 +333,18 @@ TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFi
     ASSERT_TRUE(settle([&] { return screen->topicExpandedHeight() == TopicDetailVC::Constants::maxExpandedViewHeight; }));
     EXPECT_EQ(table().indexPathForRow(QPoint(10, 25)), (IndexPath { 0, 0 }));
     EXPECT_EQ(container->presentedViewController(), nullptr) << "no alert came up";
+
+    // Closing the screen ends its core, which asks the topics list to refresh, once.
+    int refreshes = 0;
+    Cancellable observation = center.observe(NotificationNames::needUpdateTopics(), [&](const Notification&) { ++refreshes; });
+    std::weak_ptr<TopicDetailCore> core = dynamic_cast<TopicDetailCore&>(screen->output()).weak_from_this();
+    ASSERT_FALSE(core.expired());
+    container->presentingViewController()->dismiss(false);
+    container.reset();
+    screen.reset();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(core.expired());
+    EXPECT_EQ(refreshes, 1);
 }
 
 } // namespace
