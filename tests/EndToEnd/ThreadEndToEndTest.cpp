@@ -1,9 +1,6 @@
-#include "Persistance/Models/TopicsProvider.h"
-#include "Platform/Dispatch/SerialQueue.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Presentation/TopicDetail/TopicDetailComposer.h"
 
-#include "LocalServiceFixture.h"
+#include "ThreadFixture.h"
 #include "support/FakeThreadView.h"
 
 using namespace vimble;
@@ -13,95 +10,28 @@ namespace {
 
 /// A thread as its composer builds it, over the real message and report services talking to the
 /// local service, the store in memory and virtual time for the core's own delays.
-class ThreadEndToEndTest : public LocalServiceTest {
+class ThreadEndToEndTest : public WelcomeTopicTest {
 protected:
-    void SetUp() override
-    {
-        LocalServiceTest::SetUp();
-        holder = registerDevice();
-        const GetTopicsRequest request { .limit = 20, .offset = 0 };
-        const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(request, h, done); });
-        ASSERT_TRUE(page && page->chats);
-        for (const APITopic& topic : *page->chats) {
-            if (topic.title == QStringLiteral("Welcome to Vimble"))
-                welcome = topic;
-        }
-        ASSERT_GT(welcome.id, 0);
-        // The list stored the topic before the thread opens; messages link to it.
-        TopicsProvider().update(TopicUpdate { welcome, welcome.authorId }, storage);
-    }
-
     void TearDown() override
     {
         core.reset();
-        queue->performAndWait([] { });
-        LocalServiceTest::TearDown();
+        WelcomeTopicTest::TearDown();
     }
 
     void openThread(int pageSize)
     {
-        TopicDetailCore::Environment environment;
-        environment.scheduler = &scheduler;
-        environment.serialQueue = queue;
-        environment.notificationCenter = &center;
-        environment.makeFailureHandler = [this](std::weak_ptr<FailureHandlerViewInput> screen,
-                                                std::shared_ptr<CustomErrorViewAction> action) {
-            return std::make_shared<APIFailureHandler>(std::move(screen), std::move(action), auth, tokens, identity,
-                                                       renewal);
-        };
-        environment.copyToPasteboard = [](const QString&) { };
-        environment.playSentSound = [this] { ++sounds; };
         core = TopicDetailComposer::makeCore(TopicDetailComposerInput { {}, welcome },
                                              TopicDetailComposer::Services { &storage, &cache, manager_.get() },
-                                             std::move(environment));
+                                             threadEnvironment());
         core->setLimitMessages(pageSize);
         core->setView(view);
         core->viewDidLoad();
     }
 
-    /// Lets answers, store writes and the core's delays run until `condition` holds.
-    bool settle(const std::function<bool()>& condition)
-    {
-        return waitUntil([&] {
-            storage.moc()->performAndWait([](StoreContext&) { });
-            queue->performAndWait([] { });
-            scheduler.advance(Scheduler::Duration(500));
-            return condition();
-        });
-    }
+    QList<MessageTableCellModel> rows() const override { return *core->viewModel().messagesCellModels; }
 
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const MessageTableCellModel& row : *core->viewModel().messagesCellModels)
-            result.append(row.text);
-        return result;
-    }
-    std::optional<MessageTableCellModel> row(const QString& text) const
-    {
-        return find([&](const MessageTableCellModel& model) { return model.text == text; });
-    }
-    std::optional<MessageTableCellModel> row(qint64 id) const
-    {
-        return find([&](const MessageTableCellModel& model) { return model.id == id; });
-    }
-    std::optional<MessageTableCellModel> find(const std::function<bool(const MessageTableCellModel&)>& matches) const
-    {
-        for (const MessageTableCellModel& model : *core->viewModel().messagesCellModels) {
-            if (matches(model))
-                return model;
-        }
-        return std::nullopt;
-    }
-
-    APIAccountHolder holder;
-    APITopic welcome;
-    FakeScheduler scheduler;
-    NotificationCenter center;
-    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("test.thread");
     std::shared_ptr<FakeThreadView> view = std::make_shared<FakeThreadView>();
     std::shared_ptr<TopicDetailCore> core;
-    int sounds = 0;
 };
 
 TEST_F(ThreadEndToEndTest, ASeededTopicPagesSendsEditsLikesAndDeletes)

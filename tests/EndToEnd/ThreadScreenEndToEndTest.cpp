@@ -1,7 +1,4 @@
 #include "Common/FoundationExtensions.h"
-#include "Persistance/Models/TopicsProvider.h"
-#include "Platform/Dispatch/SerialQueue.h"
-#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Ui/KeyWindow.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
@@ -17,7 +14,7 @@
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Resources/Localizations.h"
 
-#include "LocalServiceFixture.h"
+#include "ThreadFixture.h"
 #include "support/TextInputEvents.h"
 
 #include <QAbstractButton>
@@ -26,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 
 using namespace vimble;
 using namespace vimble::test;
@@ -36,28 +34,17 @@ namespace {
 /// The thread screen as the library shows it: its composer's screen inside a navigation container
 /// presented over a host window, talking to the local service through the real services, the store
 /// in memory, and virtual time for the screen's and the core's delays.
-class ThreadScreenEndToEndTest : public LocalServiceTest {
+class ThreadScreenEndToEndTest : public WelcomeTopicTest {
 protected:
     void SetUp() override
     {
-        LocalServiceTest::SetUp();
+        WelcomeTopicTest::SetUp();
         UiEnvironment::setScheduler(&scheduler);
         UiEnvironment::setAnimationsEnabled(false);
         host->resize(420, 760);
         // Away from the pointer, which the offscreen platform keeps in the top left corner.
         host->move(100, 100);
         host->show();
-
-        holder = registerDevice();
-        const GetTopicsRequest request { .limit = 20, .offset = 0 };
-        const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(request, h, done); });
-        ASSERT_TRUE(page && page->chats);
-        for (const APITopic& topic : *page->chats) {
-            if (topic.title == QStringLiteral("Welcome to Vimble"))
-                welcome = topic;
-        }
-        ASSERT_GT(welcome.id, 0);
-        TopicsProvider().update(TopicUpdate { welcome, welcome.authorId }, storage);
     }
 
     void TearDown() override
@@ -68,45 +55,22 @@ protected:
         container.reset();
         host.reset();
         scheduler.runUntilIdle();
-        queue->performAndWait([] { });
         UiEnvironment::setAnimationsEnabled(true);
         UiEnvironment::setScheduler(nullptr);
-        LocalServiceTest::TearDown();
+        WelcomeTopicTest::TearDown();
     }
 
     void openThread(int pageSize)
     {
-        TopicDetailCore::Environment environment;
-        environment.scheduler = &scheduler;
-        environment.serialQueue = queue;
-        environment.notificationCenter = &center;
-        environment.makeFailureHandler = [this](std::weak_ptr<FailureHandlerViewInput> view,
-                                                std::shared_ptr<CustomErrorViewAction> action) {
-            return std::make_shared<APIFailureHandler>(std::move(view), std::move(action), auth, tokens, identity,
-                                                       renewal);
-        };
-        environment.copyToPasteboard = [](const QString&) { };
-        environment.playSentSound = [this] { ++sounds; };
         container = std::make_shared<BaseNavigationController>();
         TopicDetailComposer composer = TopicDetailComposer::compose(
             TopicDetailComposerInput { container, welcome },
-            TopicDetailComposer::Services { &storage, &cache, manager_.get() }, std::move(environment));
+            TopicDetailComposer::Services { &storage, &cache, manager_.get() }, threadEnvironment());
         screen = composer.viewController();
         screen->output().setLimitMessages(pageSize);
         container->setViewControllers({ screen }, false);
         container->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
         KeyWindow::rootViewController(host.get())->present(container, false);
-    }
-
-    /// Lets answers, store writes and the delays of the screen and its core run until `condition`.
-    bool settle(const std::function<bool()>& condition)
-    {
-        return waitUntil([&] {
-            storage.moc()->performAndWait([](StoreContext&) { });
-            queue->performAndWait([] { });
-            scheduler.advance(500ms);
-            return condition();
-        });
     }
 
     /// Saves what the window shows as build/screens/Thread-<name>.png.
@@ -125,31 +89,7 @@ protected:
     }
 
     TableView& table() const { return *screen->tableView(); }
-    QList<MessageTableCellModel> rows() const { return screen->shownRows(); }
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const MessageTableCellModel& row : rows())
-            result.append(row.text);
-        return result;
-    }
-    std::optional<int> rowOf(const std::function<bool(const MessageTableCellModel&)>& matches) const
-    {
-        const QList<MessageTableCellModel> shown = rows();
-        for (int row = 0; row < shown.size(); ++row) {
-            if (matches(shown.at(row)))
-                return row;
-        }
-        return std::nullopt;
-    }
-    std::optional<int> rowOf(const QString& text) const
-    {
-        return rowOf([&](const MessageTableCellModel& model) { return model.text == text; });
-    }
-    std::optional<int> rowOf(qint64 id) const
-    {
-        return rowOf([&](const MessageTableCellModel& model) { return model.id == id; });
-    }
+    QList<MessageTableCellModel> rows() const override { return screen->shownRows(); }
 
     /// The message row on screen, scrolled into view first.
     MessageTableCell* cell(int row)
@@ -187,26 +127,9 @@ protected:
         return nullptr;
     }
 
-    void click(QWidget& widget)
-    {
-        const QPoint center = widget.rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, center, widget.mapToGlobal(center), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, center, widget.mapToGlobal(center), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&widget, &release);
-    }
-
-    APIAccountHolder holder;
-    APITopic welcome;
-    FakeScheduler scheduler;
-    NotificationCenter center;
-    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("test.threadScreen");
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     std::shared_ptr<BaseNavigationController> container;
     std::shared_ptr<TopicDetailVC> screen;
-    int sounds = 0;
 };
 
 TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFilters)
@@ -243,7 +166,7 @@ TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFi
     saveScreen(QStringLiteral("03-sent"));
 
     // Edit it from its menu; Ctrl+Enter saves.
-    QMenu* menu = openMenu(*rowOf(sentId));
+    QMenu* menu = openMenu(*rowIndex(sentId));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(action(menu, Localizations::TopicDetail::vimbleMessageActionDelete), nullptr);
     saveScreen(QStringLiteral("04-menu"), menu);
@@ -255,46 +178,45 @@ TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFi
     pressSequence(input, QKeySequence::SelectAll);
     type(input, QStringLiteral("Edited on the thread screen"));
     press(input, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(settle([&] { return rowOf(QStringLiteral("Edited on the thread screen")).has_value(); }))
+    ASSERT_TRUE(settle([&] { return rowIndex(QStringLiteral("Edited on the thread screen")).has_value(); }))
         << texts().join(" | ").toStdString();
     ASSERT_TRUE(settle([&] { return input.text().isEmpty() && !screen->editMessageView()->isVisible(); }));
     saveScreen(QStringLiteral("06-edited"));
 
     // Like Anna's message with its row's button.
-    const int annaRow = *rowOf(anna);
-    const qint64 annaLikes = rows().at(annaRow).likesCount.value_or(0);
-    MessageTableCell* annaCell = cell(annaRow);
+    const qint64 annaLikes = row(anna)->likesCount.value_or(0);
+    MessageTableCell* annaCell = cell(*rowIndex(anna));
     ASSERT_NE(annaCell, nullptr);
     annaCell->findChild<QAbstractButton*>(QStringLiteral("likeButton"))->click();
     ASSERT_TRUE(settle([&] {
-        const std::optional<int> row = rowOf(anna);
-        return row && rows().at(*row).likesCount == annaLikes + 1 && rows().at(*row).isLiked == true;
+        const std::optional<MessageTableCellModel> liked = row(anna);
+        return liked && liked->likesCount == annaLikes + 1 && liked->isLiked == true;
     }));
     ASSERT_TRUE(settle([&] { return logged(QStringLiteral("POST /v1/likes/likeMessage")).size() == 1; }));
-    EXPECT_EQ(cell(*rowOf(anna))->findChild<QAbstractButton*>(QStringLiteral("likeButton"))->text(),
+    EXPECT_EQ(cell(*rowIndex(anna))->findChild<QAbstractButton*>(QStringLiteral("likeButton"))->text(),
               QString::number(annaLikes + 1));
     saveScreen(QStringLiteral("07-liked"));
 
     // Delete the edited message: its row stays, empty and of no height.
-    menu = openMenu(*rowOf(sentId));
+    menu = openMenu(*rowIndex(sentId));
     ASSERT_NE(menu, nullptr);
     action(menu, Localizations::TopicDetail::vimbleMessageActionDelete)->trigger();
     menu->close();
     ASSERT_TRUE(settle([&] {
-        const std::optional<int> row = rowOf(sentId);
-        return row && rows().at(*row).isDeleted;
+        const std::optional<MessageTableCellModel> deleted = row(sentId);
+        return deleted && deleted->isDeleted;
     }));
-    EXPECT_EQ(table().rectForRow(IndexPath { 0, *rowOf(sentId) }).height(), 0);
+    EXPECT_EQ(table().rectForRow(IndexPath { 0, *rowIndex(sentId) }).height(), 0);
     saveScreen(QStringLiteral("08-deleted"));
 
     // Filters: own messages (all deleted: the stub), most liked, and the selected one again.
-    click(*filterButton(FilterMessagesType::my));
+    QTest::mouseClick(filterButton(FilterMessagesType::my), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return table().findChild<StubView*>() != nullptr; })) << texts().join(" | ").toStdString();
     EXPECT_EQ(table().findChild<StubView*>()->stubModel(), StubModel(StubType::noMyMessages, false));
     EXPECT_EQ(ViewAlpha::alpha(table()), 1.0);
     saveScreen(QStringLiteral("09-my"));
 
-    click(*filterButton(FilterMessagesType::top));
+    QTest::mouseClick(filterButton(FilterMessagesType::top), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return !rows().isEmpty() && table().findChild<StubView*>() == nullptr; }));
     for (qsizetype row = 1; row < rows().size(); ++row)
         EXPECT_GE(rows().at(row - 1).likesCount, rows().at(row).likesCount) << "the most liked first";
@@ -302,7 +224,7 @@ TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFi
     EXPECT_FALSE(filterButton(FilterMessagesType::my)->isSelected());
     saveScreen(QStringLiteral("10-top"));
 
-    click(*filterButton(FilterMessagesType::top));
+    QTest::mouseClick(filterButton(FilterMessagesType::top), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return texts().size() == 4 && texts().first() == welcomeText; }))
         << texts().join(" | ").toStdString();
     EXPECT_EQ(*screen->output().viewModel().currentFilter, FilterMessagesType::notSelected);

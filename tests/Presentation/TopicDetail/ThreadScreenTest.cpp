@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QSignalSpy>
 
 using namespace vimble;
@@ -151,16 +152,6 @@ public:
                 return *button;
         }
         throw std::logic_error("no chip");
-    }
-    void tap(QAbstractButton& button)
-    {
-        const QPoint center = button.rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, center, button.mapToGlobal(center), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&button, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, center, button.mapToGlobal(center), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&button, &release);
     }
     std::vector<bool> selectedChips() const
     {
@@ -470,7 +461,7 @@ TEST_F(ThreadScreenTest, FilterChipsChooseAFilterAndTheChosenOneGoesBackToNone)
     EXPECT_EQ(selectedChips(), (std::vector<bool> { false, false, false }));
     EXPECT_EQ(chip(FilterMessagesType::my).title(), localizedString(Localizations::TopicDetail::vimbleTopicFilterMy));
 
-    tap(chip(FilterMessagesType::top));
+    QTest::mouseClick(&chip(FilterMessagesType::top), Qt::LeftButton);
     EXPECT_EQ(*output->model.currentFilter, FilterMessagesType::top);
     scheduler.runUntilIdle();
     EXPECT_EQ(selectedChips(), (std::vector<bool> { false, true, false }));
@@ -478,12 +469,12 @@ TEST_F(ThreadScreenTest, FilterChipsChooseAFilterAndTheChosenOneGoesBackToNone)
     show(rows(2));
     EXPECT_EQ(ViewAlpha::alpha(table()), 1.0);
 
-    tap(chip(FilterMessagesType::my));
+    QTest::mouseClick(&chip(FilterMessagesType::my), Qt::LeftButton);
     scheduler.runUntilIdle();
     EXPECT_EQ(*output->model.currentFilter, FilterMessagesType::my);
     EXPECT_EQ(selectedChips(), (std::vector<bool> { true, false, false }));
 
-    tap(chip(FilterMessagesType::my));
+    QTest::mouseClick(&chip(FilterMessagesType::my), Qt::LeftButton);
     scheduler.runUntilIdle();
     EXPECT_EQ(*output->model.currentFilter, FilterMessagesType::notSelected);
     EXPECT_EQ(selectedChips(), (std::vector<bool> { false, false, false }));
