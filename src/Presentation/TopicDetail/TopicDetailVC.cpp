@@ -43,6 +43,13 @@ TopicDetailVC::TopicDetailVC(std::shared_ptr<TopicDetailViewOutput> output, QStr
 
 TopicDetailVC::~TopicDetailVC()
 {
+    // The views go after this object: nothing of theirs may call back into it.
+    if (tableView_)
+        tableView_->setDelegate(nullptr);
+    if (inputTextView_) {
+        inputTextView_->setNotifier(nullptr);
+        inputTextView_->removeEventFilter(this);
+    }
     // The data source leaves its table before the table goes with the view.
     messagesDataSource_.reset();
     ActivityIndicatorPresenter::sharedInstance().removeOverlays(this);
@@ -80,7 +87,6 @@ void TopicDetailVC::connectOutlets()
 {
     topicExpandedView_ = outlet<TopicExpandedView>(QStringLiteral("topicExpandedView"));
     tableView_ = outlet<TableView>(QStringLiteral("tableView"));
-    inputContainerStackView_ = outlet<QWidget>(QStringLiteral("inputContainerStackView"));
     inputTextView_ = outlet<PlaceholderTextView>(QStringLiteral("inputTextView"));
     sendButtonContainerStackView_ = outlet<QWidget>(QStringLiteral("sendButtonContainerStackView"));
     sendMessageButton_ = outlet<ShakeButton>(QStringLiteral("sendMessageButton"));

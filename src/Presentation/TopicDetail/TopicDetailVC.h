@@ -170,7 +170,6 @@ private:
 
     QPointer<TopicExpandedView> topicExpandedView_;
     QPointer<TableView> tableView_;
-    QPointer<QWidget> inputContainerStackView_;
     QPointer<PlaceholderTextView> inputTextView_;
     QPointer<QWidget> sendButtonContainerStackView_;
     QPointer<ShakeButton> sendMessageButton_;
