@@ -156,7 +156,7 @@ void TopicDetailCore::likeUnlikeMessage(const APIMessage& message, bool isLiked)
         core->likeRequests_.remove(id);
     };
     // Marked before sending: a refusal may come back inside the call.
-    likeRequests_.insert(id, std::nullopt);
+    likeRequests_.emplace(id);
     const LikeUnlikeMessageRequest request { id };
     std::optional<AnyRequestCancellable> handle
         = isLiked ? dependencies_.messagesAPIProvider->likeMessage(request, failureHandler(action), completion)
