@@ -93,6 +93,7 @@ void TableView::reloadData()
 void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows)
 {
     const TableOutline previous = metrics_.outline();
+    const std::vector<ReadingAnchor> anchors = keepsReadingPosition_ ? readingAnchors() : std::vector<ReadingAnchor> {};
     std::map<int, Slot> previousCells = std::exchange(cells_, {});
     const std::optional<IndexPath> previousSelection = selected_;
 
@@ -107,6 +108,15 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     const std::vector<int> headerHeights = headers_.read(*this, delegate_, outline.sectionCount(), rowWidth());
     for (int section = 0; section < outline.sectionCount(); ++section)
         metrics_.setHeaderHeight(section, headerHeights[size_t(section)]);
+    readingAnchor_.reset();
+    for (const ReadingAnchor& anchor : anchors) {
+        const int newRow = match.newRowOfPrevious[size_t(anchor.row)];
+        if (newRow >= 0) {
+            readingAnchor_ = ReadingAnchor { outline.entryOfFlatRow(newRow), anchor.screenY };
+            offset_ = int(entryTop(readingAnchor_->row) - anchor.screenY);
+            break;
+        }
+    }
 
     // Rows that keep their item keep their widget.
     for (const auto& [entry, slot] : previousCells) {
@@ -129,6 +139,22 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();
     setNeedsLayout();
     fadeInNewRows_ = false;
+}
+
+std::vector<TableView::ReadingAnchor> TableView::readingAnchors() const
+{
+    std::vector<ReadingAnchor> anchors;
+    if (isAtTop())
+        return anchors;
+    const TableOutline& outline = metrics_.outline();
+    for (const auto& [entry, slot] : cells_) {
+        const qint64 top = entryTop(entry);
+        // Rows scrolled out above the top edge are not being read.
+        if (top + metrics_.height(entry) <= offset_)
+            continue;
+        anchors.push_back({ outline.flatRowOf(entry), top - offset_ });
+    }
+    return anchors;
 }
 
 TableOutline TableView::readOutline()
@@ -416,6 +442,7 @@ void TableView::layoutRows()
             break;
     }
     inLayout_ = false;
+    readingAnchor_.reset();
     if (pendingScroll_) {
         const PendingScroll pending = *std::exchange(pendingScroll_, std::nullopt);
         if (metrics_.outline().contains(pending.indexPath))
@@ -444,11 +471,16 @@ void TableView::layoutOnce()
     offset_ = clamped(offset_);
     for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
         const TableScrollRange range = scrollRange();
-        const bool atTop = offset_ <= range.minOffset();
-        const bool atBottom = !atTop && offset_ >= range.maxOffset();
-        // Rows measured above the first visible one must not move what the user sees.
-        const int anchor = metrics_.entryAt(qint64(offset_) - headerHeight());
-        const qint64 anchorY = anchor < metrics_.count() ? entryTop(anchor) - offset_ : 0;
+        const bool atTop = !readingAnchor_ && offset_ <= range.minOffset();
+        const bool atBottom = !readingAnchor_ && !atTop && offset_ >= range.maxOffset();
+        // Rows measured above the first visible one (or above the row being read) must not move
+        // what the user sees.
+        int anchor = metrics_.entryAt(qint64(offset_) - headerHeight());
+        qint64 anchorY = anchor < metrics_.count() ? entryTop(anchor) - offset_ : 0;
+        if (readingAnchor_) {
+            anchor = readingAnchor_->row;
+            anchorY = readingAnchor_->screenY;
+        }
         if (!fillVisibleEntries())
             break;
         if (atBottom)

@@ -91,6 +91,11 @@ public:
     /// that held the same item before the change, or -1 for a new item. Rows that keep their
     /// item keep their widget and their measured height; new rows on screen fade in when asked.
     void applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows = false);
+    /// On: rows that a change puts above the rows on screen do not push them down. The topmost
+    /// row shown that keeps its item stays where it is on screen, unless the table was scrolled
+    /// to its top, where it stays, showing the new rows. Off unless set.
+    bool keepsReadingPosition() const { return keepsReadingPosition_; }
+    void setKeepsReadingPosition(bool keeps) { keepsReadingPosition_ = keeps; }
 
     int numberOfSections() const { return metrics_.outline().sectionCount(); }
     int numberOfRows(int section) const { return metrics_.outline().rows(section); }
@@ -183,6 +188,12 @@ private:
     };
 
     // Snapshot application
+    struct ReadingAnchor {
+        int row = 0;  // an entry, or a flat row of the previous data while a change is taken
+        qint64 screenY = 0;  // the row's top, relative to the top edge
+    };
+    /// The rows shown now, top first, with where they stand on screen; none at the top.
+    std::vector<ReadingAnchor> readingAnchors() const;
     TableOutline readOutline();
     int givenRowHeight(const IndexPath& indexPath);
     void remeasureAutomaticHeaders();
@@ -247,6 +258,9 @@ private:
     bool syncingScrollBar_ = false;
     bool refreshInsetApplied_ = false;
     bool fadeInNewRows_ = false;
+    bool keepsReadingPosition_ = false;
+    /// The row the next layout keeps in place while it measures the rows around it.
+    std::optional<ReadingAnchor> readingAnchor_;
     QPointer<QVariantAnimation> scrollAnimation_;
     std::optional<PendingScroll> pendingScroll_;
 

@@ -13,16 +13,19 @@ VIMBLE_REGISTER_WIDGET(StubView)
 
 namespace {
 
-StubView* firstStubBeside(QWidget& view)
+StubView* firstStubIn(QWidget& parent)
 {
-    QWidget* parent = view.parentWidget();
-    if (!parent)
-        return nullptr;
-    for (QObject* child : parent->children()) {
+    for (QObject* child : parent.children()) {
         if (auto* stub = qobject_cast<StubView*>(child))
             return stub;
     }
     return nullptr;
+}
+
+StubView* firstStubBeside(QWidget& view)
+{
+    QWidget* parent = view.parentWidget();
+    return parent ? firstStubIn(*parent) : nullptr;
 }
 
 void fadeStub(StubView& stub, qreal alpha, std::function<void()> completion = {})
@@ -32,6 +35,25 @@ void fadeStub(StubView& stub, qreal alpha, std::function<void()> completion = {}
                             if (completion)
                                 completion();
                         });
+}
+
+// A stub already shown keeps its handler and its fade; it only takes a new model. Otherwise a new,
+// still clear stub inside `parent`.
+StubView* newStubIn(QWidget& parent, const StubModel& model, StubView::RetryHandler retryHandler)
+{
+    if (StubView* existing = firstStubIn(parent)) {
+        if (existing->stubModel() != model)
+            existing->setStubModel(model);
+        return nullptr;
+    }
+    std::unique_ptr<StubView> made = R::nib::stubView(nullptr);
+    if (!made)
+        return nullptr;
+    StubView* stub = made.release();
+    stub->configure(model, std::move(retryHandler));
+    ViewAlpha::setAlpha(*stub, 0);
+    stub->setParent(&parent);
+    return stub;
 }
 
 } // namespace
@@ -90,18 +112,9 @@ void StubView::showAbove(QWidget& view, const StubModel& model, RetryHandler ret
     QWidget* parent = view.parentWidget();
     if (!parent)
         return;
-    if (StubView* existing = firstStubBeside(view)) {
-        if (existing->stubModel() != model)
-            existing->setStubModel(model);
+    StubView* stub = newStubIn(*parent, model, std::move(retryHandler));
+    if (!stub)
         return;
-    }
-    std::unique_ptr<StubView> made = R::nib::stubView(nullptr);
-    if (!made)
-        return;
-    StubView* stub = made.release();
-    stub->configure(model, std::move(retryHandler));
-    ViewAlpha::setAlpha(*stub, 0);
-    stub->setParent(parent);
     // Directly above `view`: under whatever sibling came right after it.
     const QObjectList siblings = parent->children();
     QWidget* next = nullptr;
@@ -114,6 +127,17 @@ void StubView::showAbove(QWidget& view, const StubModel& model, RetryHandler ret
     else
         stub->raise();
     pinToCorners(*stub, view);
+    stub->show();
+    fadeStub(*stub, Constant::defaultAlphaValue);
+}
+
+void StubView::showInside(QWidget& host, const EdgeInsets& insets, const StubModel& model, RetryHandler retryHandler)
+{
+    StubView* stub = newStubIn(host, model, std::move(retryHandler));
+    if (!stub)
+        return;
+    stub->raise();
+    pinToSuperviewEdges(*stub, insets);
     stub->show();
     fadeStub(*stub, Constant::defaultAlphaValue);
 }

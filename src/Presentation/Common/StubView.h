@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Ui/EdgeInsets.h"
 #include "Platform/Ui/ImageView.h"
 #include "Presentation/Common/StubModel.h"
 
@@ -51,6 +52,10 @@ public:
     /// and place stay. Without a parent nothing shows.
     static void showAbove(QWidget& view, const StubModel& model, RetryHandler retryHandler = {});
     static void showAbove(QWidget& view, const NetworkError& error, RetryHandler retryHandler = {});
+    /// Shows a stub as a child of `host`, pinned to its edges less `insets`, fading in. A stub
+    /// already among `host`'s children only takes a model that differs; its handler stays.
+    static void showInside(QWidget& host, const EdgeInsets& insets, const StubModel& model,
+                           RetryHandler retryHandler = {});
     /// Fades out and removes the first stub beside `view`, if any.
     static void hideIn(QWidget& view);
 

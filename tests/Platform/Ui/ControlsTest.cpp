@@ -84,6 +84,26 @@ TEST(Button, LooksFallBackToTheNormalState)
     EXPECT_EQ(button.currentState(), Button::State::disabled);
 }
 
+TEST(Button, AtItsSizeHintTheWholeTitleFitsBesideTheImage)
+{
+    for (const qreal inset : { 0.0, 10.0, 12.5, 7.4 }) {
+        for (const QString& title : { QStringLiteral("Mine"), QStringLiteral("Top"), QStringLiteral("Newest first") }) {
+            Button button;
+            button.setTitle(title);
+            QPixmap image(24, 24);
+            image.fill(Qt::black);
+            button.setImage(QIcon(image));
+            button.setContentEdgeInsets({ 0, inset, 0, inset });
+            QFont font = button.font();
+            font.setPixelSize(12);
+            button.setFont(font);
+            button.resize(button.sizeHint());
+            const qreal needed = QFontMetricsF(button.font()).horizontalAdvance(title);
+            EXPECT_GE(button.titleRect().width(), needed) << title.toStdString() << " with insets " << inset;
+        }
+    }
+}
+
 TEST(ToolbarButton, TintsItsCustomViewAndDisablesIt)
 {
     ToolbarButton item;

@@ -1,5 +1,6 @@
 #include "Common/AppConstants.h"
 #include "Common/NetworkError.h"
+#include "Common/ViewExtensions.h"
 #include "Platform/Foundation/BundleRegistry.h"
 #include "Platform/Ui/AssetCatalog.h"
 #include "Platform/Ui/ViewAlpha.h"
@@ -169,4 +170,31 @@ TEST_F(StubViewTest, AViewWithoutAParentShowsNothing)
     StubView::showAbove(alone, StubModel(StubType::noContent, true));
     EXPECT_TRUE(alone.findChildren<StubView*>().isEmpty());
     StubView::hideIn(alone);
+}
+
+TEST_F(StubViewTest, ShowInsideCoversTheHostLessTheInsetsOverItsOtherChildren)
+{
+    QWidget* list = new QWidget(host.get());
+    list->setGeometry(0, 0, 300, 400);
+    list->show();
+    QWidget* row = new QWidget(list);
+    row->setGeometry(0, 0, 300, 50);
+    StubView::showInside(*list, { 44, 0, 0, 0 }, StubModel(StubType::noAllMessages, false));
+    auto* stub = list->findChild<StubView*>();
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(stub->parentWidget(), list);
+    EXPECT_EQ(stub->geometry(), QRect(0, 44, 300, 356));
+    EXPECT_EQ(list->children().last(), stub) << "above the rows";
+    EXPECT_EQ(ViewAlpha::alpha(*stub), 1.0);
+
+    list->resize(300, 500);
+    EXPECT_EQ(stub->geometry(), QRect(0, 44, 300, 456)) << "pinned to the host's edges";
+
+    StubView::showInside(*list, {}, StubModel(StubType::noMyMessages, false));
+    EXPECT_EQ(list->findChildren<StubView*>().size(), 1);
+    EXPECT_EQ(stub->stubModel(), StubModel(StubType::noMyMessages, false));
+
+    hidePlaceholderView(*list);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(list->findChildren<StubView*>().isEmpty());
 }
