@@ -125,7 +125,11 @@ public:
     // TopicDetailViewOutput
     TopicDetailViewModel& viewModel() override { return viewModel_; }
     int limitMessages() const override { return limitMessages_; }
-    void setLimitMessages(int limit) override { limitMessages_ = limit; }
+    void setLimitMessages(int limit) override
+    {
+        limitMessages_ = limit;
+        gate_.setPageSize(limit);
+    }
     void viewDidLoad() override;
     void sendMessageButtonTapped() override;
     void needLoadMoreMessages(int index) override;
