@@ -3,6 +3,7 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Ui/EdgeInsets.h"
 #include "Platform/Ui/Menu.h"
+#include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/TableViewDelegate.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
@@ -29,7 +30,6 @@ namespace vimble {
 
 class MessageContextMenuService;
 class MessageInputViewMode;
-class RefreshControl;
 class RepliesViewOutput;
 
 /// The replies screen: the parent message and its replies in a table, and the docked input that

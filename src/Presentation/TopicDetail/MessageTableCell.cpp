@@ -35,6 +35,8 @@ void setBackgroundColor(QWidget* view, const std::optional<QColor>& color)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color.value_or(Qt::transparent));
     view->setPalette(palette);
+    // Inside a table the view would fill with the viewport's role, the base colour.
+    view->setBackgroundRole(QPalette::Window);
     view->setAutoFillBackground(color.has_value());
 }
 

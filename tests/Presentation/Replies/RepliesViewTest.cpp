@@ -190,8 +190,14 @@ TEST_F(RepliesViewTest, LoadingStartsTheCoreAndTheSpinnerFollowsTheState)
 
 TEST_F(RepliesViewTest, RowsComeFromTheTableItemsAndDeletedRepliesTakeNoSpace)
 {
-    show({ replyRow(500), replyRow(1), replyRow(2, true, false, true), replyRow(3) });
+    MessageTableCellModel coloured = replyRow(1);
+    coloured.userAvatarModel.color = QColor(Qt::red);
+    show({ replyRow(500), coloured, replyRow(2, true, false, true), replyRow(3) });
     TableView& table = *screen->tableView();
+    // The avatar keeps its colour inside the table, whose rows otherwise fill with the base colour.
+    QWidget* avatar = table.cellForRow({ 0, 1 })->findChild<QWidget*>(QStringLiteral("avatarContentView"));
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(QColor(avatar->grab().toImage().pixel(avatar->width() / 2, avatar->height() - 2)), QColor(Qt::red));
     EXPECT_EQ(table.numberOfRows(0), 4);
     EXPECT_EQ(screen->heightForRow(table, { 0, 2 }), 0);
     EXPECT_EQ(screen->heightForRow(table, { 0, 1 }), TableView::automaticDimension);
