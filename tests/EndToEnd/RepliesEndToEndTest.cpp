@@ -273,4 +273,19 @@ TEST_F(RepliesEndToEndTest, AMessagesRepliesPageSendEditAndDeleteAndTheParentsCo
     EXPECT_TRUE(screen->alerts.empty());
 }
 
+TEST_F(RepliesEndToEndTest, EveryOpeningBuildsItsOwnScreenAndAsksNothingBeforeItLoads)
+{
+    const RepliesComposer::Services services { &storage, &cache, manager_.get() };
+    auto first = RepliesComposer::compose(RepliesComposerInput { {}, welcome, parent, {} }, services, {}).viewController();
+    auto second = RepliesComposer::compose(RepliesComposerInput { {}, welcome, parent, {} }, services, {}).viewController();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_NE(&first->output(), &second->output());
+    EXPECT_NE(&first->output().viewModel(), &second->output().viewModel());
+    EXPECT_FALSE(first->isViewLoaded());
+    EXPECT_EQ(first->nibName(), QStringLiteral("RepliesView"));
+    const QString replyPages = QStringLiteral("GET /v1/chats/%1/messages/%2/replies/first").arg(welcome.id).arg(parent.id);
+    EXPECT_TRUE(logged(replyPages).isEmpty());
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "Presentation/TopicDetail/LoadedIdSet.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
 #include "Presentation/TopicDetail/PaginationGate.h"
+#include "Presentation/TopicDetail/SendButtonRequest.h"
 
 #include <QList>
 #include <QSet>
@@ -166,16 +167,14 @@ private:
     bool isOwn(qint64 authorId) const;
     void parentAction(ContextMenuActionType action);
     void replyAction(ContextMenuActionType action, const FoundReply& found);
-    std::shared_ptr<CustomErrorViewAction> startButtonRequest();
-    void finishButtonRequest();
     /// Leaves edit mode when the input still edits the parent (`parent`) or reply `id`.
     void endEdit(bool parent, qint64 id);
     void sendReply(const QString& text);
     void updateMessage(const QString& newText);
     void updateReply(const APIReply& reply, const QString& newText);
     void deleteReply(const APIReply& reply);
-    void reportMessage();
-    void reportReply(const APIReply& reply);
+    /// Reports the parent (`parent`) or reply `id`, through the message reports.
+    void report(bool parent, qint64 id);
     void setupBackButton();
     /// Applies `change` to the freshest record of the parent, stores it and makes it the core's
     /// parent at once; the record before the change.
@@ -204,7 +203,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> parentWrites_ = std::make_shared<std::atomic<quint64>>(0);
     /// Replies whose deletion is under way.
     QSet<qint64> deletingReplies_;
-    bool isSending_ = false;
+    SendButtonRequest sendButton_;
     CancellableBag cancellables_;
 };
 

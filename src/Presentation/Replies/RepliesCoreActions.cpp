@@ -7,7 +7,6 @@
 #include "Common/NetworkError.h"
 #include "Network/APIFailureHandable.h"
 #include "Network/ViewAlertAction.h"
-#include "Network/ViewShakeButtonAndAlertAction.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessageType.h"
@@ -22,6 +21,29 @@
 #include "Resources/Localizations.h"
 
 namespace vimble {
+
+namespace {
+
+/// The completion of a request whose answer carries a success flag: it runs `then` with the core
+/// while the core lives, and shows an answer of false as the failure it is, through `action`.
+template <class Result>
+std::function<void(const Result&)> repliesWhenSucceeded(std::weak_ptr<RepliesCore> weak,
+                                                        std::shared_ptr<CustomErrorViewAction> action,
+                                                        std::function<void(RepliesCore&)> then)
+{
+    return [weak = std::move(weak), action = std::move(action), then = std::move(then)](const Result& result) {
+        auto core = weak.lock();
+        if (!core)
+            return;
+        if (!result.success) {
+            action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
+            return;
+        }
+        then(*core);
+    };
+}
+
+} // namespace
 
 std::optional<RepliesCore::FoundReply> RepliesCore::findReply(qint64 id) const
 {
@@ -41,7 +63,7 @@ void RepliesCore::sendMessageButtonTapped()
 {
     const QString text = *viewModel_.inputText;
     // The send button shows only while there is text, and takes no tap while a request runs.
-    if (isSending_ || text.isEmpty())
+    if (sendButton_.isRunning() || text.isEmpty())
         return;
     const MessageInputViewMode mode = *viewModel_.messageInputViewMode;
     if (mode.isNew()) {
@@ -90,7 +112,7 @@ void RepliesCore::parentAction(ContextMenuActionType action)
         break;
     case ContextMenuActionType::report:
         if (!own && !message_.reported)
-            reportMessage();
+            report(true, message_.id);
         break;
     case ContextMenuActionType::comment:
     case ContextMenuActionType::delete_:
@@ -116,29 +138,11 @@ void RepliesCore::replyAction(ContextMenuActionType action, const FoundReply& fo
         break;
     case ContextMenuActionType::report:
         if (!own && !reply.reported.value_or(false))
-            reportReply(reply);
+            report(false, reply.id);
         break;
     case ContextMenuActionType::comment:
         break;
     }
-}
-
-std::shared_ptr<CustomErrorViewAction> RepliesCore::startButtonRequest()
-{
-    if (auto view = view_.lock())
-        view->updateButton(ShakeButtonState::loading, {});
-    isSending_ = true;
-    return std::make_shared<ViewShakeButtonAndAlertAction>(view_, [weak = weak_from_this()](const NetworkError&) {
-        if (auto core = weak.lock())
-            core->isSending_ = false;
-    });
-}
-
-void RepliesCore::finishButtonRequest()
-{
-    isSending_ = false;
-    if (auto view = view_.lock())
-        view->updateButton(ShakeButtonState::success, {});
 }
 
 void RepliesCore::endEdit(bool parent, qint64 id)
@@ -151,7 +155,7 @@ void RepliesCore::endEdit(bool parent, qint64 id)
 
 void RepliesCore::sendReply(const QString& text)
 {
-    auto action = startButtonRequest();
+    auto action = sendButton_.start(view_);
     dependencies_.repliesAPIProvider->createReply(
         CreateReplyRequest(topic_.id, message_.id, MessageType::text, text), failureHandler(std::move(action)),
         [weak = weak_from_this(), text](const APIReply& created) {
@@ -164,7 +168,7 @@ void RepliesCore::sendReply(const QString& text)
             // What the user began meanwhile, another reply or an edit, stays in the input.
             if (*core->viewModel_.inputText == text && core->viewModel_.messageInputViewMode->isNew())
                 core->viewModel_.inputText = QString();
-            core->finishButtonRequest();
+            core->sendButton_.finish(core->view_);
             core->scheduler_.postAfter(afterChangeDelay, [weak] {
                 auto strong = weak.lock();
                 if (!strong)
@@ -182,46 +186,32 @@ void RepliesCore::sendReply(const QString& text)
 void RepliesCore::updateMessage(const QString& newText)
 {
     // On failure edit mode and the text stay, so the user can try again.
-    auto action = startButtonRequest();
+    auto action = sendButton_.start(view_);
     const qint64 id = message_.id;
     dependencies_.messagesAPIProvider->updateMessage(
         UpdateMessageRequest { topic_.id, id, newText }, failureHandler(action),
-        [weak = weak_from_this(), action, id, newText](const APIMessageActionResult& result) {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (!result.success) {
-                action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-                return;
-            }
-            core->finishButtonRequest();
-            core->endEdit(true, id);
-            core->changeMessage([&newText](APIMessage& edited) { edited.content = newText; });
-            core->assignRepliesData(core->replies_);
-            if (auto output = core->output_.lock())
-                output->needUpdateMessage(core->message_);
-        });
+        repliesWhenSucceeded<APIMessageActionResult>(weak_from_this(), action, [id, newText](RepliesCore& core) {
+            core.sendButton_.finish(core.view_);
+            core.endEdit(true, id);
+            core.changeMessage([&newText](APIMessage& edited) { edited.content = newText; });
+            core.assignRepliesData(core.replies_);
+            if (auto output = core.output_.lock())
+                output->needUpdateMessage(core.message_);
+        }));
 }
 
 void RepliesCore::updateReply(const APIReply& reply, const QString& newText)
 {
-    auto action = startButtonRequest();
+    auto action = sendButton_.start(view_);
     const qint64 id = reply.id;
     dependencies_.repliesAPIProvider->updateReply(
         UpdateReplyRequest(topic_.id, message_.id, id, MessageType::text, newText), failureHandler(action),
-        [weak = weak_from_this(), action, id, newText](const APIReplyActionResult& result) {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (!result.success) {
-                action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-                return;
-            }
-            core->finishButtonRequest();
-            core->endEdit(false, id);
+        repliesWhenSucceeded<APIReplyActionResult>(weak_from_this(), action, [id, newText](RepliesCore& core) {
+            core.sendButton_.finish(core.view_);
+            core.endEdit(false, id);
             // The row follows when the store's change reaches the list.
-            core->changeReply(id, [&newText](APIReply& edited) { edited.content = newText; });
-        });
+            core.changeReply(id, [&newText](APIReply& edited) { edited.content = newText; });
+        }));
 }
 
 void RepliesCore::deleteReply(const APIReply& reply)
@@ -238,65 +228,32 @@ void RepliesCore::deleteReply(const APIReply& reply)
     });
     dependencies_.repliesAPIProvider->deleteReply(
         DeleteReplyRequest { topic_.id, message_.id, id }, failureHandler(action),
-        [weak, action, id](const APIReplyActionResult& result) {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (!result.success) {
-                action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-                return;
-            }
-            core->deletingReplies_.remove(id);
-            const std::optional<APIReply> before = core->changeReply(id, [](APIReply& deleted) { deleted.deleted = true; });
+        repliesWhenSucceeded<APIReplyActionResult>(weak, action, [id](RepliesCore& core) {
+            core.deletingReplies_.remove(id);
+            const std::optional<APIReply> before = core.changeReply(id, [](APIReply& deleted) { deleted.deleted = true; });
             if (before && !before->deleted)
-                core->changeMessage([](APIMessage& parent) { parent.repliesCount = std::max<qint64>(parent.repliesCount - 1, 0); });
-            core->scheduler_.postAfter(afterChangeDelay, [weak] {
+                core.changeMessage([](APIMessage& parent) { parent.repliesCount = std::max<qint64>(parent.repliesCount - 1, 0); });
+            core.scheduler_.postAfter(afterChangeDelay, [weak = core.weak_from_this()] {
                 if (auto strong = weak.lock())
                     strong->setupBackButton();
             });
-        });
+        }));
 }
 
-void RepliesCore::reportMessage()
+void RepliesCore::report(bool parent, qint64 id)
 {
-    const std::weak_ptr<RepliesCore> weak = weak_from_this();
     auto action = std::make_shared<ViewAlertAction>(view_);
-    dependencies_.reportsAPIProvider->reportMessage(
-        ReportMessageRequest { topic_.id, message_.id }, failureHandler(action),
-        [weak, action](const APIReports& result) {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (!result.success) {
-                action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-                return;
-            }
-            core->changeMessage([](APIMessage& reported) { reported.reported = true; });
-            if (auto view = core->view_.lock())
-                view->showAlert(QString(), localizedString(Localizations::Topics::vimbleTopicListActionReportSuccess));
-        });
-}
-
-void RepliesCore::reportReply(const APIReply& reply)
-{
-    const std::weak_ptr<RepliesCore> weak = weak_from_this();
-    auto action = std::make_shared<ViewAlertAction>(view_);
-    const qint64 id = reply.id;
     // A reply is reported as a message, under its own id.
     dependencies_.reportsAPIProvider->reportMessage(
         ReportMessageRequest { topic_.id, id }, failureHandler(action),
-        [weak, action, id](const APIReports& result) {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (!result.success) {
-                action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-                return;
-            }
-            core->changeReply(id, [](APIReply& reported) { reported.reported = true; });
-            if (auto view = core->view_.lock())
+        repliesWhenSucceeded<APIReports>(weak_from_this(), action, [parent, id](RepliesCore& core) {
+            if (parent)
+                core.changeMessage([](APIMessage& reported) { reported.reported = true; });
+            else
+                core.changeReply(id, [](APIReply& reported) { reported.reported = true; });
+            if (auto view = core.view_.lock())
                 view->showAlert(QString(), localizedString(Localizations::Topics::vimbleTopicListActionReportSuccess));
-        });
+        }));
 }
 
 void RepliesCore::setupBackButton()

@@ -14,6 +14,7 @@
 #include "Presentation/TopicDetail/LoadedIdSet.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
 #include "Presentation/TopicDetail/PaginationGate.h"
+#include "Presentation/TopicDetail/SendButtonRequest.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
 #include "Presentation/TopicDetail/TopicDetailViewOutput.h"
 
@@ -195,10 +196,6 @@ private:
 
     // Message actions.
     std::optional<FoundMessage> findMessage(qint64 id) const;
-    /// The send button turns to loading and takes no other tap; the returned action shows a
-    /// failure on it and frees it again.
-    std::shared_ptr<CustomErrorViewAction> startButtonRequest();
-    void finishButtonRequest();
     void sendMessage(const QString& text);
     void updateMessage(const APIMessage& message, const QString& newText);
     void likeUnlikeMessage(const APIMessage& message, bool isLiked);
@@ -234,7 +231,7 @@ private:
     QHash<qint64, std::optional<AnyRequestCancellable>> likeRequests_;
     /// Moved on by every filter change; answers of an older filter do nothing.
     quint64 loadGeneration_ = 0;
-    bool isSending_ = false;
+    SendButtonRequest sendButton_;
 };
 
 } // namespace vimble

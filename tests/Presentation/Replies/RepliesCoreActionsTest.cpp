@@ -78,6 +78,17 @@ TEST_F(RepliesActionsTest, SendStoresTheReplyCountsTheParentOnAndTellsTheThreadL
     EXPECT_EQ(core->message().repliesCount, 4);
 }
 
+TEST_F(RepliesActionsTest, WithoutAThreadToTellASendStillCompletes)
+{
+    output.reset();
+    model().inputText = QStringLiteral("hello");
+    core->sendMessageButtonTapped();
+    api->answer(api->last(Kind::create), replyRecord(13));
+    scheduler.advance(RepliesCore::afterChangeDelay);
+    EXPECT_EQ(navigation->backTitles.back(), backTitle(4));
+    EXPECT_EQ(view->scrollsToBottom, 1);
+}
+
 TEST_F(RepliesActionsTest, AFailedSendKeepsTheTextAndATapRepeatsIt)
 {
     core->sendMessageButtonTapped();

@@ -1,30 +1,12 @@
 #include "RepliesCoreFixture.h"
 
-#include "Network/AuthAPIProvider.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Platform/Store/SqlStore.h"
 #include "Presentation/Replies/RepliesDataComposer.h"
 #include "Presentation/TopicDetail/MessagesDataComposer.h"
+#include "support/NoSessionService.h"
 
 namespace vimble::test {
-
-namespace {
-
-/// Session renewal never happens here: the stubs answer no 401.
-class NoRepliesSession final : public AuthAPIProvider {
-public:
-    void register_(const RegisterRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                   HandlerCompletion) override
-    {
-    }
-    void restore(const RestoreRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                 HandlerCompletion) override
-    {
-    }
-    void refreshToken(const RefreshTokenRequest&, std::shared_ptr<APIFailureHandable>, TokensCompletion) override { }
-};
-
-} // namespace
 
 const char* kindName(RepliesCall::Kind kind)
 {
@@ -202,7 +184,7 @@ void RepliesCoreTest::make(const APIMessage& parent)
     environment.makeFailureHandler = [this](std::weak_ptr<FailureHandlerViewInput> target,
                                             std::shared_ptr<CustomErrorViewAction> action) {
         return std::make_shared<APIFailureHandler>(std::move(target), std::move(action),
-                                                   std::make_shared<NoRepliesSession>(), tokens, identity, renewal);
+                                                   std::make_shared<NoSessionService>(), tokens, identity, renewal);
     };
     environment.copyToPasteboard = [this](const QString& text) { pasteboard.push_back(text); };
     environment.playSentSound = [this] { ++sounds; };

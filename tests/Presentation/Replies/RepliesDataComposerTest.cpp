@@ -1,9 +1,9 @@
 #include "Common/Dates.h"
 #include "Common/UserDataUtilityService.h"
-#include "Persistance/Core/AccountHolderStorage.h"
 #include "Platform/Foundation/Clock.h"
 #include "Presentation/Replies/RepliesDataComposer.h"
 #include "Resources/Localizations.h"
+#include "support/FakeAccounts.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,12 @@ namespace {
 
 const QDateTime kComposerNow = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::utc());
 
-class ReplyAccountHolder final : public AccountHolderStorage {
-public:
-    std::optional<qint64> accountHolderId() const override { return id; }
-    void setAccountHolderId(std::optional<qint64> value) override { id = value; }
-    std::optional<qint64> id = 100;
-};
 
 class RepliesDataComposerTest : public ::testing::Test {
 protected:
     FakeClock clock { kComposerNow };
     Dates dates { clock, QTimeZone::utc() };
-    ReplyAccountHolder holder;
+    test::FakeAccountHolder holder;
     RepliesDataComposer composer { clock, dates, holder };
 };
 
