@@ -46,6 +46,9 @@ void RepliesCore::getFirstReplies(bool needRefresh)
             const qint64 messageId = core.message_.id;
             if (!core.dependencies_.appCache->getRepliesFetchTime(messageId))
                 core.dependencies_.appCache->saveRepliesFetchTime(MessageRepliesFetchTime { messageId, answer.fetchTime });
+            // The store sends nothing for a page it already holds: the refresh ends here too.
+            if (auto view = core.view_.lock())
+                view->stopRefreshing();
             core.updateStorageData(answer.replies, answer.authors);
             // Whichever first page arrives first, at opening or from a refresh after a failed
             // opening, allows paging and brings the newest replies.

@@ -67,13 +67,10 @@ void RepliesVC::placeholderTextViewDidChangeText(const QString& text)
     resizeTextViewToFitText();
 }
 
-void RepliesVC::placeholderTextViewDidEndEditing(const QString& text)
+void RepliesVC::placeholderTextViewDidEndEditing(const QString&)
 {
-    RepliesViewModel& model = output_->viewModel();
-    if (*model.inputText == text)
-        return;
-    inputEcho_.userTyped(text);
-    model.inputText = text;
+    // Every change already reached the model as it was typed; writing the text again could only
+    // undo a change of the core's that the input has not shown yet.
 }
 
 void RepliesVC::resizeTextViewToFitText()

@@ -92,6 +92,16 @@ TEST_F(RepliesLoadingTest, AFailedFirstPageAlertsAndARefreshLaterArmsPagingAndAs
     EXPECT_EQ(api->last(Kind::after).integer("replyId"), 30);
 }
 
+TEST_F(RepliesLoadingTest, APulledFirstPageThatChangesNothingStillEndsTheRefresh)
+{
+    open();
+    api->fail(api->last(Kind::first), NetworkError::somethingWasWrong());
+    core->needRefreshMessages(true);
+    const int stops = view->refreshStops;
+    answerPage(api->last(Kind::first), {});
+    EXPECT_GT(view->refreshStops, stops);
+}
+
 TEST_F(RepliesLoadingTest, RefreshAsksForUpdatesBetweenTheShownRepliesOrFallsBackToTheFirstPage)
 {
     struct Case {
