@@ -35,7 +35,7 @@ void setBackgroundColor(QWidget* view, const std::optional<QColor>& color)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color.value_or(Qt::transparent));
     view->setPalette(palette);
-    // Inside a table the view would fill with the viewport's role, the base colour.
+    // Inside a list the row would take the list's white base as its background.
     view->setBackgroundRole(QPalette::Window);
     view->setAutoFillBackground(color.has_value());
 }
