@@ -195,6 +195,21 @@ TEST_F(RepliesLoadingTest, NextPagesRunOneAtATimeAndAShortPageShutsPagingForTenS
     EXPECT_EQ(api->count(Kind::after), 3u);
 }
 
+TEST_F(RepliesLoadingTest, ThePageSizeSetBeforeOpeningIsAskedForAndMakesAPageFull)
+{
+    make();
+    core->setLimitReplies(2);
+    core->viewDidLoad();
+    deliverStore();
+    EXPECT_EQ(api->last(Kind::first).integer("limit"), 2);
+    answerPage(api->last(Kind::first), replyRange(1, 2));
+    answerPage(api->last(Kind::last), {});
+    core->needLoadMoreMessages(2);
+    EXPECT_EQ(api->last(Kind::after).integer("limit"), 2);
+    answerPage(api->last(Kind::after), replyRange(3, 2));
+    EXPECT_TRUE(core->paginationGate().needLoadMore()) << "two of two is a full page";
+}
+
 TEST_F(RepliesLoadingTest, ARowWithoutAReplyLeavesPagingOpen)
 {
     openWith(replyRange(1, 3));
