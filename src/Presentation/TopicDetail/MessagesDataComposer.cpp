@@ -28,6 +28,12 @@ QString MessagesDataComposer::authorName(const User& user)
     return user.uid.value_or(QString());
 }
 
+bool MessagesDataComposer::isSuperuser(const std::optional<User>& user)
+{
+    const qint64 role = user ? user->role : rawValue(UserRole::client);
+    return userRoleFromRawValue(role) != UserRole::client;
+}
+
 QList<APIMessage> MessagesDataComposer::mapFromDatabase(const QList<Message>& messages) const
 {
     QList<APIMessage> records;
@@ -53,9 +59,7 @@ QList<APIMessage> MessagesDataComposer::mapFromDatabase(const QList<Message>& me
             record.authorName = authorName(*message.user);
             record.avatarUrl = message.user->avatar;
         }
-        // Moderators, superusers and roles this build does not know all wear the star.
-        const qint64 role = message.user ? message.user->role : rawValue(UserRole::client);
-        record.isSuperuser = userRoleFromRawValue(role) != UserRole::client;
+        record.isSuperuser = isSuperuser(message.user);
         records.append(std::move(record));
     }
     return records;

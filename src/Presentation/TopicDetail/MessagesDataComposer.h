@@ -23,6 +23,9 @@ public:
 
     /// The name an author is shown by: the display name, else the uid, else empty.
     static QString authorName(const User& user);
+    /// Whether an author wears the star: every role but a client's, roles this build does not
+    /// know included; no author is a client.
+    static bool isSuperuser(const std::optional<User>& user);
 
 private:
     const Clock& clock_;

@@ -27,6 +27,9 @@ public:
     bool needLoadMore() const { return state_->needLoadMore; }
     bool isOpen() const { return !state_->isLoading && state_->needLoadMore; }
 
+    /// A page of fewer than `pageSize` messages counts as short from now on.
+    void setPageSize(qsizetype pageSize) { pageSize_ = pageSize; }
+
     /// No page running and paging allowed; unlocks and blocks still pending from before do nothing.
     void reset();
     /// A next page starts.

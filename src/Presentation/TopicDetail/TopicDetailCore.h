@@ -14,6 +14,7 @@
 #include "Presentation/TopicDetail/LoadedIdSet.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
 #include "Presentation/TopicDetail/PaginationGate.h"
+#include "Presentation/TopicDetail/SendButtonRequest.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
 #include "Presentation/TopicDetail/TopicDetailViewOutput.h"
 
@@ -125,7 +126,11 @@ public:
     // TopicDetailViewOutput
     TopicDetailViewModel& viewModel() override { return viewModel_; }
     int limitMessages() const override { return limitMessages_; }
-    void setLimitMessages(int limit) override { limitMessages_ = limit; }
+    void setLimitMessages(int limit) override
+    {
+        limitMessages_ = limit;
+        gate_.setPageSize(limit);
+    }
     void viewDidLoad() override;
     void sendMessageButtonTapped() override;
     void needLoadMoreMessages(int index) override;
@@ -191,10 +196,6 @@ private:
 
     // Message actions.
     std::optional<FoundMessage> findMessage(qint64 id) const;
-    /// The send button turns to loading and takes no other tap; the returned action shows a
-    /// failure on it and frees it again.
-    std::shared_ptr<CustomErrorViewAction> startButtonRequest();
-    void finishButtonRequest();
     void sendMessage(const QString& text);
     void updateMessage(const APIMessage& message, const QString& newText);
     void likeUnlikeMessage(const APIMessage& message, bool isLiked);
@@ -230,7 +231,7 @@ private:
     QHash<qint64, std::optional<AnyRequestCancellable>> likeRequests_;
     /// Moved on by every filter change; answers of an older filter do nothing.
     quint64 loadGeneration_ = 0;
-    bool isSending_ = false;
+    SendButtonRequest sendButton_;
 };
 
 } // namespace vimble

@@ -6,7 +6,6 @@
 #include "Common/NetworkError.h"
 #include "Network/APIFailureHandable.h"
 #include "Network/ViewAlertAction.h"
-#include "Network/ViewShakeButtonAndAlertAction.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessageType.h"
@@ -29,7 +28,7 @@ std::optional<TopicDetailCore::FoundMessage> TopicDetailCore::findMessage(qint64
 
 void TopicDetailCore::sendMessageButtonTapped()
 {
-    if (isSending_)
+    if (sendButton_.isRunning())
         return;
     if (viewModel_.messageInputViewMode->isNew()) {
         sendMessage(*viewModel_.inputText);
@@ -42,31 +41,13 @@ void TopicDetailCore::sendMessageButtonTapped()
         updateMessage(found->message, *viewModel_.inputText);
 }
 
-std::shared_ptr<CustomErrorViewAction> TopicDetailCore::startButtonRequest()
-{
-    if (auto view = view_.lock())
-        view->updateButton(ShakeButtonState::loading, {});
-    isSending_ = true;
-    return std::make_shared<ViewShakeButtonAndAlertAction>(view_, [weak = weak_from_this()](const NetworkError&) {
-        if (auto core = weak.lock())
-            core->isSending_ = false;
-    });
-}
-
-void TopicDetailCore::finishButtonRequest()
-{
-    isSending_ = false;
-    if (auto view = view_.lock())
-        view->updateButton(ShakeButtonState::success, {});
-}
-
 void TopicDetailCore::sendMessage(const QString& text)
 {
     // The send button shows only while there is text.
     if (text.isEmpty())
         return;
     const std::weak_ptr<TopicDetailCore> weak = weak_from_this();
-    auto action = startButtonRequest();
+    auto action = sendButton_.start(view_);
     dependencies_.messagesAPIProvider->createMessage(
         CreateMessageRequest(topic_.id, MessageType::text, text), failureHandler(std::move(action)),
         [weak](const APIMessage& created) {
@@ -77,7 +58,7 @@ void TopicDetailCore::sendMessage(const QString& text)
             core->updateMessageOnDatabase(created);
             core->viewModel_.currentFilter = FilterMessagesType::newest;
             core->viewModel_.inputText = QString();
-            core->finishButtonRequest();
+            core->sendButton_.finish(core->view_);
             core->scheduler_.postAfter(scrollAfterSendDelay, [weak] {
                 auto strong = weak.lock();
                 if (!strong)
@@ -93,7 +74,7 @@ void TopicDetailCore::updateMessage(const APIMessage& message, const QString& ne
 {
     const std::weak_ptr<TopicDetailCore> weak = weak_from_this();
     // On failure edit mode and the text stay, so the user can try again.
-    auto action = startButtonRequest();
+    auto action = sendButton_.start(view_);
     const qint64 id = message.id;
     dependencies_.messagesAPIProvider->updateMessage(
         UpdateMessageRequest { topic_.id, id, newText }, failureHandler(action),
@@ -105,7 +86,7 @@ void TopicDetailCore::updateMessage(const APIMessage& message, const QString& ne
                 action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
                 return;
             }
-            core->finishButtonRequest();
+            core->sendButton_.finish(core->view_);
             core->editSession_.end(id);
             core->changeMessage(id, [&newText](APIMessage& edited) { edited.content = newText; });
         });

@@ -1,24 +1,8 @@
 #include "ThreadCoreFixture.h"
 
+#include "support/NoSessionService.h"
+
 namespace vimble::test {
-
-namespace {
-
-/// Session renewal never happens here: the stubs answer no 401.
-class NoSessionService final : public AuthAPIProvider {
-public:
-    void register_(const RegisterRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                   HandlerCompletion) override
-    {
-    }
-    void restore(const RestoreRequest&, std::shared_ptr<APIFailureHandable>, AccountHolderCompletion,
-                 HandlerCompletion) override
-    {
-    }
-    void refreshToken(const RefreshTokenRequest&, std::shared_ptr<APIFailureHandable>, TokensCompletion) override { }
-};
-
-} // namespace
 
 const char* kindName(ThreadCall::Kind kind)
 {
