@@ -1,0 +1,159 @@
+#include "Platform/Ui/ShapedText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vimble {
+
+namespace {
+
+bool isControlThePainterReplaces(QChar c, bool expandTabs)
+{
+    return c == u'\r' || c == u'\n' || (c == u'\t' && !expandTabs);
+}
+
+// The painter draws returns (and tabs it does not expand) as spaces, and line feeds as line breaks.
+QString asPainterLaysOut(const QString& text, bool expandTabs)
+{
+    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return isControlThePainterReplaces(c, expandTabs); }))
+        return text;
+    QString result = text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isControlThePainterReplaces(text.at(i), expandTabs))
+            result[i] = text.at(i) == u'\n' ? QChar::LineSeparator : QChar(u' ');
+    }
+    return result;
+}
+
+} // namespace
+
+ShapedText::ShapedText() = default;
+
+ShapedText::~ShapedText() = default;
+
+void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs)
+{
+    if (layout_ && direction == direction_ && expandTabs == expandTabs_ && text == text_ && font == font_)
+        return;
+    text_ = text;
+    font_ = font;
+    direction_ = direction;
+    expandTabs_ = expandTabs;
+    laidOutText_ = asPainterLaysOut(text, expandTabs);
+    const QFontMetricsF metrics(font);
+    leading_ = metrics.leading();
+    kept_ = {};
+    brokenAt_ = -1;
+    layout_.emplace(laidOutText_, font);
+    layout_->setCacheEnabled(true);
+    QTextOption option;
+    option.setTextDirection(direction);
+    if (expandTabs && text.contains(u'\t'))
+        option.setTabStopDistance(qRound(metrics.horizontalAdvance(u'x') * 8));
+    layout_->setTextOption(option);
+    // One layout pass for the text's whole life: lines are cleared and made again inside it, which
+    // keeps the shaping, where a new pass would shape the text again.
+    layout_->beginLayout();
+}
+
+ShapedText::Extent ShapedText::extent(qreal lineWidth)
+{
+    if (!layout_)
+        return {};
+    if (text_.isEmpty())
+        return { 0, QFontMetricsF(font_).height() };
+    for (const Kept& kept : kept_) {
+        if (kept.lineWidth == lineWidth)
+            return kept.extent;
+    }
+    const Extent extent = brokenAt_ == lineWidth ? brokenExtent_ : breakLines(lineWidth);
+    kept_[nextKept_] = { lineWidth, extent };
+    nextKept_ = (nextKept_ + 1) % kept_.size();
+    return extent;
+}
+
+ShapedText::Extent ShapedText::breakLines(qreal lineWidth)
+{
+    layout_->clearLayout();
+    Extent extent { 0, -leading_ };
+    for (;;) {
+        QTextLine line = layout_->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        extent.height = std::ceil(extent.height + leading_);
+        line.setPosition(QPointF(0, extent.height));
+        extent.height += line.ascent() + line.descent();
+        extent.width = std::max(extent.width, line.naturalTextWidth());
+    }
+    brokenAt_ = lineWidth;
+    brokenExtent_ = extent;
+    return extent;
+}
+
+qreal ShapedText::leadingSpaceWidth(const QTextLine& line) const
+{
+    // Spaces that end a right-to-left line sit at its visual start, where they have no position
+    // of their own to measure.
+    if (direction_ != Qt::RightToLeft)
+        return 0;
+    const int end = line.textStart() + line.textLength();
+    int start = end;
+    while (start > line.textStart() && laidOutText_.at(start - 1).isSpace() && laidOutText_.at(start - 1) != QChar::Nbsp
+           && laidOutText_.at(start - 1) != QChar::LineSeparator)
+        --start;
+    return start == end ? 0 : QFontMetricsF(font_).horizontalAdvance(laidOutText_.mid(start, end - start));
+}
+
+void ShapedText::draw(QPainter& painter, const QRectF& rect, int flags)
+{
+    if (!layout_ || text_.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
+        return;
+    const qreal lineWidth = flags & Qt::TextWordWrap ? std::max<qreal>(0, rect.width()) : unbounded;
+    if (brokenAt_ != lineWidth)
+        breakLines(lineWidth);
+    const bool dontClip = flags & Qt::TextDontClip;
+    // Lines below the one that reaches the bottom edge are left out, and do not count when the
+    // text is placed.
+    int shown = 0;
+    Extent extent;
+    while (shown < layout_->lineCount()) {
+        const QTextLine line = layout_->lineAt(shown++);
+        extent.height = line.y() + line.ascent() + line.descent();
+        extent.width = std::max(extent.width, line.naturalTextWidth());
+        if (!dontClip && extent.height >= rect.height())
+            break;
+    }
+    qreal top = 0;
+    if (flags & Qt::AlignBottom)
+        top = rect.height() - extent.height;
+    else if (flags & Qt::AlignVCenter)
+        top = (rect.height() - extent.height) / 2;
+    qreal left = 0;
+    if (flags & Qt::AlignRight)
+        left = rect.width() - extent.width;
+    else if (flags & Qt::AlignHCenter)
+        left = (rect.width() - extent.width) / 2;
+    const bool clip = !dontClip && !rect.contains(QRectF(rect.x() + left, rect.y() + top, extent.width, extent.height));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    for (int i = 0; i < shown; ++i) {
+        const QTextLine line = layout_->lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        qreal x = 0;
+        if (flags & Qt::AlignRight)
+            x = rect.width() - advance - leadingSpaceWidth(line);
+        else if (flags & Qt::AlignHCenter)
+            x = (rect.width() - advance) / 2;
+        line.draw(&painter, QPointF(rect.x() + x, rect.y() + top));
+    }
+    if (clip)
+        painter.restore();
+}
+
+} // namespace vimble

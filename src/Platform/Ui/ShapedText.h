@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <array>
+#include <optional>
+
+class QPainter;
+
+namespace vimble {
+
+/// Plain text shaped once for a font, whose lines are broken again for each width asked; measured
+/// and drawn as `QFontMetrics::boundingRect` and `QPainter::drawText` measure and draw it.
+///
+/// Shaping is almost all of the cost of laying text out; breaking the lines of shaped text again
+/// costs a tenth of it. The extents of the last few widths are kept as well, because a layout asks
+/// a label for its size at the same few widths over and over.
+class ShapedText {
+public:
+    /// The lines of the text broken at one width: the natural width of the widest and the height
+    /// of all of them, each line starting on a whole pixel below the font's leading.
+    struct Extent {
+        qreal width = 0;
+        qreal height = 0;
+    };
+    /// A line width that breaks no line.
+    static constexpr qreal unbounded = 0x01000000;
+
+    ShapedText();
+    ~ShapedText();
+    ShapedText(const ShapedText&) = delete;
+    ShapedText& operator=(const ShapedText&) = delete;
+
+    /// Takes `text` in `font`, laid out with `direction` as the paragraph's direction, its tabs
+    /// expanded to stops eight times an x apart or else shown as spaces. The shaping and the kept
+    /// extents stay while all of these are as they were.
+    void setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs);
+
+    /// The lines broken at `lineWidth`; a line holds at least one unbreakable run.
+    Extent extent(qreal lineWidth);
+
+    /// Draws the lines into `rect` with the painter's pen, broken at its width when `flags` ask for
+    /// word wrap, aligned and clipped as `flags` say (a visual alignment).
+    void draw(QPainter& painter, const QRectF& rect, int flags);
+
+private:
+    struct Kept {
+        qreal lineWidth = -1;
+        Extent extent;
+    };
+
+    Extent breakLines(qreal lineWidth);
+    qreal leadingSpaceWidth(const QTextLine& line) const;
+
+    QString text_;
+    QString laidOutText_;  // with line feeds, returns and tabs as the painter takes them
+    QFont font_;
+    Qt::LayoutDirection direction_ = Qt::LeftToRight;
+    bool expandTabs_ = false;
+    std::optional<QTextLayout> layout_;
+    qreal leading_ = 0;
+    qreal brokenAt_ = -1;  // the width the layout's lines are broken at now
+    Extent brokenExtent_;
+    std::array<Kept, 6> kept_;
+    size_t nextKept_ = 0;
+};
+
+} // namespace vimble
