@@ -4,6 +4,7 @@
 // exactly as the reference's delegate does, so that the table's own share stands apart from the
 // label's.
 
+#include "Platform/Ui/Label.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 
@@ -47,7 +48,7 @@ public:
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 8, 12, 8);
-        label_ = new QLabel(this);
+        label_ = new Label(this);
         label_->setWordWrap(true);
         label_->setTextFormat(Qt::PlainText);
         layout->addWidget(label_);
@@ -55,7 +56,7 @@ public:
     void configure(const Message& message) { label_->setText(textOf(message.id)); }
 
 private:
-    QLabel* label_;
+    Label* label_;
 };
 
 /// Measures its text with one bounding rectangle and paints it, as the reference's delegate does.
@@ -166,6 +167,7 @@ void scrollTopToBottom(benchmark::State& state)
             offset += viewSize.height() / 2;
             fixture.table.setContentOffset(QPoint(0, offset));
             fixture.table.viewport()->repaint();
+            QCoreApplication::sendPostedEvents();
             mostLive = std::max(mostLive, fixture.liveRowWidgets());
         }
     }
@@ -277,6 +279,7 @@ void listScrollTopToBottom(benchmark::State& state)
             value += viewSize.height() / 2;
             bar->setValue(value);
             fixture.view.viewport()->repaint();
+            QCoreApplication::sendPostedEvents();
         }
     }
 }

@@ -85,6 +85,15 @@ ShapedText& Label::measuredText() const
     return *measured_;
 }
 
+const Label::FontNumbers& Label::fontNumbers() const
+{
+    if (!fontNumbers_ || fontNumbers_->font != font()) {
+        const QFontMetrics metrics = fontMetrics();
+        fontNumbers_ = std::make_unique<FontNumbers>(FontNumbers { font(), metrics.averageCharWidth(), metrics.lineSpacing() });
+    }
+    return *fontNumbers_;
+}
+
 QSize Label::sizeForWidth(int width) const
 {
     if (minimumWidth() > 0)
@@ -94,11 +103,10 @@ QSize Label::sizeForWidth(int width) const
     const int contentsHeight = contents.top() + contents.bottom();
     int horizontalExtra = 2 * margin();
     int verticalExtra = horizontalExtra;
-    const QFontMetrics metrics = fontMetrics();
     const Qt::Alignment align = QStyle::visualAlignment(textDirection(), alignment());
     int indentation = indent();
     if (indentation < 0 && frameWidth())
-        indentation = metrics.horizontalAdvance(u'x') - margin() * 2;
+        indentation = fontMetrics().horizontalAdvance(u'x') - margin() * 2;
     if (indentation > 0) {
         if (align & (Qt::AlignLeft | Qt::AlignRight))
             horizontalExtra += indentation;
@@ -109,7 +117,7 @@ QSize Label::sizeForWidth(int width) const
     const bool wrap = wordWrap();
     const bool tryWidths = width < 0 && wrap;
     if (tryWidths)
-        width = std::min(metrics.averageCharWidth() * 80, maximumSize().width());
+        width = std::min(fontNumbers().averageCharWidth * 80, maximumSize().width());
     else if (width < 0)
         width = measuringHeight;
     width -= horizontalExtra + contentsWidth;
@@ -122,9 +130,10 @@ QSize Label::sizeForWidth(int width) const
     };
     QSize size = bounds(width);
     // A wrapped label's natural shape is wide rather than tall: narrower only while few lines.
-    if (tryWidths && size.height() < 4 * metrics.lineSpacing() && size.width() > width / 2)
+    const int lineSpacing = fontNumbers().lineSpacing;
+    if (tryWidths && size.height() < 4 * lineSpacing && size.width() > width / 2)
         size = bounds(width / 2);
-    if (tryWidths && size.height() < 2 * metrics.lineSpacing() && size.width() > width / 4)
+    if (tryWidths && size.height() < 2 * lineSpacing && size.width() > width / 4)
         size = bounds(width / 4);
     return QSize(size.width() + horizontalExtra + contentsWidth, size.height() + verticalExtra + contentsHeight)
         .expandedTo(minimumSize());

@@ -45,6 +45,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // What measuring asks of the font, worked out once per font.
+    struct FontNumbers {
+        QFont font;
+        int averageCharWidth = 0;
+        int lineSpacing = 0;
+    };
+
     bool drawsOwnText() const;
     bool handsInputToQLabel() const;
     Qt::LayoutDirection textDirection() const;
@@ -53,9 +60,11 @@ private:
     QSize sizeForWidth(int width) const;
     QRect documentRect() const;
     ShapedText& measuredText() const;
+    const FontNumbers& fontNumbers() const;
 
     mutable std::unique_ptr<ShapedText> measured_;
     mutable std::unique_ptr<ShapedText> drawn_;
+    mutable std::unique_ptr<FontNumbers> fontNumbers_;
 };
 
 } // namespace vimble

@@ -28,6 +28,37 @@ QString asPainterLaysOut(const QString& text, bool expandTabs)
     return result;
 }
 
+// Whether the font sets spaces beside printable ASCII at the space's own advance, kerning them
+// with nothing; tried once per font.
+bool spacesStandApartFromAscii(const QFont& font)
+{
+    static QHash<QFont, bool> known;
+    if (const auto found = known.constFind(font); found != known.cend())
+        return *found;
+    const QFontMetricsF metrics(font);
+    QString probe(u' ');
+    qreal expected = metrics.horizontalAdvance(u' ');
+    for (char16_t c = 0x21; c < 0x7F; ++c) {
+        probe += QChar(c);
+        probe += u' ';
+        expected += metrics.horizontalAdvance(QChar(c)) + metrics.horizontalAdvance(u' ');
+    }
+    QTextLayout layout(probe, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(ShapedText::unbounded);
+    const bool apart = line.horizontalAdvance() == expected;
+    layout.endLayout();
+    known.insert(font, apart);
+    return apart;
+}
+
+// The layout keeps lengths in 1/64 pixels.
+qreal inLayoutUnits(qreal length)
+{
+    return std::trunc(length * 64) / 64;
+}
+
 } // namespace
 
 ShapedText::ShapedText() = default;
@@ -36,23 +67,37 @@ ShapedText::~ShapedText() = default;
 
 void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs)
 {
-    if (layout_ && direction == direction_ && expandTabs == expandTabs_ && text == text_ && font == font_)
+    const bool fontChanged = !layout_ || font != font_;
+    if (!fontChanged && direction == direction_ && expandTabs == expandTabs_ && text == text_)
         return;
+    if (fontChanged) {
+        font_ = font;
+        const QFontMetricsF metrics(font);
+        leading_ = metrics.leading();
+        tabStop_ = qRound(metrics.horizontalAdvance(u'x') * 8);
+        spaceAdvance_ = metrics.horizontalAdvance(u' ');
+        bearingReach_ = -std::min<qreal>(0, inLayoutUnits(metrics.minRightBearing()));
+        overhangs_.clear();
+        // No glyph reaches further past its advance than the font says, nor further than a line
+        // is high, whatever a fallback font may say.
+        unbrokenMargin_ = bearingReach_ + metrics.height();
+    }
     text_ = text;
-    font_ = font;
     direction_ = direction;
     expandTabs_ = expandTabs;
     laidOutText_ = asPainterLaysOut(text, expandTabs);
-    const QFontMetricsF metrics(font);
-    leading_ = metrics.leading();
     kept_ = {};
     brokenAt_ = -1;
+    unbrokenFrom_ = unbounded;
+    unbroken_.reset();
+    runsRead_ = false;
+    runs_.reset();
     layout_.emplace(laidOutText_, font);
     layout_->setCacheEnabled(true);
     QTextOption option;
     option.setTextDirection(direction);
     if (expandTabs && text.contains(u'\t'))
-        option.setTabStopDistance(qRound(metrics.horizontalAdvance(u'x') * 8));
+        option.setTabStopDistance(tabStop_);
     layout_->setTextOption(option);
     // One layout pass for the text's whole life: lines are cleared and made again inside it, which
     // keeps the shaping, where a new pass would shape the text again.
@@ -65,19 +110,65 @@ ShapedText::Extent ShapedText::extent(qreal lineWidth)
         return {};
     if (text_.isEmpty())
         return { 0, QFontMetricsF(font_).height() };
+    if (unbroken_ && lineWidth >= unbrokenFrom_)
+        return *unbroken_;
     for (const Kept& kept : kept_) {
         if (kept.lineWidth == lineWidth)
             return kept.extent;
     }
-    const Extent extent = brokenAt_ == lineWidth ? brokenExtent_ : breakLines(lineWidth);
+    // Lines never broken, as an unwrapped label asks for, cost one line; anything else is worth
+    // reading the runs for.
+    if (!runsRead_ && lineWidth < unbounded)
+        readRuns();
+    const std::optional<Extent> packed = runs_ ? runs_->extent(lineWidth) : std::nullopt;
+    Extent extent;
+    if (packed)
+        extent = *packed;
+    else if (brokenAt_ == lineWidth)
+        extent = brokenExtent_;
+    else
+        extent = breakLines(lineWidth);
+    keep(lineWidth, extent);
+    return extent;
+}
+
+void ShapedText::keep(qreal lineWidth, const Extent& extent)
+{
     kept_[nextKept_] = { lineWidth, extent };
     nextKept_ = (nextKept_ + 1) % kept_.size();
-    return extent;
+}
+
+void ShapedText::readRuns()
+{
+    runsRead_ = true;
+    // The narrowest lines hold one unbreakable run each.
+    keep(0, breakLines(0));
+    runs_ = TextRuns::read(*layout_, laidOutText_, spaceAdvance_, leading_, bearingReach_,
+                           [this](QChar c) { return overhangOf(c); });
+    if (!runs_ || (runs_->spacesBesideOnlyAscii() && spacesStandApartFromAscii(font_)))
+        return;
+    breakLines(unbounded);
+    std::vector<qreal> paragraphAdvances;
+    for (int i = 0; i < layout_->lineCount(); ++i)
+        paragraphAdvances.push_back(layout_->lineAt(i).horizontalAdvance());
+    if (!runs_->spacesAreEven(paragraphAdvances))
+        runs_.reset();
+}
+
+std::optional<qreal> ShapedText::overhangOf(QChar c)
+{
+    const auto found = overhangs_.constFind(c.unicode());
+    if (found != overhangs_.cend())
+        return *found;
+    const qreal overhang = -std::min<qreal>(0, inLayoutUnits(QFontMetricsF(font_).rightBearing(c)));
+    overhangs_.insert(c.unicode(), overhang);
+    return overhang;
 }
 
 ShapedText::Extent ShapedText::breakLines(qreal lineWidth)
 {
     layout_->clearLayout();
+    widestAdvance_ = 0;
     Extent extent { 0, -leading_ };
     for (;;) {
         QTextLine line = layout_->createLine();
@@ -88,9 +179,16 @@ ShapedText::Extent ShapedText::breakLines(qreal lineWidth)
         line.setPosition(QPointF(0, extent.height));
         extent.height += line.ascent() + line.descent();
         extent.width = std::max(extent.width, line.naturalTextWidth());
+        widestAdvance_ = std::max(widestAdvance_, line.horizontalAdvance());
     }
     brokenAt_ = lineWidth;
     brokenExtent_ = extent;
+    if (lineWidth == unbounded) {
+        // Lines at least this wide need no breaking of their own: each paragraph fits on one.
+        unbroken_ = extent;
+        if (!laidOutText_.contains(u'\t'))
+            unbrokenFrom_ = widestAdvance_ + unbrokenMargin_;
+    }
     return extent;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Platform/Ui/TextRuns.h"
+
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QTextLayout>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -15,16 +19,12 @@ namespace vimble {
 /// and drawn as `QFontMetrics::boundingRect` and `QPainter::drawText` measure and draw it.
 ///
 /// Shaping is almost all of the cost of laying text out; breaking the lines of shaped text again
-/// costs a tenth of it. The extents of the last few widths are kept as well, because a layout asks
-/// a label for its size at the same few widths over and over.
+/// costs a tenth of it, and once the text's unbreakable runs are known (see TextRuns), measuring
+/// the lines at another width costs next to nothing. The extents of the last few widths are kept
+/// too, because a layout asks a label for its size at the same few widths over and over.
 class ShapedText {
 public:
-    /// The lines of the text broken at one width: the natural width of the widest and the height
-    /// of all of them, each line starting on a whole pixel below the font's leading.
-    struct Extent {
-        qreal width = 0;
-        qreal height = 0;
-    };
+    using Extent = LinesExtent;
     /// A line width that breaks no line.
     static constexpr qreal unbounded = 0x01000000;
 
@@ -52,6 +52,9 @@ private:
     };
 
     Extent breakLines(qreal lineWidth);
+    void readRuns();
+    void keep(qreal lineWidth, const Extent& extent);
+    std::optional<qreal> overhangOf(QChar c);
     qreal leadingSpaceWidth(const QTextLine& line) const;
 
     QString text_;
@@ -61,8 +64,18 @@ private:
     bool expandTabs_ = false;
     std::optional<QTextLayout> layout_;
     qreal leading_ = 0;
+    qreal tabStop_ = 0;
+    qreal spaceAdvance_ = 0;
+    qreal bearingReach_ = 0;
+    qreal unbrokenMargin_ = 0;
+    std::optional<Extent> unbroken_;
+    bool runsRead_ = false;
+    std::optional<TextRuns> runs_;
+    QHash<char16_t, qreal> overhangs_;  // of characters' own glyphs in the font
+    qreal unbrokenFrom_ = unbounded;  // lines at least this wide break nowhere but at line breaks
     qreal brokenAt_ = -1;  // the width the layout's lines are broken at now
     Extent brokenExtent_;
+    qreal widestAdvance_ = 0;
     std::array<Kept, 6> kept_;
     size_t nextKept_ = 0;
 };
