@@ -68,7 +68,9 @@ ShapedText::~ShapedText() = default;
 void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs)
 {
     const bool fontChanged = !layout_ || font != font_;
-    if (!fontChanged && direction == direction_ && expandTabs == expandTabs_ && text == text_)
+    // A label hands back the very string it was given, which spares comparing the characters.
+    const bool sameText = text.size() == text_.size() && (text.constData() == text_.constData() || text == text_);
+    if (!fontChanged && direction == direction_ && expandTabs == expandTabs_ && sameText)
         return;
     if (fontChanged) {
         font_ = font;
@@ -92,8 +94,13 @@ void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDi
     unbroken_.reset();
     runsRead_ = false;
     runs_.reset();
-    layout_.emplace(laidOutText_, font);
-    layout_->setCacheEnabled(true);
+    if (!layout_) {
+        layout_.emplace();
+        layout_->setCacheEnabled(true);
+    }
+    // Font before text: a new text drops all the layout knew.
+    layout_->setFont(font);
+    layout_->setText(laidOutText_);
     QTextOption option;
     option.setTextDirection(direction);
     if (expandTabs && text.contains(u'\t'))
@@ -142,12 +149,12 @@ void ShapedText::readRuns()
 {
     runsRead_ = true;
     // The narrowest lines hold one unbreakable run each.
-    keep(0, breakLines(0));
+    keep(0, breakLines(0, Placing::measureOnly));
     runs_ = TextRuns::read(*layout_, laidOutText_, spaceAdvance_, leading_, bearingReach_,
                            [this](QChar c) { return overhangOf(c); });
     if (!runs_ || (runs_->spacesBesideOnlyAscii() && spacesStandApartFromAscii(font_)))
         return;
-    breakLines(unbounded);
+    breakLines(unbounded, Placing::measureOnly);
     std::vector<qreal> paragraphAdvances;
     for (int i = 0; i < layout_->lineCount(); ++i)
         paragraphAdvances.push_back(layout_->lineAt(i).horizontalAdvance());
@@ -165,9 +172,10 @@ std::optional<qreal> ShapedText::overhangOf(QChar c)
     return overhang;
 }
 
-ShapedText::Extent ShapedText::breakLines(qreal lineWidth)
+ShapedText::Extent ShapedText::breakLines(qreal lineWidth, Placing placing)
 {
     layout_->clearLayout();
+    linesPlaced_ = placing == Placing::place;
     widestAdvance_ = 0;
     Extent extent { 0, -leading_ };
     for (;;) {
@@ -176,7 +184,8 @@ ShapedText::Extent ShapedText::breakLines(qreal lineWidth)
             break;
         line.setLineWidth(lineWidth);
         extent.height = std::ceil(extent.height + leading_);
-        line.setPosition(QPointF(0, extent.height));
+        if (linesPlaced_)
+            line.setPosition(QPointF(0, extent.height));
         extent.height += line.ascent() + line.descent();
         extent.width = std::max(extent.width, line.naturalTextWidth());
         widestAdvance_ = std::max(widestAdvance_, line.horizontalAdvance());
@@ -211,7 +220,7 @@ void ShapedText::draw(QPainter& painter, const QRectF& rect, int flags)
     if (!layout_ || text_.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
         return;
     const qreal lineWidth = flags & Qt::TextWordWrap ? std::max<qreal>(0, rect.width()) : unbounded;
-    if (brokenAt_ != lineWidth)
+    if (brokenAt_ != lineWidth || !linesPlaced_)
         breakLines(lineWidth);
     const bool dontClip = flags & Qt::TextDontClip;
     // Lines below the one that reaches the bottom edge are left out, and do not count when the

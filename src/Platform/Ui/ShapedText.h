@@ -51,7 +51,10 @@ private:
         Extent extent;
     };
 
-    Extent breakLines(qreal lineWidth);
+    // Lines only measured keep no position to be drawn at.
+    enum class Placing { place, measureOnly };
+
+    Extent breakLines(qreal lineWidth, Placing placing = Placing::place);
     void readRuns();
     void keep(qreal lineWidth, const Extent& extent);
     std::optional<qreal> overhangOf(QChar c);
@@ -74,6 +77,7 @@ private:
     QHash<char16_t, qreal> overhangs_;  // of characters' own glyphs in the font
     qreal unbrokenFrom_ = unbounded;  // lines at least this wide break nowhere but at line breaks
     qreal brokenAt_ = -1;  // the width the layout's lines are broken at now
+    bool linesPlaced_ = false;
     Extent brokenExtent_;
     qreal widestAdvance_ = 0;
     std::array<Kept, 6> kept_;

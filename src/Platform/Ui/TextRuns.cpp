@@ -91,7 +91,7 @@ std::optional<TextRuns> TextRuns::read(const QTextLayout& narrowest, const QStri
         if (spacesAtAnEdge || spacesBeforeLineBreak || (run.advance <= 0 && end > start))
             return std::nullopt;
         if (spaces == 0)
-            run.overhang = line.naturalTextWidth() - run.advance;
+            run.overhang = line.naturalTextWidth() - run.advance;  // as the layout saw it
         else if (const QChar last = text.at(end - spaces - 1); !mayEndInAnotherGlyph(text, end - spaces - 1, start))
             run.overhang = overhangOf(last);
         run.spaces = spaces * spaceAdvance;

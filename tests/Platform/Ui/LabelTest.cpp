@@ -75,6 +75,14 @@ const std::vector<LabelSetup>& labelSetups()
              label.setWordWrap(true);
              label.setContentsMargins(4, 2, 6, 8);
          } },
+        { "italic font with letter and word spacing", [](QLabel& label) {
+             label.setWordWrap(true);
+             QFont font = label.font();
+             font.setItalic(true);
+             font.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
+             font.setWordSpacing(2.5);
+             label.setFont(font);
+         } },
         { "large bold font", [](QLabel& label) {
              label.setWordWrap(true);
              QFont font = label.font();
