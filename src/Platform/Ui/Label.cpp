@@ -18,9 +18,6 @@ namespace {
 // Layouts that name a QLabel get this class.
 [[maybe_unused]] const bool registeredAsQLabel = WidgetRegistry::shared().add<Label>(QStringLiteral("QLabel"));
 
-// The height QFontMetrics::boundingRect measures text in, as QLabel asks it.
-constexpr int measuringHeight = 2000;
-
 } // namespace
 
 Label::Label(QWidget* parent)
@@ -114,12 +111,11 @@ QSize Label::sizeForWidth(int width) const
             verticalExtra += indentation;
     }
 
+    // Unwrapped text is as wide as it is whatever the width.
     const bool wrap = wordWrap();
     const bool tryWidths = width < 0 && wrap;
     if (tryWidths)
         width = std::min(fontNumbers().averageCharWidth * 80, maximumSize().width());
-    else if (width < 0)
-        width = measuringHeight;
     width -= horizontalExtra + contentsWidth;
 
     ShapedText& text = measuredText();

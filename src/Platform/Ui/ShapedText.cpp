@@ -80,6 +80,7 @@ void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDi
         spaceAdvance_ = metrics.horizontalAdvance(u' ');
         bearingReach_ = -std::min<qreal>(0, inLayoutUnits(metrics.minRightBearing()));
         overhangs_.clear();
+        asciiOverhangs_.fill(-1);
         // No glyph reaches further past its advance than the font says, nor further than a line
         // is high, whatever a fallback font may say.
         unbrokenMargin_ = bearingReach_ + metrics.height();
@@ -164,11 +165,16 @@ void ShapedText::readRuns()
 
 std::optional<qreal> ShapedText::overhangOf(QChar c)
 {
-    const auto found = overhangs_.constFind(c.unicode());
-    if (found != overhangs_.cend())
+    const bool ascii = c.unicode() < asciiOverhangs_.size();
+    if (ascii && asciiOverhangs_[c.unicode()] >= 0)
+        return asciiOverhangs_[c.unicode()];
+    if (const auto found = overhangs_.constFind(c.unicode()); !ascii && found != overhangs_.cend())
         return *found;
     const qreal overhang = -std::min<qreal>(0, inLayoutUnits(QFontMetricsF(font_).rightBearing(c)));
-    overhangs_.insert(c.unicode(), overhang);
+    if (ascii)
+        asciiOverhangs_[c.unicode()] = overhang;
+    else
+        overhangs_.insert(c.unicode(), overhang);
     return overhang;
 }
 

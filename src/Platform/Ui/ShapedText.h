@@ -71,11 +71,14 @@ private:
     qreal spaceAdvance_ = 0;
     qreal bearingReach_ = 0;
     qreal unbrokenMargin_ = 0;
+    // Of characters' own glyphs in the font; -1 where not yet asked.
+    std::array<qreal, 128> asciiOverhangs_ {};
+    QHash<char16_t, qreal> overhangs_;
+
     std::optional<Extent> unbroken_;
+    qreal unbrokenFrom_ = unbounded;  // lines at least this wide break nowhere but at line breaks
     bool runsRead_ = false;
     std::optional<TextRuns> runs_;
-    QHash<char16_t, qreal> overhangs_;  // of characters' own glyphs in the font
-    qreal unbrokenFrom_ = unbounded;  // lines at least this wide break nowhere but at line breaks
     qreal brokenAt_ = -1;  // the width the layout's lines are broken at now
     bool linesPlaced_ = false;
     Extent brokenExtent_;

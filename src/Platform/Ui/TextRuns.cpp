@@ -49,7 +49,8 @@ bool breaksOnlyBetweenRuns(QChar c)
 bool mayEndInAnotherGlyph(const QString& text, int at, int runStart)
 {
     const QChar c = text.at(at);
-    if (c.isSurrogate() || c.isMark())
+    // Marks start at U+0300.
+    if (c.unicode() >= 0x0300 && (c.isSurrogate() || c.isMark()))
         return true;
     return at > runStart && text.at(at - 1) == u'f';
 }
@@ -107,9 +108,9 @@ bool TextRuns::spacesAreEven(const std::vector<qreal>& paragraphAdvances) const
     size_t paragraph = 0;
     qreal advance = 0;
     for (const Run& run : runs_) {
-        // Spaces that end the text count in its advance on one line; spaces that end a paragraph
-        // before a line break never do, as such texts have no runs.
-        advance += run.advance + (!run.endsParagraph || run.endsText ? run.spaces : 0);
+        // Spaces that end the text count in its advance on one line too (and none end a
+        // paragraph before a line break, or the text would have no runs).
+        advance += run.advance + run.spaces;
         if (run.endsParagraph) {
             if (paragraph >= paragraphAdvances.size() || advance != paragraphAdvances[paragraph])
                 return false;
