@@ -8,6 +8,7 @@
 #include "Platform/Ui/ViewLayer.h"
 #include "Platform/Ui/ViewPin.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QTransform>
@@ -112,6 +113,24 @@ QColor borderColor(const QWidget& view)
 void setBorderColor(QWidget& view, const std::optional<QColor>& color)
 {
     ViewLayer::of(view).setBorderColor(color);
+}
+
+// MARK: - Plain looks
+
+void fillBackground(QWidget& view, const std::optional<QColor>& color)
+{
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, color.value_or(QColor(Qt::transparent)));
+    view.setPalette(palette);
+    view.setAutoFillBackground(color.has_value());
+}
+
+void showPlainText(QLabel& label, const QString& text)
+{
+    label.setTextFormat(Qt::PlainText);
+    label.setTextInteractionFlags(Qt::NoTextInteraction);
+    label.setOpenExternalLinks(false);
+    label.setText(text);
 }
 
 // MARK: - Hierarchy

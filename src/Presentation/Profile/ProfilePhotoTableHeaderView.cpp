@@ -1,6 +1,12 @@
 #include "Presentation/Profile/ProfilePhotoTableHeaderView.h"
 
+#include "Common/UserDataUtilityService.h"
+#include "Common/ViewExtensions.h"
+#include "Platform/Ui/ImageLoader.h"
+#include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/WidgetRegistry.h"
+#include "Presentation/Profile/ProfilePhotoTableHeaderViewDelegate.h"
+#include "Resources/R.h"
 
 namespace vimble {
 
@@ -9,6 +15,76 @@ VIMBLE_REGISTER_WIDGET(ProfilePhotoTableHeaderView)
 ProfilePhotoTableHeaderView::ProfilePhotoTableHeaderView(QWidget* parent)
     : NibView(staticMetaObject, parent)
 {
+    LayoutLoader::connectOutlets(this, contentView());
+    setup();
+}
+
+ProfilePhotoTableHeaderView::~ProfilePhotoTableHeaderView() = default;
+
+void ProfilePhotoTableHeaderView::setup()
+{
+    if (takePhotoButtom_) {
+        takePhotoButtom_->setText(QString());
+        QPalette palette = takePhotoButtom_->palette();
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        takePhotoButtom_->setPalette(palette);
+        connect(takePhotoButtom_, &QAbstractButton::clicked, this, &ProfilePhotoTableHeaderView::takePhotoButtonTapped);
+    }
+    if (photoView_) {
+        photoView_->setStartColor(R::color::vimbleColors::whiteGradientMiddleClear().value_or(Qt::transparent));
+        photoView_->setEndColor(R::color::vimbleColors::whiteGradieintClear().value_or(Qt::transparent));
+        photoView_->setStartLocation(0.0);
+        photoView_->setEndLocation(1.0);
+    }
+    if (photoSpinnerView_)
+        photoSpinnerView_->hide();
+}
+
+void ProfilePhotoTableHeaderView::configure(const AvatarModel& model,
+                                            std::weak_ptr<ProfilePhotoTableHeaderViewDelegate> delegate)
+{
+    if (photoView_)
+        fillBackground(*photoView_, model.color);
+    // The initials are drawn as they are: an ampersand marks no shortcut.
+    if (takePhotoButtom_)
+        takePhotoButtom_->setText(
+            UserDataUtilityService::getFirstLetters(model.name.value_or(QString())).replace(u'&', QStringLiteral("&&")));
+    const auto& photo = model.localAvatarModel;
+    if (photoImageView_) {
+        if (photo && photo->image) {
+            // A load of the stored photo still on its way would cover the picked one.
+            ImageLoader::shared().cancel(*photoImageView_);
+            photoImageView_->setContentMode(ImageView::ContentMode::scaleAspectFill);
+            photoImageView_->setImage(photo->image);
+        } else {
+            loadImage(*photoImageView_, model.imageUrl, ImageView::ContentMode::scaleAspectFill);
+        }
+    }
+    configurePhotoState(photo ? photo->state : AvatarState::success);
+    delegate_ = std::move(delegate);
+}
+
+void ProfilePhotoTableHeaderView::configurePhotoState(AvatarState state)
+{
+    if (state == AvatarState::empty)
+        return;
+    const bool loading = state == AvatarState::loading;
+    if (photoSuccessView_)
+        photoSuccessView_->setHidden(loading);
+    if (photoSpinnerView_)
+        photoSpinnerView_->setVisible(loading);
+    if (photoActivityIndicator_) {
+        if (loading)
+            photoActivityIndicator_->startAnimating();
+        else
+            photoActivityIndicator_->stopAnimating();
+    }
+}
+
+void ProfilePhotoTableHeaderView::takePhotoButtonTapped()
+{
+    if (auto delegate = delegate_.lock())
+        delegate->addPhotoButtonDidTapped();
 }
 
 } // namespace vimble
