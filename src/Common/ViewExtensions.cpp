@@ -120,9 +120,18 @@ void setBorderColor(QWidget& view, const std::optional<QColor>& color)
 void fillBackground(QWidget& view, const std::optional<QColor>& color)
 {
     QPalette palette = view.palette();
-    palette.setColor(QPalette::Window, color.value_or(QColor(Qt::transparent)));
+    for (const auto role : { QPalette::Window, QPalette::Base })
+        palette.setColor(role, color.value_or(QColor(Qt::transparent)));
     view.setPalette(palette);
     view.setAutoFillBackground(color.has_value());
+}
+
+void setTextColor(QWidget& view, const QColor& color)
+{
+    QPalette palette = view.palette();
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, color);
+    view.setPalette(palette);
 }
 
 void showPlainText(QLabel& label, const QString& text)

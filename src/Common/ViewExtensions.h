@@ -49,8 +49,11 @@ void setBorderColor(QWidget& view, const std::optional<QColor>& color);
 
 // Plain looks
 
-/// Fills `view`'s background with `color`; none leaves it clear.
+/// Fills `view`'s background with `color`; none leaves it clear. Both background roles change, so
+/// a view inside a list (whose background is the base colour) shows it too.
 void fillBackground(QWidget& view, const std::optional<QColor>& color);
+/// Draws `view`'s text in `color`, whichever role its background gives its text.
+void setTextColor(QWidget& view, const QColor& color);
 /// Shows `text` as it is: never as markup, never with links to follow or text to select.
 void showPlainText(QLabel& label, const QString& text);
 

@@ -125,9 +125,7 @@ void ProfileITextInputTableCell::configureDescriptionLabel(const TextInputViewSt
     const bool error = state.validationError.has_value();
     descriptionLabel_->setText(error ? localizedText(*state.validationError) : description(editor_.type()));
     const auto color = error ? R::color::vimbleColors::red() : R::color::vimbleColors::gray();
-    QPalette palette = descriptionLabel_->palette();
-    palette.setColor(QPalette::WindowText, color.value_or(QColor(Qt::gray)));
-    descriptionLabel_->setPalette(palette);
+    setTextColor(*descriptionLabel_, color.value_or(QColor(Qt::gray)));
 }
 
 void ProfileITextInputTableCell::showClearButton()

@@ -25,9 +25,7 @@ void ProfilePhotoTableHeaderView::setup()
 {
     if (takePhotoButtom_) {
         takePhotoButtom_->setText(QString());
-        QPalette palette = takePhotoButtom_->palette();
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        takePhotoButtom_->setPalette(palette);
+        setTextColor(*takePhotoButtom_, Qt::white);
         connect(takePhotoButtom_, &QAbstractButton::clicked, this, &ProfilePhotoTableHeaderView::takePhotoButtonTapped);
     }
     if (photoView_) {
@@ -38,6 +36,11 @@ void ProfilePhotoTableHeaderView::setup()
     }
     if (photoSpinnerView_)
         photoSpinnerView_->hide();
+    // The initials lie under the picture, yet a click anywhere on the avatar reaches the button.
+    for (QWidget* over : { static_cast<QWidget*>(photoImageView_), photoSuccessView_.data(), photoSpinnerView_.data() }) {
+        if (over)
+            over->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 }
 
 void ProfilePhotoTableHeaderView::configure(const AvatarModel& model,

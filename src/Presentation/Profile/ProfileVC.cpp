@@ -2,11 +2,14 @@
 
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/NavigationBar.h"
+#include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Profile/ProfileITextInputTableCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCell.h"
+#include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Resources/R.h"
 
@@ -49,6 +52,29 @@ void ProfileVC::viewDidLoad()
     output_->viewDidLoad();
     binding();
     setupUI();
+}
+
+void ProfileVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    keepRowsBelowTheBar();
+}
+
+void ProfileVC::keepRowsBelowTheBar()
+{
+    if (!tableView_)
+        return;
+    EdgeInsets insets = tableView_->contentInset();
+    insets.top = topBarsHeight(*this);
+    tableView_->setContentInset(insets);
+    NavigationController* navigation = navigationController();
+    if (barObservation_ || !navigation || !navigation->navigationBar())
+        return;
+    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
+        // Only while this screen is the one under the bar.
+        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
+            keepRowsBelowTheBar();
+    });
 }
 
 void ProfileVC::binding()

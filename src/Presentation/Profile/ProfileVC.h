@@ -70,9 +70,12 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The container's bar floats over the screen: the rows start below it, and follow it.
+    void keepRowsBelowTheBar();
     void binding();
     void setupUI();
     void setupTableView();
@@ -88,6 +91,7 @@ private:
     QPointer<ProfilePhotoTableHeaderView> profilePhotoTableHeaderView_;
     ScreenSpinner spinner_;
     CancellableBag cancellables_;
+    QMetaObject::Connection barObservation_;
 };
 
 } // namespace vimble

@@ -9,9 +9,18 @@
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
+#include <QEvent>
+#include <QTextDocument>
+
 namespace vimble {
 
 VIMBLE_REGISTER_WIDGET(TopicEditTableCell)
+
+namespace {
+
+constexpr int kAvatarHeight = 72;
+
+} // namespace
 
 TopicEditTableCell::TopicEditTableCell(QWidget* parent)
     : TableViewCell(parent)
@@ -39,6 +48,11 @@ void TopicEditTableCell::setup()
     }
     if (photoSpinnerView_)
         photoSpinnerView_->hide();
+    // A click on the marks over the photo reaches the button under them.
+    for (QWidget* over : { photoSuccessView_.data(), photoSpinnerView_.data() }) {
+        if (over)
+            over->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     if (topicTitleTextView_) {
         topicTitleTextView_->setScrollEnabled(false);
         topicTitleTextView_->setReturnKeyType(ReturnKeyType::done);
@@ -51,8 +65,15 @@ void TopicEditTableCell::setup()
         showPlainText(*availableSymbolsLabel_, QString::number(Constants::maxSymbols));
     if (descriptionLabel_)
         showPlainText(*descriptionLabel_, localizedString(Localizations::CreateTopic::vimbleTopicCreateDescription));
-    if (takePhotoButton_)
+    if (takePhotoButton_) {
+        addPhotoIcon_ = takePhotoButton_->icon();
         connect(takePhotoButton_, &QAbstractButton::clicked, this, &TopicEditTableCell::takePhotoButtonTapped);
+    }
+    if (topicTitleTextView_) {
+        topicTitleTextView_->installEventFilter(this);
+        connect(topicTitleTextView_->document(), &QTextDocument::contentsChanged, this, &TopicEditTableCell::fitTitleHeight);
+        fitTitleHeight();
+    }
     setEditable(false);
 }
 
@@ -101,15 +122,33 @@ void TopicEditTableCell::setEditable(bool editable)
     }
     if (takePhotoButton_)
         takePhotoButton_->setVisible(editable);
-    if (cameraImageView_)
-        cameraImageView_->setVisible(editable);
+}
+
+bool TopicEditTableCell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == topicTitleTextView_ && event->type() == QEvent::Resize)
+        fitTitleHeight();
+    return TableViewCell::eventFilter(watched, event);
+}
+
+void TopicEditTableCell::fitTitleHeight()
+{
+    if (!topicTitleTextView_)
+        return;
+    // Never lower than the avatar beside it.
+    const int height = std::max(kAvatarHeight, topicTitleTextView_->heightThatFits(topicTitleTextView_->width()));
+    if (topicTitleTextView_->height() != height)
+        topicTitleTextView_->setFixedHeight(height);
 }
 
 void TopicEditTableCell::showPhoto(const AvatarModel& avatar)
 {
+    const auto& photo = avatar.localAvatarModel;
+    // The add-photo picture would cover a photo.
+    if (takePhotoButton_)
+        takePhotoButton_->setIcon(photo || avatar.imageUrl ? QIcon() : addPhotoIcon_);
     if (!avatarImageView_)
         return;
-    const auto& photo = avatar.localAvatarModel;
     if (photo && photo->image) {
         // A load of the stored photo still on its way would cover the picked one.
         ImageLoader::shared().cancel(*avatarImageView_);
@@ -127,9 +166,7 @@ void TopicEditTableCell::updateMaxSymbolsCountLabel(const QString& text)
     const int available = Constants::maxSymbols - graphemeCount(text);
     availableSymbolsLabel_->setText(QString::number(available));
     const auto color = available == 0 ? R::color::vimbleColors::red() : R::color::vimbleColors::gray();
-    QPalette palette = availableSymbolsLabel_->palette();
-    palette.setColor(QPalette::WindowText, color.value_or(QColor(Qt::gray)));
-    availableSymbolsLabel_->setPalette(palette);
+    setTextColor(*availableSymbolsLabel_, color.value_or(QColor(Qt::gray)));
 }
 
 void TopicEditTableCell::configurePhotoState(AvatarState state)

@@ -24,7 +24,7 @@ class TopicEditTableCellDelegate;
 /// place, with the characters left, and the photo button picks a new photo whose upload shows on
 /// the avatar; anyone else sees the avatar and the title only, and can neither focus the title
 /// nor reach the photo button. Every configure decides this anew, so a reused row never keeps a
-/// holder's controls. Return ends the title's editing.
+/// holder's controls. Return ends the title's editing; the title grows with its text.
 class TopicEditTableCell : public TableViewCell, public PlaceholderTextViewDelegate {
     Q_OBJECT
     Q_PROPERTY(vimble::GradientView* avatarNameView MEMBER avatarNameView_)
@@ -40,7 +40,6 @@ class TopicEditTableCell : public TableViewCell, public PlaceholderTextViewDeleg
     Q_PROPERTY(QWidget* photoSpinnerView MEMBER photoSpinnerView_)
     Q_PROPERTY(vimble::SystemActivityIndicator* photoActivityIndicator MEMBER photoActivityIndicator_)
     Q_PROPERTY(QAbstractButton* takePhotoButton MEMBER takePhotoButton_)
-    Q_PROPERTY(QWidget* cameraImageView MEMBER cameraImageView_)
 
 public:
     struct Constants {
@@ -76,6 +75,13 @@ private:
     void configurePhotoState(AvatarState state);
     void showPhoto(const AvatarModel& avatar);
     void takePhotoButtonTapped();
+    /// The title takes the height of its text, so the row grows and shrinks with it.
+    void fitTitleHeight();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
 
     void placeholderTextViewDidChangeText(const QString& text) override;
     void placeholderTextViewDidEndEditing(const QString& text) override;
@@ -93,7 +99,8 @@ private:
     QPointer<QWidget> photoSpinnerView_;
     QPointer<SystemActivityIndicator> photoActivityIndicator_;
     QPointer<QAbstractButton> takePhotoButton_;
-    QPointer<QWidget> cameraImageView_;
+    /// The button's picture while there is no photo to show.
+    QIcon addPhotoIcon_;
     std::weak_ptr<TopicEditTableCellDelegate> delegate_;
 };
 

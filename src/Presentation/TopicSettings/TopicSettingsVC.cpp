@@ -108,6 +108,10 @@ void TopicSettingsVC::setupHeader()
         connect(cancelButton_, &QAbstractButton::clicked, this, [this] { output_->dismissDidTapped(); });
     }
     if (doneButton_) {
+        // The title stays centred whether done shows or not.
+        QSizePolicy policy = doneButton_->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        doneButton_->setSizePolicy(policy);
         doneButton_->setTitle(localizedString(Localizations::TopicSettings::vimbleTopicSettingsDone));
         connect(doneButton_, &QAbstractButton::clicked, this, [this] { output_->updateTopicTapped(); });
     }

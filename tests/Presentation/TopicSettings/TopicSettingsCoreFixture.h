@@ -4,6 +4,7 @@
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Platform/Reactive/Subjects.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
@@ -48,7 +49,11 @@ protected:
     static constexpr qint64 kHolderId = 1;
     static constexpr qint64 kTopicId = 7;
 
-    ~TopicSettingsCoreTest() override { core.reset(); }
+    ~TopicSettingsCoreTest() override
+    {
+        observations.clear();
+        core.reset();
+    }
 
     /// Writes the topic, its author first, and lets the store finish.
     void store(const APITopic& topic)
@@ -86,7 +91,8 @@ protected:
                 done(QByteArrayLiteral("jpeg"));
         };
         FetchRequest<Topic> request { Topic::Predicate::id(kTopicId), {}, std::nullopt };
-        collaborators.topicsPublisher = CDPublisher<Topic>(request, storage.moc()).publisher();
+        collaborators.topicsPublisher
+            = topicsPublisher ? *topicsPublisher : CDPublisher<Topic>(request, storage.moc()).publisher();
         collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
         collaborators.storage = &storage;
         collaborators.topicsSettingsDataComposable = std::make_shared<TopicSettingsDataComposer>(cache);
@@ -96,6 +102,7 @@ protected:
 
         core = std::make_shared<TopicSettingsCore>(container, collaborators, coreEnvironment());
         core->setView(view);
+        model().isEditMode.publisher().sink([this](bool on) { editModes.push_back(on); }).store(observations);
         core->viewDidLoad();
         settle();
     }
@@ -127,6 +134,11 @@ protected:
     std::shared_ptr<FakeSettingsView> view = std::make_shared<FakeSettingsView>();
     std::shared_ptr<RecordingContainer> container = std::make_shared<RecordingContainer>();
 
+    /// The store's topic stream, when a test gives one of its own.
+    std::optional<Publisher<QList<Topic>>> topicsPublisher;
+    /// Every value edit mode took, from the core's start.
+    std::vector<bool> editModes;
+    CancellableBag observations;
     std::vector<bool> sheets;
     bool holdCompression = false;
     std::vector<std::function<void(const QByteArray&)>> compressions;
