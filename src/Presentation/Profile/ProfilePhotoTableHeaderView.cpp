@@ -48,10 +48,8 @@ void ProfilePhotoTableHeaderView::configure(const AvatarModel& model,
 {
     if (photoView_)
         fillBackground(*photoView_, model.color);
-    // The initials are drawn as they are: an ampersand marks no shortcut.
     if (takePhotoButtom_)
-        takePhotoButtom_->setText(
-            UserDataUtilityService::getFirstLetters(model.name.value_or(QString())).replace(u'&', QStringLiteral("&&")));
+        takePhotoButtom_->setText(UserDataUtilityService::getFirstLetters(model.name.value_or(QString())));
     const auto& photo = model.localAvatarModel;
     if (photoImageView_) {
         if (photo && photo->image) {

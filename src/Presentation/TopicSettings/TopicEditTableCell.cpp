@@ -112,6 +112,7 @@ void TopicEditTableCell::configure(const TopicEditTableCellModel& model,
 
 void TopicEditTableCell::setEditable(bool editable)
 {
+    editable_ = editable;
     if (topicTitleTextView_) {
         topicTitleTextView_->setReadOnly(!editable);
         topicTitleTextView_->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
@@ -186,6 +187,8 @@ void TopicEditTableCell::configurePhotoState(AvatarState state)
 
 void TopicEditTableCell::takePhotoButtonTapped()
 {
+    if (!editable_)
+        return;
     if (auto delegate = delegate_.lock())
         delegate->addPhotoButtonDidTapped();
 }

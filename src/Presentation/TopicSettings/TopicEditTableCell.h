@@ -101,6 +101,7 @@ private:
     QPointer<QAbstractButton> takePhotoButton_;
     /// The button's picture while there is no photo to show.
     QIcon addPhotoIcon_;
+    bool editable_ = false;
     std::weak_ptr<TopicEditTableCellDelegate> delegate_;
 };
 
