@@ -12,7 +12,7 @@
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "FakeSettingsView.h"
 #include "support/FakeScreenServices.h"
-#include "support/ScreenCoreTestEnvironment.h"
+#include "support/ScreenCoreEnvironment.h"
 
 #include <QImage>
 #include <QTimeZone>
@@ -44,7 +44,7 @@ inline APITopic settingsTopic(qint64 id, qint64 authorId, bool joined = false)
 
 /// The settings core over fakes, an in-memory store and virtual time. The account holder is
 /// user 1; topic 7 is shown.
-class TopicSettingsCoreTest : public ::testing::Test, protected ScreenCoreTestEnvironment {
+class TopicSettingsCoreTest : public ::testing::Test, protected ScreenCoreEnvironment {
 protected:
     static constexpr qint64 kHolderId = 1;
     static constexpr qint64 kTopicId = 7;
@@ -64,7 +64,7 @@ protected:
         author.displayName = QStringLiteral("Ann Bell");
         UsersProvider().update(author, storage);
         TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
-        waitForStore();
+        settleStore();
     }
 
     /// Builds the core the way the composer does, loads its view and lets the topic arrive.
@@ -107,11 +107,8 @@ protected:
         settle();
     }
 
-    std::optional<Topic> storedTopic()
-    {
-        waitForStore();
-        return TopicsProvider().get(storage, Topic::Predicate::id(kTopicId), {});
-    }
+    using ScreenCoreEnvironment::storedTopic;
+    std::optional<Topic> storedTopic() { return storedTopic(kTopicId); }
 
     TopicSettingsViewModel& model() { return core->viewModel(); }
     const TopicEditTableCellModel& titleRow() { return model().sectionsCellModels.topicEditCell.value(); }
@@ -123,9 +120,6 @@ protected:
             types.append(row.type);
         return types;
     }
-
-    UserDefaults defaults;
-    AppCache cache { defaults };
 
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
     std::shared_ptr<FakeFilesAPI> filesAPI = std::make_shared<FakeFilesAPI>();
