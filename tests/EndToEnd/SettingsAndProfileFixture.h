@@ -12,6 +12,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/StoreContext.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
+#include "Presentation/Profile/ProfileComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsComposer.h"
 #include "devservice/DevService.h"
 
 #include "support/NetworkTestSupport.h"
@@ -64,6 +66,27 @@ protected:
     }
 
     FailureHandlerFactory failureHandlers() { return FailureHandlerFactory { auth_, &tokens, &identity, &renewal }; }
+
+    /// What the composers build the screens on here.
+    TopicSettingsComposer::Environment settingsEnvironment()
+    {
+        TopicSettingsComposer::Environment environment;
+        environment.storage = &storage;
+        environment.appCache = &cache;
+        environment.networkManager = manager_.get();
+        environment.core.failureHandlers = failureHandlers();
+        return environment;
+    }
+    ProfileComposer::Environment profileEnvironment()
+    {
+        ProfileComposer::Environment environment;
+        environment.storage = &storage;
+        environment.networkManager = manager_.get();
+        environment.identity = &identity;
+        environment.accountHolder = &cache;
+        environment.core.failureHandlers = failureHandlers();
+        return environment;
+    }
 
     /// Loses both tokens' worth of session: the next call is refused and the session restored.
     void loseSession()

@@ -9,17 +9,16 @@
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/Profile/ProfileComposer.h"
 #include "Presentation/Profile/ProfileITextInputTableCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCell.h"
 #include "Presentation/Profile/ProfileVC.h"
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Presentation/TopicSettings/TopicEditTableCell.h"
-#include "Presentation/TopicSettings/TopicSettingsComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Resources/Localizations.h"
+#include "support/TableCells.h"
 #include "support/TextInputEvents.h"
 
 #include <QAbstractButton>
@@ -129,15 +128,6 @@ protected:
         button->click();
     }
 
-    template <class Cell>
-    static Cell* row(TableView* table, const IndexPath& indexPath)
-    {
-        if (!table)
-            return nullptr;
-        table->layoutIfNeeded();
-        return qobject_cast<Cell*>(table->cellForRow(indexPath));
-    }
-
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     std::shared_ptr<BaseNavigationController> container = std::make_shared<BaseNavigationController>();
     QTemporaryDir folder;
@@ -147,17 +137,12 @@ protected:
 TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMutesAndLeavesIt)
 {
     const APITopic topic = createHeldTopic();
-    TopicSettingsComposer::Environment environment;
-    environment.storage = &storage;
-    environment.appCache = &cache;
-    environment.networkManager = manager_.get();
-    environment.core.failureHandlers = failureHandlers();
-    const auto screen = TopicSettingsComposer::compose({ container, topic.id }, environment).viewController();
+    const auto screen = TopicSettingsComposer::compose({ container, topic.id }, settingsEnvironment()).viewController();
     show(screen);
     TableView* table = screen->tableView();
     TopicEditTableCell* titleRow = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        titleRow = row<TopicEditTableCell>(table, { 0, 0 });
+        titleRow = visibleCell<TopicEditTableCell>(*table, { 0, 0 });
         return titleRow && titleRow->topicTitleTextView()->text() == topic.title;
     }));
     EXPECT_TRUE(titleRow->takePhotoButton()->isVisible()) << "the holder may change the photo";
@@ -176,7 +161,7 @@ TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMu
         const auto& photo = model.sectionsCellModels.topicEditCell->avatarModel.localAvatarModel;
         return photo && photo->id;
     })) << "the picked photo uploads";
-    titleRow = row<TopicEditTableCell>(table, { 0, 0 });
+    titleRow = visibleCell<TopicEditTableCell>(*table, { 0, 0 });
     ASSERT_NE(titleRow, nullptr);
     PlaceholderTextView* title = titleRow->topicTitleTextView();
     focus(title);
@@ -194,7 +179,7 @@ TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMu
 
     TopicSettingsTableCell* notifications = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        notifications = row<TopicSettingsTableCell>(table, { 1, 0 });
+        notifications = visibleCell<TopicSettingsTableCell>(*table, { 1, 0 });
         return notifications && notifications->type() == TopicSettingsCellType::notifications;
     }));
     EXPECT_TRUE(notifications->settingsSwitch()->isChecked());
@@ -212,18 +197,12 @@ TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMu
 TEST_F(SettingsAndProfileScreensTest, TheNicknameAndAvatarChangeAndTheSessionSurvivesALaterRestore)
 {
     const APITopic topic = createHeldTopic();
-    ProfileComposer::Environment environment;
-    environment.storage = &storage;
-    environment.networkManager = manager_.get();
-    environment.identity = &identity;
-    environment.accountHolder = &cache;
-    environment.core.failureHandlers = failureHandlers();
-    const auto screen = ProfileComposer::compose({ container, holder->user.id }, environment).viewController();
+    const auto screen = ProfileComposer::compose({ container, holder->user.id }, profileEnvironment()).viewController();
     show(screen);
     TableView* table = screen->tableView();
     ProfileITextInputTableCell* nickname = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        nickname = row<ProfileITextInputTableCell>(table, { 0, 0 });
+        nickname = visibleCell<ProfileITextInputTableCell>(*table, { 0, 0 });
         return nickname && nickname->textField()->text() == holder->user.uid && table->numberOfRows(1) == 1;
     }));
     const auto save = [&] { return screen->navigationItem().rightBarButtonItem(); };
@@ -240,7 +219,7 @@ TEST_F(SettingsAndProfileScreensTest, TheNicknameAndAvatarChangeAndTheSessionSur
     save()->trigger();
     const QString taken = localizedString(Localizations::General::vimbleErrorUpdateProfileUserAlreadyExists);
     ASSERT_TRUE(waitUntil([&] {
-        nickname = row<ProfileITextInputTableCell>(table, { 0, 0 });
+        nickname = visibleCell<ProfileITextInputTableCell>(*table, { 0, 0 });
         return nickname && nickname->descriptionLabel()->text() == taken;
     }));
     EXPECT_FALSE(save()->isEnabled());
@@ -273,7 +252,7 @@ TEST_F(SettingsAndProfileScreensTest, TheNicknameAndAvatarChangeAndTheSessionSur
 
     // With the session lost, muting restores it under the new nickname and goes through.
     loseSession();
-    ProfileTopicNotificationTableCell* topicRow = row<ProfileTopicNotificationTableCell>(table, { 1, 0 });
+    ProfileTopicNotificationTableCell* topicRow = visibleCell<ProfileTopicNotificationTableCell>(*table, { 1, 0 });
     ASSERT_NE(topicRow, nullptr);
     EXPECT_EQ(topicRow->topicId(), topic.id);
     click(topicRow->topicNotificationSwitch());
@@ -282,7 +261,7 @@ TEST_F(SettingsAndProfileScreensTest, TheNicknameAndAvatarChangeAndTheSessionSur
     EXPECT_EQ(closes, 0) << "the restore was refused";
     EXPECT_TRUE(tokens.load(Token::refresh)) << "the session was restored";
     ASSERT_TRUE(waitUntil([&] {
-        topicRow = row<ProfileTopicNotificationTableCell>(table, { 1, 0 });
+        topicRow = visibleCell<ProfileTopicNotificationTableCell>(*table, { 1, 0 });
         return topicRow && !topicRow->topicNotificationSwitch()->isChecked();
     }));
     saveScreen(QStringLiteral("Profile-saved"));

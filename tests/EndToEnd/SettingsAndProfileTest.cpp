@@ -3,9 +3,7 @@
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/ViewController.h"
 #include "Presentation/Profile/FakeProfileView.h"
-#include "Presentation/Profile/ProfileComposer.h"
 #include "Presentation/TopicSettings/FakeSettingsView.h"
-#include "Presentation/TopicSettings/TopicSettingsComposer.h"
 #include "support/FakeScreenServices.h"
 
 #include <QBuffer>
@@ -56,12 +54,8 @@ TEST_F(SettingsAndProfileTest, TheHolderEditsATopicThenMutesAndLeavesIt)
     const APITopic topic = createHeldTopic();
     ASSERT_TRUE(topic.joined);
 
-    TopicSettingsComposer::Environment environment;
-    environment.storage = &storage;
-    environment.appCache = &cache;
-    environment.networkManager = manager_.get();
+    TopicSettingsComposer::Environment environment = settingsEnvironment();
     environment.photoResizer = encodeJpeg;
-    environment.core.failureHandlers = failureHandlers();
     settings = TopicSettingsComposer::composeCore({ container, topic.id }, environment);
     settings->setView(settingsView);
     settings->viewDidLoad();
@@ -91,13 +85,8 @@ TEST_F(SettingsAndProfileTest, TheHolderEditsATopicThenMutesAndLeavesIt)
 TEST_F(SettingsAndProfileTest, TheNicknameChangesAndTheSessionSurvivesALaterRestore)
 {
     const APITopic topic = createHeldTopic();
-    ProfileComposer::Environment environment;
-    environment.storage = &storage;
-    environment.networkManager = manager_.get();
+    ProfileComposer::Environment environment = profileEnvironment();
     environment.photoResizer = encodeJpeg;
-    environment.identity = &identity;
-    environment.accountHolder = &cache;
-    environment.core.failureHandlers = failureHandlers();
     profile = ProfileComposer::composeCore({ container, holder->user.id }, environment);
     profile->setView(profileView);
     profile->setScreen(screen);

@@ -2,10 +2,10 @@
 
 #include "Common/UserDataUtilityService.h"
 #include "Common/ViewExtensions.h"
-#include "Platform/Ui/ImageLoader.h"
 #include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Presentation/Profile/ProfilePhotoTableHeaderViewDelegate.h"
+#include "Presentation/TopicSettings/AvatarPhotoViews.h"
 #include "Resources/R.h"
 
 namespace vimble {
@@ -50,36 +50,17 @@ void ProfilePhotoTableHeaderView::configure(const AvatarModel& model,
         fillBackground(*photoView_, model.color);
     if (takePhotoButtom_)
         takePhotoButtom_->setText(UserDataUtilityService::getFirstLetters(model.name.value_or(QString())));
+    if (photoImageView_)
+        showAvatarPhoto(*photoImageView_, model);
     const auto& photo = model.localAvatarModel;
-    if (photoImageView_) {
-        if (photo && photo->image) {
-            // A load of the stored photo still on its way would cover the picked one.
-            ImageLoader::shared().cancel(*photoImageView_);
-            photoImageView_->setContentMode(ImageView::ContentMode::scaleAspectFill);
-            photoImageView_->setImage(photo->image);
-        } else {
-            loadImage(*photoImageView_, model.imageUrl, ImageView::ContentMode::scaleAspectFill);
-        }
-    }
     configurePhotoState(photo ? photo->state : AvatarState::success);
     delegate_ = std::move(delegate);
 }
 
 void ProfilePhotoTableHeaderView::configurePhotoState(AvatarState state)
 {
-    if (state == AvatarState::empty)
-        return;
-    const bool loading = state == AvatarState::loading;
-    if (photoSuccessView_)
-        photoSuccessView_->setHidden(loading);
-    if (photoSpinnerView_)
-        photoSpinnerView_->setVisible(loading);
-    if (photoActivityIndicator_) {
-        if (loading)
-            photoActivityIndicator_->startAnimating();
-        else
-            photoActivityIndicator_->stopAnimating();
-    }
+    if (state != AvatarState::empty)
+        showUploadMarks(state, photoSpinnerView_, photoActivityIndicator_, photoSuccessView_);
 }
 
 void ProfilePhotoTableHeaderView::takePhotoButtonTapped()

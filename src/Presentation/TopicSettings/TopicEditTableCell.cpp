@@ -3,8 +3,8 @@
 #include "Common/FoundationExtensions.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/TextInput/ReturnKeyType.h"
-#include "Platform/Ui/ImageLoader.h"
 #include "Platform/Ui/WidgetRegistry.h"
+#include "Presentation/TopicSettings/AvatarPhotoViews.h"
 #include "Presentation/TopicSettings/TopicEditTableCellDelegate.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
@@ -148,16 +148,8 @@ void TopicEditTableCell::showPhoto(const AvatarModel& avatar)
     // The add-photo picture would cover a photo.
     if (takePhotoButton_)
         takePhotoButton_->setIcon(photo || avatar.imageUrl ? QIcon() : addPhotoIcon_);
-    if (!avatarImageView_)
-        return;
-    if (photo && photo->image) {
-        // A load of the stored photo still on its way would cover the picked one.
-        ImageLoader::shared().cancel(*avatarImageView_);
-        avatarImageView_->setContentMode(ImageView::ContentMode::scaleAspectFill);
-        avatarImageView_->setImage(photo->image);
-        return;
-    }
-    loadImage(*avatarImageView_, avatar.imageUrl, ImageView::ContentMode::scaleAspectFill);
+    if (avatarImageView_)
+        showAvatarPhoto(*avatarImageView_, avatar);
 }
 
 void TopicEditTableCell::updateMaxSymbolsCountLabel(const QString& text)
@@ -172,17 +164,7 @@ void TopicEditTableCell::updateMaxSymbolsCountLabel(const QString& text)
 
 void TopicEditTableCell::configurePhotoState(AvatarState state)
 {
-    const bool loading = state == AvatarState::loading;
-    if (photoSpinnerView_)
-        photoSpinnerView_->setVisible(loading);
-    if (photoSuccessView_)
-        photoSuccessView_->setVisible(state == AvatarState::success);
-    if (photoActivityIndicator_) {
-        if (loading)
-            photoActivityIndicator_->startAnimating();
-        else
-            photoActivityIndicator_->stopAnimating();
-    }
+    showUploadMarks(state, photoSpinnerView_, photoActivityIndicator_, photoSuccessView_);
 }
 
 void TopicEditTableCell::takePhotoButtonTapped()

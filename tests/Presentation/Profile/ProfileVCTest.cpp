@@ -6,8 +6,8 @@
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
+#include "support/ScreenTest.h"
 #include "support/TextInputEvents.h"
-#include "support/UiTestEnvironment.h"
 
 #include <QLabel>
 
@@ -42,31 +42,15 @@ ProfileTopicNotificationTableCellModel topicRow(qint64 id, bool muted, bool firs
              first, last };
 }
 
-class ProfileVCTest : public UiTest {
+class ProfileVCTest : public ScreenTest<ProfileVC, RecordingProfileOutput> {
 public:
-    ProfileVCTest()
-    {
-        screen = std::make_shared<ProfileVC>(output, R::nib::profileView->name());
-        screen->applyTableData();
-        hostScreen().present(screen, false);
-        scheduler.runUntilIdle();
-    }
+    ProfileVCTest() { present(R::nib::profileView->name()); }
 
-    TableView& table() const { return *screen->tableView(); }
-    template <class Cell>
-    Cell* cell(const IndexPath& indexPath)
-    {
-        table().layoutIfNeeded();
-        return qobject_cast<Cell*>(table().cellForRow(indexPath));
-    }
     void setRows(QString nickname, QList<ProfileTopicNotificationTableCellModel> topics)
     {
         output->model.cellModels = ProfileCellModels { { { ProfileTextInputCellType::name, std::move(nickname), {} } },
                                                        std::move(topics) };
     }
-
-    std::shared_ptr<RecordingProfileOutput> output = std::make_shared<RecordingProfileOutput>();
-    std::shared_ptr<ProfileVC> screen;
 };
 
 TEST_F(ProfileVCTest, TheNotificationsHeaderShowsOnlyWithJoinedTopics)

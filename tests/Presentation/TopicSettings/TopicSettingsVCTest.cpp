@@ -7,8 +7,8 @@
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
+#include "support/ScreenTest.h"
 #include "support/TextInputEvents.h"
-#include "support/UiTestEnvironment.h"
 
 #include <QLabel>
 #include <QTest>
@@ -58,26 +58,15 @@ void fillRows(TopicSettingsSectionCellModels& rows, bool reported = false)
         rows.topicReportCell = TopicSettingsTableCellModel { Type::report, std::nullopt, true, true };
 }
 
-class TopicSettingsVCTest : public UiTest {
+class TopicSettingsVCTest : public ScreenTest<TopicSettingsVC, RecordingSettingsOutput> {
 public:
     TopicSettingsVCTest()
     {
         // As narrow as a phone, so a long title wraps.
         host->resize(375, 667);
-        screen = std::make_shared<TopicSettingsVC>(output, R::nib::topicSettingsView->name());
-        // Before the table is set up there is nothing to apply to.
-        screen->applyTableData();
-        hostScreen().present(screen, false);
-        scheduler.runUntilIdle();
+        present(R::nib::topicSettingsView->name());
     }
 
-    TableView& table() const { return *screen->tableView(); }
-    template <class Cell>
-    Cell* cell(const IndexPath& indexPath)
-    {
-        table().layoutIfNeeded();
-        return qobject_cast<Cell*>(table().cellForRow(indexPath));
-    }
     /// Fills the rows and shows them.
     void showRows(bool reported = false)
     {
@@ -85,9 +74,6 @@ public:
         screen->applyTableData();
         scheduler.runUntilIdle();
     }
-
-    std::shared_ptr<RecordingSettingsOutput> output = std::make_shared<RecordingSettingsOutput>();
-    std::shared_ptr<TopicSettingsVC> screen;
 };
 
 TEST_F(TopicSettingsVCTest, ShowsTheHeaderAndTheThreeSections)
