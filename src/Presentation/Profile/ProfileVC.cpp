@@ -7,6 +7,7 @@
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Common/SectionHeaderView.h"
 #include "Presentation/Profile/ProfileITextInputTableCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCell.h"
 #include "Presentation/Navigation/ViewControllerExtensions.h"

@@ -3,7 +3,6 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Ui/TableViewDelegate.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
-#include "Presentation/Common/SectionHeaderView.h"
 #include "Presentation/Navigation/BaseViewController.h"
 #include "Presentation/Profile/ProfileITextInputTableCellDelegate.h"
 #include "Presentation/Profile/ProfilePhotoTableHeaderView.h"
