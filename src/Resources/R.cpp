@@ -47,6 +47,10 @@ const std::vector<NibCheck>& nibChecks()
         { QStringLiteral("ProfilePhotoTableHeaderView"),
           { QStringLiteral("camera") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/blue") } },
+        { QStringLiteral("ProfileTopicNotificationTableCell"),
+          {},
+          { QStringLiteral("VimbleColors/separator.gray"), QStringLiteral("VimbleColors/white.gradieint.clear"),
+            QStringLiteral("VimbleColors/white.gradient.middle.clear") } },
         { QStringLiteral("RepliesView"),
           { QStringLiteral("cross"), QStringLiteral("send") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/blue"),
@@ -204,6 +208,7 @@ VIMBLE_NIB_CHECK_DEFINITION(CreateTopicView)
 VIMBLE_NIB_CHECK_DEFINITION(MessageTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(ProfileITextInputTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(ProfilePhotoTableHeaderView)
+VIMBLE_NIB_CHECK_DEFINITION(ProfileTopicNotificationTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(RepliesView)
 VIMBLE_NIB_CHECK_DEFINITION(TopicDetailView)
 VIMBLE_NIB_CHECK_DEFINITION(TopicEditTableCell)

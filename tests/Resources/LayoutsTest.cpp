@@ -94,7 +94,7 @@ const std::vector<LayoutCase>& layoutCases()
           { { "avatarContentView", "QWidget" }, { "authorInitialsLabel", "QLabel" }, { "avatarImageView", "vimble::ImageView" },
             { "topicNameLabel", "QLabel" }, { "topicNotificationSwitch", "vimble::Switch" }, { "topSeparatorView", "QWidget" },
             { "middleSeparatorView", "QWidget" }, { "bottomSeparatorView", "QWidget" } },
-          {}, {} },
+          {}, colors({ "separator.gray", "white.gradieint.clear", "white.gradient.middle.clear" }) },
         { "ProfileView", [] { return R::nib::profileView(nullptr); }, "QWidget", { { "tableView", "vimble::TableView" } }, {}, {} },
         { "RepliesNavigationView", [] { return R::nib::repliesNavigationView(nullptr); }, "QWidget",
           { { "contentView", "QWidget" }, { "backroundImageView", "vimble::ImageView" }, { "substrateView", "QWidget" } }, {}, {} },

@@ -85,7 +85,7 @@ protected:
         CreateTopicCore::Environment environment;
         environment.appCache = &cache;
         environment.scheduler = &scheduler;
-        environment.failureHandlers = FailureHandlerFactory { auth, &tokens, &identity, &renewal };
+        environment.failureHandlers = failureHandlers();
         core = std::make_shared<CreateTopicCore>(container, collaborators, environment);
         core->setView(view);
         core->setScreen(screen);
@@ -115,7 +115,6 @@ protected:
 
     std::shared_ptr<test::FakeTopicsAPI> topics = std::make_shared<test::FakeTopicsAPI>();
     std::shared_ptr<FakeFiles> files = std::make_shared<FakeFiles>();
-    std::shared_ptr<test::FakeAuthAPI> auth = std::make_shared<test::FakeAuthAPI>();
     std::shared_ptr<FakeView> view = std::make_shared<FakeView>();
     std::shared_ptr<ModalContainer> container = std::make_shared<ModalContainer>();
     std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();

@@ -193,20 +193,10 @@ protected:
             core->viewDidLoad();
     }
 
-    /// Lets queued store work finish and the lists' throttled values through.
-    void settle()
-    {
-        for (int round = 0; round < 2; ++round) {
-            settleStore();
-            scheduler.advance(500ms);
-        }
-    }
-
     TopicsViewModel& model() { return core->viewModel(); }
 
     NotificationCenter notifications;
 
-    std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
     std::shared_ptr<FakeReportsAPI> reports = std::make_shared<FakeReportsAPI>();
     std::shared_ptr<RecordingSheet> sheet = std::make_shared<RecordingSheet>();
