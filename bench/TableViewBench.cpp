@@ -1,6 +1,11 @@
 // The table view over long lists of rows of varying height, beside a QListView with a model and
-// a painting delegate over the same rows as the reference.
+// a painting delegate over the same rows as the reference. The table's rows are widgets with a
+// word-wrapped label of the library (what a layout's QLabel becomes), as the screens' rows are; a
+// second kind of row measures and paints its text exactly as the reference's delegate does, so
+// that the table's own share stands apart from the label's. Neither window is ever exposed, so
+// neither view paints: both only lay out.
 
+#include "Platform/Ui/Label.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 
@@ -44,7 +49,7 @@ public:
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 8, 12, 8);
-        label_ = new QLabel(this);
+        label_ = new Label(this);
         label_->setWordWrap(true);
         label_->setTextFormat(Qt::PlainText);
         layout->addWidget(label_);
@@ -52,7 +57,34 @@ public:
     void configure(const Message& message) { label_->setText(textOf(message.id)); }
 
 private:
-    QLabel* label_;
+    Label* label_;
+};
+
+/// Measures its text with one bounding rectangle and paints it, as the reference's delegate does.
+class PaintedMessageCell : public TableViewCell {
+public:
+    void configure(const Message& message)
+    {
+        text_ = textOf(message.id);
+        updateGeometry();
+        update();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return fontMetrics().boundingRect(QRect(0, 0, width - 24, 100000), Qt::TextWordWrap, text_).height() + 16;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        TableViewCell::paintEvent(event);
+        QPainter painter(this);
+        painter.drawText(rect().adjusted(12, 8, -12, -8), Qt::TextWordWrap, text_);
+    }
+
+private:
+    QString text_;
 };
 
 using DataSource = TableViewDiffableDataSource<int, Message>;
@@ -74,19 +106,20 @@ DataSource::Snapshot snapshotOf(const QList<Message>& items)
     return snapshot;
 }
 
-/// A shown table with its data source, ready for data.
+/// A shown table with its data source, ready for data, with rows of `Cell`.
+template <class Cell = MessageCell>
 struct TableFixture {
     TableFixture()
     {
         table.resize(viewSize);
-        table.registerCell("message", [] { return new MessageCell; });
+        table.registerCell("message", [] { return new Cell; });
         table.show();
     }
     int liveRowWidgets() const { return int(table.viewport()->findChildren<TableViewCell*>().size()); }
 
     TableView table;
     DataSource dataSource { table, [](TableView& tableView, const IndexPath& indexPath, const Message& message) {
-                               auto* cell = static_cast<MessageCell*>(tableView.dequeueReusableCell("message", indexPath));
+                               auto* cell = static_cast<Cell*>(tableView.dequeueReusableCell("message", indexPath));
                                cell->configure(message);
                                return cell;
                            } };
@@ -98,7 +131,7 @@ void tableApplyFirstSnapshot(benchmark::State& state)
     int live = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fixture = std::make_unique<TableFixture>();
+        auto fixture = std::make_unique<TableFixture<>>();
         state.ResumeTiming();
         fixture->dataSource.apply(snapshot, false);
         state.PauseTiming();
@@ -111,7 +144,7 @@ void tableApplyFirstSnapshot(benchmark::State& state)
 
 void tableApplyOneChanged(benchmark::State& state)
 {
-    TableFixture fixture;
+    TableFixture<> fixture;
     QList<Message> items = messages(int(state.range(0)));
     fixture.dataSource.apply(snapshotOf(items), false);
     for (auto _ : state) {
@@ -121,9 +154,10 @@ void tableApplyOneChanged(benchmark::State& state)
     state.counters["live_row_widgets"] = fixture.liveRowWidgets();
 }
 
-void tableScrollTopToBottom(benchmark::State& state)
+template <class Cell>
+void scrollTopToBottom(benchmark::State& state)
 {
-    TableFixture fixture;
+    TableFixture<Cell> fixture;
     fixture.dataSource.apply(snapshotOf(messages(int(state.range(0)))), false);
     int mostLive = 0;
     for (auto _ : state) {
@@ -134,10 +168,22 @@ void tableScrollTopToBottom(benchmark::State& state)
             offset += viewSize.height() / 2;
             fixture.table.setContentOffset(QPoint(0, offset));
             fixture.table.viewport()->repaint();
+            // As an event loop would between steps; undelivered events would pile up for the run.
+            QCoreApplication::sendPostedEvents();
             mostLive = std::max(mostLive, fixture.liveRowWidgets());
         }
     }
     state.counters["most_live_row_widgets"] = mostLive;
+}
+
+void tableScrollTopToBottom(benchmark::State& state)
+{
+    scrollTopToBottom<MessageCell>(state);
+}
+
+void tableScrollPaintedRowsTopToBottom(benchmark::State& state)
+{
+    scrollTopToBottom<PaintedMessageCell>(state);
 }
 
 // MARK: - The reference: a list view painting every row itself
@@ -235,6 +281,8 @@ void listScrollTopToBottom(benchmark::State& state)
             value += viewSize.height() / 2;
             bar->setValue(value);
             fixture.view.viewport()->repaint();
+            // As an event loop would between steps, as for the table.
+            QCoreApplication::sendPostedEvents();
         }
     }
 }
@@ -244,6 +292,7 @@ void listScrollTopToBottom(benchmark::State& state)
 BENCHMARK(tableApplyFirstSnapshot)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableApplyOneChanged)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tableScrollTopToBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tableScrollPaintedRowsTopToBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(listResetModel)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(listChangeOneRow)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(listScrollTopToBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

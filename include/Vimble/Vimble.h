@@ -17,4 +17,23 @@ namespace vimble {
 /// The library's version, "major.minor.patch".
 VIMBLE_EXPORT const char* version();
 
+/// The library as a host application sees it. The host passes nothing: the library registers the
+/// device on its own and talks to the service it was built for. Call it on the thread of the
+/// host's QApplication, once that exists.
+class VIMBLE_EXPORT Vimble {
+public:
+    /// The one entry object; made on first use, which also opens the local store's manager and
+    /// keeps this device's identifier in the keychain when none is kept yet.
+    static Vimble& shared();
+
+    /// Does what the first use of `shared()` does; every entry object acts on the shared one's
+    /// state, so the host never needs one of its own.
+    Vimble();
+
+    /// Opens the library's screens in a window over the host's top window or screen.
+    void show();
+    /// Closes what `show()` opened, while it is still open; otherwise does nothing.
+    void dismiss();
+};
+
 } // namespace vimble

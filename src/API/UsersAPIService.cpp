@@ -83,8 +83,7 @@ void UsersAPIService::processGetUsersResult(const NetworkResult& result,
 {
     processRequest<APIUsers>(result, decoder_, std::move(failureHandler), std::move(handlerCompletion),
                              [this, completion](const APIUsers& list) {
-                                 for (const APIUser& user : list.users)
-                                     accountDataProvider_->update(user, storage_);
+                                 accountDataProvider_->updateAll(list.users, storage_);
                                  if (completion)
                                      completion(list);
                              });

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Bundle.h"
 
 #include <QJsonValue>
+#include <QTextBoundaryFinder>
 
 namespace vimble {
 
@@ -17,6 +18,15 @@ std::optional<QString> textEntry(const Bundle& bundle, const char* key)
 }
 
 } // namespace
+
+int graphemeCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
 
 std::optional<QString> displayName(const Bundle& bundle)
 {

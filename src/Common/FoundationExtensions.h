@@ -56,6 +56,10 @@ QList<T> toArray(const QVariantList& set)
     return result;
 }
 
+/// How many characters a person sees in `text`: grapheme clusters, so an emoji with its modifiers
+/// or a letter with combining marks counts once. Text limits count this way.
+int graphemeCount(const QString& text);
+
 /// "CFBundleDisplayName", else "CFBundleName"; none unless one of them holds a text.
 std::optional<QString> displayName(const Bundle& bundle);
 /// "CFBundleShortVersionString" when it holds a text.

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QIcon>
+#include <QString>
+
+#include <optional>
+
 namespace vimble {
+
+class NetworkError;
 
 /// The empty or error state a screen can show over its list.
 enum class StubType {
@@ -13,5 +20,13 @@ enum class StubType {
     noTopMessages,
     noMyMessages,
 };
+
+/// The text under the stub's image, in the current language; always present.
+std::optional<QString> description(StubType type);
+/// The stub's picture from the bundle; `noContent` has an empty one, which draws nothing.
+QIcon image(StubType type);
+bool showRetryButton(StubType type);
+/// The stub for a failure: no connection and server trouble have their own, the rest show no content.
+StubType stubType(const NetworkError& error);
 
 } // namespace vimble

@@ -1,5 +1,6 @@
 #include "Common/ViewExtensions.h"
 
+#include "Common/FoundationExtensions.h"
 #include "Platform/Foundation/Console.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Ui/Button.h"
@@ -7,9 +8,9 @@
 #include "Platform/Ui/ViewLayer.h"
 #include "Platform/Ui/ViewPin.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QTransform>
 #include <QVariantMap>
 #include <QWidget>
@@ -19,15 +20,6 @@ namespace vimble {
 namespace {
 
 const QString notInHierarchy = QStringLiteral("The view is not in the current view hierarchy");
-
-int graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 /// Reads hexadecimal digits the way the platform's scanner does: leading white space and one
 /// "0X" are skipped, then as many digits as follow. Leaves `value` alone when no digit is read.
@@ -121,6 +113,33 @@ QColor borderColor(const QWidget& view)
 void setBorderColor(QWidget& view, const std::optional<QColor>& color)
 {
     ViewLayer::of(view).setBorderColor(color);
+}
+
+// MARK: - Plain looks
+
+void fillBackground(QWidget& view, const std::optional<QColor>& color)
+{
+    QPalette palette = view.palette();
+    for (const auto role : { QPalette::Window, QPalette::Base })
+        palette.setColor(role, color.value_or(QColor(Qt::transparent)));
+    view.setPalette(palette);
+    view.setAutoFillBackground(color.has_value());
+}
+
+void setTextColor(QWidget& view, const QColor& color)
+{
+    QPalette palette = view.palette();
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, color);
+    view.setPalette(palette);
+}
+
+void showPlainText(QLabel& label, const QString& text)
+{
+    label.setTextFormat(Qt::PlainText);
+    label.setTextInteractionFlags(Qt::NoTextInteraction);
+    label.setOpenExternalLinks(false);
+    label.setText(text);
 }
 
 // MARK: - Hierarchy

@@ -42,14 +42,20 @@ void APIFailureHandler::handleError(const NetworkError& error, RetryHandler retr
         return;
     }
 
-    SessionRenewal::Waiter waiter = [self = shared_from_this(), retryHandler](const SessionRenewal::Outcome& outcome) {
+    // The screen's completion runs once: at once for a refresh, or with a failure shown later.
+    auto pending = std::make_shared<HandleCompletion>(std::move(handleCompletion));
+    HandleCompletion completeOnce = [pending] {
+        if (auto completion = std::exchange(*pending, nullptr))
+            completion();
+    };
+    SessionRenewal::Waiter waiter = [self = shared_from_this(), retryHandler, completeOnce](const SessionRenewal::Outcome& outcome) {
         switch (outcome.status) {
         case SessionRenewal::Outcome::Status::renewed:
             retryHandler();
             break;
         case SessionRenewal::Outcome::Status::failed:
             // Shown, never sent again: a renewal refused with 401 must not start another.
-            self->handleError(*outcome.error, {}, {});
+            self->handleError(*outcome.error, {}, completeOnce);
             break;
         case SessionRenewal::Outcome::Status::ended:
             break;
@@ -58,8 +64,8 @@ void APIFailureHandler::handleError(const NetworkError& error, RetryHandler retr
 
     if (const auto running = renewal_.running()) {
         renewal_.wait(std::move(waiter));
-        if (*running == SessionRenewal::Kind::refresh && handleCompletion)
-            handleCompletion();
+        if (*running == SessionRenewal::Kind::refresh)
+            completeOnce();
         return;
     }
     if (const auto refresh = tokens_.load(Token::refresh)) {
@@ -68,21 +74,21 @@ void APIFailureHandler::handleError(const NetworkError& error, RetryHandler retr
                            service->refreshToken(RefreshTokenRequest { token }, std::move(sink),
                                                  [renewed](const APITokens&) { renewed(); });
                        });
-        if (handleCompletion)
-            handleCompletion();
+        completeOnce();
         return;
     }
     const auto uid = identity_.load(UserDeviceData::uid);
     const auto deviceId = identity_.load(UserDeviceData::deviceId);
-    if (uid && deviceId) {
-        renewal_.start(SessionRenewal::Kind::restore, std::move(waiter),
-                       [service = authAPIService_, request = RestoreRequest { uid->value, deviceId->value }](
-                           auto sink, auto renewed) {
-                           service->restore(request, std::move(sink),
-                                            [renewed](const APIAccountHolder&) { renewed(); }, {});
-                       });
+    if (!uid || !deviceId) {
+        // No session to renew: the screen hears of the 401 like of any other failure.
+        show(error, completeOnce);
+        return;
     }
-    // Without a refresh token or a whole identity there is no session to renew.
+    renewal_.start(SessionRenewal::Kind::restore, std::move(waiter),
+                   [service = authAPIService_, request = RestoreRequest { uid->value, deviceId->value }](auto sink,
+                                                                                                      auto renewed) {
+                       service->restore(request, std::move(sink), [renewed](const APIAccountHolder&) { renewed(); }, {});
+                   });
 }
 
 void APIFailureHandler::show(const NetworkError& error, HandleCompletion handleCompletion)

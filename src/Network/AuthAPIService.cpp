@@ -84,17 +84,12 @@ void AuthAPIService::processRegisterResult(const NetworkResult& result, std::sha
     if (const NetworkError* error = result.error()) {
         if (!failureHandler)
             return;
-        APIFailureHandable::RetryHandler retryHandler;
-        if (canRetry(result)) {
-            retryHandler = [this, alive = lifetime(), result, failureHandler, handlerCompletion, completion] {
-                if (alive.expired())
-                    return;
-                retry(result, [this, failureHandler, handlerCompletion, completion](NetworkResult next) {
-                    processRegisterResult(next, failureHandler, handlerCompletion, completion);
-                });
-            };
-        }
-        failureHandler->handleError(*error, std::move(retryHandler), handle);
+        failureHandler->handleError(*error,
+                                    retryHandler(result,
+                                                 [this, failureHandler, handlerCompletion, completion](NetworkResult next) {
+                                                     processRegisterResult(next, failureHandler, handlerCompletion, completion);
+                                                 }),
+                                    handle);
         return;
     }
     auto decoded = decoder_.decode<APIAccountHolder>(result.successValue()->data.get());
@@ -144,7 +139,9 @@ void AuthAPIService::processRefreshTokenResult(const NetworkResult& result,
                 closeLibrary_();
                 return;
             }
-            restore(RestoreRequest { uid->value, deviceId->value }, nullptr,
+            // The restore's own failure goes to the refresh's handler, so the screen that waits
+            // hears of it instead of nothing.
+            restore(RestoreRequest { uid->value, deviceId->value }, failureHandler,
                     [completion](const APIAccountHolder& holder) {
                         if (completion)
                             completion(holder.tokens);

@@ -49,9 +49,8 @@ public:
     /// Nothing happens when it cannot be sent again.
     void retry(const NetworkResult& failed, Completion completion)
     {
-        const auto& call = failed.call();
-        if (call && call->canRetry())
-            call->retry(whileAlive(std::move(completion)));
+        if (auto handler = retryHandler(failed, std::move(completion)))
+            handler();
     }
 
     /// Decodes a success into `Record` for `completion`; hands a failure to the failure handler,
@@ -65,18 +64,13 @@ public:
         if (const NetworkError* error = result.error()) {
             if (!failureHandler)
                 return;
-            APIFailureHandable::RetryHandler retryHandler;
-            if (canRetry(result)) {
-                retryHandler = [this, alive = std::weak_ptr<int>(lifetime_), result, decoder = &decoder,
-                                failureHandler, handlerCompletion, completion] {
-                    if (alive.expired())
-                        return;
-                    retry(result, [this, decoder, failureHandler, handlerCompletion, completion](NetworkResult next) {
-                        processRequest<Record>(next, *decoder, failureHandler, handlerCompletion, completion);
-                    });
-                };
-            }
-            failureHandler->handleError(*error, std::move(retryHandler), handle);
+            failureHandler->handleError(
+                *error,
+                retryHandler(result,
+                             [this, decoder = &decoder, failureHandler, handlerCompletion, completion](NetworkResult next) {
+                                 processRequest<Record>(next, *decoder, failureHandler, handlerCompletion, completion);
+                             }),
+                handle);
             return;
         }
         auto decoded = decoder.template decode<Record>(result.successValue()->data.get());
@@ -101,25 +95,16 @@ public:
         }
         if (!failureHandler)
             return;
-        APIFailureHandable::RetryHandler retryHandler;
-        if (canRetry(result)) {
-            retryHandler = [this, alive = std::weak_ptr<int>(lifetime_), result, failureHandler, handlerCompletion,
-                            completion] {
-                if (alive.expired())
-                    return;
-                retry(result, [this, failureHandler, handlerCompletion, completion](NetworkResult next) {
-                    processRequest(next, failureHandler, handlerCompletion, completion);
-                });
-            };
-        }
-        failureHandler->handleError(*error, std::move(retryHandler), handleCompletion(failureHandler, handlerCompletion));
+        failureHandler->handleError(*error,
+                                    retryHandler(result,
+                                                 [this, failureHandler, handlerCompletion, completion](NetworkResult next) {
+                                                     processRequest(next, failureHandler, handlerCompletion, completion);
+                                                 }),
+                                    handleCompletion(failureHandler, handlerCompletion));
     }
 
 protected:
     NetworkManager& networkManager() const { return networkManager_; }
-    /// Expires when the service is destroyed.
-    std::weak_ptr<int> lifetime() const { return lifetime_; }
-
     /// Wraps `completion` so that it runs only while this service exists.
     Completion whileAlive(Completion completion) const
     {
@@ -129,7 +114,16 @@ protected:
         };
     }
 
-    static bool canRetry(const NetworkResult& result) { return result.call() && result.call()->canRetry(); }
+    /// Sends the call behind `failed` again when run, even once this service is gone, so that
+    /// what the user did still reaches the service; the answer goes to `next` only while the
+    /// service exists. Empty when the call cannot be sent again.
+    APIFailureHandable::RetryHandler retryHandler(const NetworkResult& failed, Completion next) const
+    {
+        const auto& call = failed.call();
+        if (!call || !call->canRetry())
+            return {};
+        return [call, next = whileAlive(std::move(next))] { call->retry(next); };
+    }
 
     static APIFailureHandable::HandleCompletion handleCompletion(const std::shared_ptr<APIFailureHandable>& handler,
                                                                  const HandlerCompletion& handlerCompletion)

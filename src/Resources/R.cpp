@@ -47,6 +47,10 @@ const std::vector<NibCheck>& nibChecks()
         { QStringLiteral("ProfilePhotoTableHeaderView"),
           { QStringLiteral("camera") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/blue") } },
+        { QStringLiteral("ProfileTopicNotificationTableCell"),
+          {},
+          { QStringLiteral("VimbleColors/separator.gray"), QStringLiteral("VimbleColors/white.gradieint.clear"),
+            QStringLiteral("VimbleColors/white.gradient.middle.clear") } },
         { QStringLiteral("RepliesView"),
           { QStringLiteral("cross"), QStringLiteral("send") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/blue"),
@@ -71,14 +75,15 @@ const std::vector<NibCheck>& nibChecks()
     return checks;
 }
 
-std::optional<ResourceCheckError> check(const Bundle& bundle, const NibCheck& nib)
+// Without a bundle nothing loads, so the first test fails.
+std::optional<ResourceCheckError> check(const Bundle* bundle, const NibCheck& nib)
 {
     for (const QString& image : nib.images) {
-        if (!AssetCatalog::image(bundle, image))
+        if (!bundle || !AssetCatalog::image(*bundle, image))
             return ResourceCheckError(checkMessage("Image", image, nib.nib));
     }
     for (const QString& color : nib.colors) {
-        if (!AssetCatalog::color(bundle, color))
+        if (!bundle || !AssetCatalog::color(*bundle, color))
             return ResourceCheckError(checkMessage("Color", color, nib.nib));
     }
     return std::nullopt;
@@ -100,7 +105,7 @@ Locale applicationLocale()
     return locale;
 }
 
-std::optional<ResourceCheckError> checkNamed(const Bundle& bundle, QStringView name)
+std::optional<ResourceCheckError> checkNamed(const Bundle* bundle, QStringView name)
 {
     for (const NibCheck& nib : nibChecks()) {
         if (nib.nib == name)
@@ -109,7 +114,7 @@ std::optional<ResourceCheckError> checkNamed(const Bundle& bundle, QStringView n
     return std::nullopt;
 }
 
-std::optional<ResourceCheckError> checkAll(const Bundle& bundle)
+std::optional<ResourceCheckError> checkAll(const Bundle* bundle)
 {
     for (const NibCheck& nib : nibChecks()) {
         if (auto error = check(bundle, nib))
@@ -180,11 +185,10 @@ std::optional<ResourceCheckError> R_::validate()
 
 std::optional<ResourceCheckError> R_::nib::validate()
 {
-    const auto bundle = libraryBundle();
-    return bundle ? checkAll(*bundle) : std::nullopt;
+    return checkAll(libraryBundle().get());
 }
 
-std::optional<ResourceCheckError> R_::nib::validate(const Bundle& bundle)
+std::optional<ResourceCheckError> R_::nib::validate(const Bundle* bundle)
 {
     return checkAll(bundle);
 }
@@ -192,10 +196,9 @@ std::optional<ResourceCheckError> R_::nib::validate(const Bundle& bundle)
 #define VIMBLE_NIB_CHECK_DEFINITION(Name) \
     std::optional<ResourceCheckError> R_::nib::Name##_::validate() \
     { \
-        const auto bundle = libraryBundle(); \
-        return bundle ? checkNamed(*bundle, u"" #Name) : std::nullopt; \
+        return checkNamed(libraryBundle().get(), u"" #Name); \
     } \
-    std::optional<ResourceCheckError> R_::nib::Name##_::validate(const Bundle& bundle) \
+    std::optional<ResourceCheckError> R_::nib::Name##_::validate(const Bundle* bundle) \
     { \
         return checkNamed(bundle, u"" #Name); \
     }
@@ -205,6 +208,7 @@ VIMBLE_NIB_CHECK_DEFINITION(CreateTopicView)
 VIMBLE_NIB_CHECK_DEFINITION(MessageTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(ProfileITextInputTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(ProfilePhotoTableHeaderView)
+VIMBLE_NIB_CHECK_DEFINITION(ProfileTopicNotificationTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(RepliesView)
 VIMBLE_NIB_CHECK_DEFINITION(TopicDetailView)
 VIMBLE_NIB_CHECK_DEFINITION(TopicEditTableCell)

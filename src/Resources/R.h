@@ -103,7 +103,8 @@ public:
 #define VIMBLE_NIB_CHECK \
     /* Tests that the images and colours the layout names load from the library's bundle. */ \
     static std::optional<ResourceCheckError> validate(); \
-    static std::optional<ResourceCheckError> validate(const Bundle& bundle);
+    /* The same against `bundle`; none (a missing bundle) fails at the first test. */ \
+    static std::optional<ResourceCheckError> validate(const Bundle* bundle);
 
 /// The layouts' descriptors and the check of the assets they name. (The C++ spelling of the
 /// catalogue's second holder: names may not begin with an underscore and a capital.)
@@ -118,7 +119,7 @@ struct R_ {
         VIMBLE_NIB_DESCRIPTOR(MessageTableCell, CellNibRef<MessageTableCell>) VIMBLE_NIB_CHECK };
         VIMBLE_NIB_DESCRIPTOR(ProfileITextInputTableCell, CellNibRef<ProfileITextInputTableCell>) VIMBLE_NIB_CHECK };
         VIMBLE_NIB_DESCRIPTOR(ProfilePhotoTableHeaderView, NibRef<QWidget>) VIMBLE_NIB_CHECK };
-        VIMBLE_NIB_DESCRIPTOR(ProfileTopicNotificationTableCell, CellNibRef<ProfileTopicNotificationTableCell>) };
+        VIMBLE_NIB_DESCRIPTOR(ProfileTopicNotificationTableCell, CellNibRef<ProfileTopicNotificationTableCell>) VIMBLE_NIB_CHECK };
         VIMBLE_NIB_DESCRIPTOR(ProfileView, NibRef<QWidget>) };
         VIMBLE_NIB_DESCRIPTOR(RepliesNavigationView, NibRef<QWidget>) };
         VIMBLE_NIB_DESCRIPTOR(RepliesView, NibRef<QWidget>) VIMBLE_NIB_CHECK };
@@ -134,7 +135,8 @@ struct R_ {
 
         /// Runs the ten layout checks in order; the first failure ends the run.
         static std::optional<ResourceCheckError> validate();
-        static std::optional<ResourceCheckError> validate(const Bundle& bundle);
+        /// The same against `bundle`; none (a missing bundle) fails at the very first test.
+        static std::optional<ResourceCheckError> validate(const Bundle* bundle);
     };
 
     static std::optional<ResourceCheckError> validate();

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <unicode/casemap.h>
+#include <unicode/stringoptions.h>
+
 namespace vimble {
 
 namespace {
@@ -80,7 +83,18 @@ QString capitalizingFirstLetter(const QString& text)
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     const qsizetype end = graphemes.toNextBoundary();
     const qsizetype length = end > 0 ? end : 1;
-    return text.left(length).toUpper() + text.mid(length);
+    // Title case, which is not upper case: "ß" becomes "Ss", "ǆ" becomes "ǅ", "ﬁ" becomes "Fi".
+    const QString first = text.left(length);
+    QString titled(first.size() * 3 + 4, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t size = icu::CaseMap::toTitle(
+        "", U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT, nullptr,
+        reinterpret_cast<const char16_t*>(first.utf16()), int32_t(first.size()), reinterpret_cast<char16_t*>(titled.data()),
+        int32_t(titled.size()), nullptr, status);
+    if (U_FAILURE(status))
+        return first.toUpper() + text.mid(length);
+    titled.truncate(size);
+    return titled + text.mid(length);
 }
 
 void capitalizeFirstLetter(QString& text)

@@ -1,5 +1,6 @@
 #include "Common/AppConstants.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/BundleRegistry.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -68,7 +69,10 @@ TEST(AppConstants, TimeZoneIsASnapshotOfTheFirstRead)
 TEST(AppConstants, FixedTextsAndVersionText)
 {
     EXPECT_EQ(AppConstants::operationSystem(), "ios");
-    EXPECT_EQ(AppConstants::bundleIdentifier(), VIMBLE_TEST_BUNDLE_ID);
+    // The library finds its own resources by this identifier.
+    const auto bundle = BundleRegistry::shared().bundle(AppConstants::bundleIdentifier());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->path(), QStringLiteral(":/vimble"));
 
     const std::vector<std::pair<QJsonObject, QString>> cases {
         { { { "CFBundleShortVersionString", "1.4" }, { "CFBundleVersion", "27" } }, "1.4 (27)" },

@@ -3,7 +3,12 @@
 #include "Platform/Foundation/Locale.h"
 #include "Resources/Localizations.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <iostream>
 
 using namespace vimble;
 using namespace std::chrono;
@@ -149,9 +154,26 @@ TEST_F(DatesTest, MovesAndMakesCalendarDays)
     EXPECT_EQ(dates.from(2021, 2, 30), std::nullopt);
 }
 
-TEST(DatesShared, DisplaysInTheZoneOfTheFirstRead)
+// Run in a child process by the next test, in the zone it chooses.
+TEST(DatesShared, DISABLED_PrintTimeOfDay)
 {
-    const QDateTime date = QDateTime(QDate(2021, 3, 5), QTime(14, 7), QTimeZone::utc());
-    EXPECT_EQ(Dates::shared().toString(date, Dates::FormatterType::hourAndMinute),
-              date.toTimeZone(Clock::system().timeZone()).toString(QStringLiteral("HH:mm")));
+    const QDateTime date(QDate(2021, 3, 5), QTime(14, 7), QTimeZone::utc());
+    std::cout << "TIME:" << Dates::shared().toString(date, Dates::FormatterType::hourAndMinute).toStdString()
+              << std::endl;
+}
+
+TEST(DatesShared, DisplaysInTheSystemZone)
+{
+    // A zone far from UTC and without summer time, so no other zone gives the same text.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Kolkata"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                { "--gtest_also_run_disabled_tests", "--gtest_filter=DatesShared.DISABLED_PrintTimeOfDay" });
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    const auto match = QRegularExpression(QStringLiteral("TIME:(\\S+)")).match(output);
+    ASSERT_TRUE(match.hasMatch()) << output.toStdString();
+    EXPECT_EQ(match.captured(1), QStringLiteral("19:37"));
 }

@@ -37,6 +37,25 @@ TEST(SetExtensions, ToArrayKeepsOnlyElementsOfTheRequestedTypeInOrder)
     EXPECT_TRUE(toArray<QUrl>(mixed).isEmpty());
 }
 
+TEST(StringExtensions, GraphemeCountIsWhatAPersonSeesNotUtf16Units)
+{
+    const struct {
+        QString text;
+        int count;
+    } cases[] {
+        { QString(), 0 },
+        { QStringLiteral("abc"), 3 },
+        { QStringLiteral("e\u0301"), 1 },                                   // letter and combining accent
+        { QStringLiteral("\U0001F44D\U0001F3FD"), 1 },                     // thumbs up with a skin tone
+        { QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1 }, // a family joined by ZWJ
+        { QStringLiteral("\U0001F1F7\U0001F1FA"), 1 },                     // a flag
+        { QStringLiteral("a\r\nb"), 3 },
+        { QStringLiteral("\u0451\u0436"), 2 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(graphemeCount(c.text), c.count) << c.text.toStdString();
+}
+
 TEST(BundleExtensions, InformationEntriesMustHoldTexts)
 {
     auto named = Bundle::withInfo({ { "CFBundleName", "Host" }, { "CFBundleShortVersionString", "3.1" } });

@@ -7,7 +7,6 @@
 #include "API/TopicsAPIService.h"
 #include "API/UsersAPIService.h"
 #include "Common/AppConstants.h"
-#include "Network/APIFailureHandler.h"
 #include "Network/AuthAPIService.h"
 #include "Network/SessionRenewal.h"
 #include "Network/ViewAlertAction.h"
@@ -17,6 +16,7 @@
 #include "Persistance/Core/DataProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Presentation/Navigation/FailureHandlerFactory.h"
 #include "devservice/DevService.h"
 #include "devservice/ServiceControl.h"
 
@@ -122,13 +122,16 @@ public:
 
     void expireAccessToken() { now_ += options_.tokenLifetimeSeconds * 1000 + 1; }
 
-    /// A failure handler of its own per call, as each screen passes one.
+    /// Failure handlers over this session, as the screens' cores make them.
+    FailureHandlerFactory failureHandlers() { return { auth, &tokens, &identity, &renewal }; }
+
+    /// A failure handler of its own per call, as each screen passes one; what it shows is recorded.
     Handler failureHandler()
     {
         auto action = std::make_shared<ViewAlertAction>(screen, [this](const NetworkError& error) {
             shown.push_back(error.kind());
         });
-        return std::make_shared<APIFailureHandler>(screen, action, auth, tokens, identity, renewal);
+        return failureHandlers().make(screen, action);
     }
 
     /// Makes one call and waits for its answer; none when it failed or never came.

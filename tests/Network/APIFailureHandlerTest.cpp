@@ -159,7 +159,7 @@ TEST_F(APIFailureHandlerTest, A401WithOnlyAnIdentityRestoresAndNeverCallsTheHand
     EXPECT_EQ(handles, 0);
 }
 
-TEST_F(APIFailureHandlerTest, A401WithoutASessionOnlyStopsTheSpinner)
+TEST_F(APIFailureHandlerTest, A401WithoutASessionIsShownAsUnauthorized)
 {
     identity.save({ "DEVICE" }, UserDeviceData::deviceId);
 
@@ -167,8 +167,9 @@ TEST_F(APIFailureHandlerTest, A401WithoutASessionOnlyStopsTheSpinner)
 
     EXPECT_EQ(screen->spinnerStops, 1);
     EXPECT_TRUE(auth->calls.empty());
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(handles + retries, 0);
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::unauthorized });
+    EXPECT_EQ(handles, 1);
+    EXPECT_EQ(retries, 0);
 }
 
 TEST_F(APIFailureHandlerTest, A401ThatCannotBeSentAgainIsShownInsteadOfRenewingAgain)
@@ -201,9 +202,32 @@ TEST_F(APIFailureHandlerTest, ARenewalThatFailsIsShownAndNothingIsResent)
     }
 }
 
-TEST_F(APIFailureHandlerTest, ConcurrentFailuresShareOneRenewalAndEachResendsItsOwnCall)
+namespace {
+
+struct JoinCase {
+    const char* renewal;
+    /// How often the handle completion of each failed call runs.
+    int handles;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os)
 {
-    tokens.save({ "refresh-1" }, Token::refresh);
+    *os << c.renewal;
+}
+
+class JoiningARenewalTest : public APIFailureHandlerTest, public ::testing::WithParamInterface<JoinCase> { };
+
+} // namespace
+
+TEST_P(JoiningARenewalTest, ConcurrentFailuresShareOneRenewalAndEachResendsItsOwnCall)
+{
+    const JoinCase& c = GetParam();
+    if (qstrcmp(c.renewal, "refresh") == 0) {
+        tokens.save({ "refresh-1" }, Token::refresh);
+    } else {
+        identity.save({ "uid-1" }, UserDeviceData::uid);
+        identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+    }
     auto otherScreen = std::make_shared<FakeScreen>();
     int otherRetries = 0;
     int otherHandles = 0;
@@ -212,15 +236,25 @@ TEST_F(APIFailureHandlerTest, ConcurrentFailuresShareOneRenewalAndEachResendsIts
     handler(otherScreen)->handleError(NetworkError::unauthorized(), [&] { ++otherRetries; }, [&] { ++otherHandles; });
 
     ASSERT_EQ(auth->calls.size(), 1u);
-    EXPECT_EQ(otherHandles, 1);
+    EXPECT_EQ(auth->calls[0].kind, c.renewal);
+    // A call that joins runs its handle completion as the call that started the renewal does.
+    EXPECT_EQ(handles, c.handles);
+    EXPECT_EQ(otherHandles, c.handles);
     auth->succeed();
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(otherRetries, 1);
+    EXPECT_EQ(otherHandles, c.handles);
+    EXPECT_EQ(otherScreen->spinnerStops, 1);
 
     // The renewal is over: the next 401 renews again.
     handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
     EXPECT_EQ(auth->calls.size(), 1u);
 }
+
+// A refresh lets the screen go on at once; a restore never runs the handle completion.
+INSTANTIATE_TEST_SUITE_P(Renewals, JoiningARenewalTest,
+                         ::testing::Values(JoinCase { "refresh", 1 }, JoinCase { "restore", 0 }),
+                         [](const auto& info) { return std::string(info.param.renewal); });
 
 TEST_F(APIFailureHandlerTest, ConcurrentFailuresAllSeeAFailedRenewal)
 {

@@ -11,35 +11,37 @@ namespace {
 
 using NetworkManagerTest = NetworkFixture;
 
-std::optional<Kind> expectedForStatus(int status)
-{
-    if (status >= 200 && status <= 300)
-        return std::nullopt;
-    if (status == 404)
-        return Kind::noData;
-    if (status == 401)
-        return Kind::unauthorized;
-    return Kind::somethingWasWrong;
-}
-
 } // namespace
 
 TEST_F(NetworkManagerTest, MapsEveryStatusByTheTable)
 {
-    for (int status : { 199, 200, 204, 299, 300, 301, 302, 400, 401, 403, 404, 409, 500, 503 }) {
-        SCOPED_TRACE(status);
-        const QString path = QStringLiteral("/status/%1").arg(status);
+    struct Case {
+        int status;
+        std::optional<Kind> error; // none for a success
+    };
+    const Case cases[] {
+        { 199, Kind::somethingWasWrong }, { 200, std::nullopt },
+        { 204, std::nullopt },            { 299, std::nullopt },
+        { 300, std::nullopt },            { 301, Kind::somethingWasWrong },
+        { 302, Kind::somethingWasWrong }, { 400, Kind::somethingWasWrong },
+        { 401, Kind::unauthorized },      { 403, Kind::somethingWasWrong },
+        { 404, Kind::noData },            { 409, Kind::somethingWasWrong },
+        { 500, Kind::somethingWasWrong }, { 503, Kind::somethingWasWrong },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const QString path = QStringLiteral("/status/%1").arg(c.status);
         // A standing reply, because the client may ask again after an informational answer.
-        server.respond("GET", path, ScriptedReply::withStatus(status, status == 204 ? "" : "{}"));
+        server.respond("GET", path, ScriptedReply::withStatus(c.status, c.status == 204 ? "" : "{}"));
         Results results;
 
         manager().request(endpoint(path.mid(1)), results.completion());
 
         ASSERT_TRUE(results.waitForCount(1));
         EXPECT_EQ(results.received.size(), 1u);
-        EXPECT_EQ(results.lastErrorKind(), expectedForStatus(status));
+        EXPECT_EQ(results.lastErrorKind(), c.error);
         if (const auto* success = results.last().successValue())
-            EXPECT_EQ(success->statusCode, status);
+            EXPECT_EQ(success->statusCode, c.status);
     }
 }
 
@@ -131,9 +133,11 @@ TEST_F(NetworkManagerTest, OfflineRefusesAtOnceAndSendsNothing)
         EXPECT_FALSE(handle.has_value());
         ASSERT_EQ(results.received.size(), 1u);
         EXPECT_EQ(results.lastErrorKind(), Kind::notConnected);
+        // Checked while the result is still held: a stored call would stay stored until then.
+        EXPECT_EQ(storage.count(), 0u);
+        scheduler.advance(1s);
+        EXPECT_EQ(results.received.size(), 1u);
     }
-    scheduler.advance(1s);
-    EXPECT_EQ(storage.count(), 0u);
     EXPECT_EQ(server.requestCount(), 0u);
 }
 

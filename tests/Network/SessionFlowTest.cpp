@@ -1,14 +1,4 @@
-#include "Network/APIFailureHandler.h"
-#include "Network/AuthAPIService.h"
-#include "Network/RetriableAPIService.h"
-#include "Network/SessionRenewal.h"
-#include "Network/ViewAlertAction.h"
-#include "Persistance/Core/AccountHolderStorage.h"
-#include "Persistance/Core/CoreDataService.h"
-#include "Platform/Foundation/KeyedDecoder.h"
-
-#include "support/FakeScreen.h"
-#include "support/NetworkTestSupport.h"
+#include "SessionTestSupport.h"
 
 #include <QUrlQuery>
 
@@ -16,106 +6,7 @@ using namespace vimble;
 using namespace vimble::test;
 using Kind = NetworkError::Kind;
 
-namespace {
-
-struct Item {
-    static constexpr const char* recordName = "Item";
-    QString name;
-    static Item decode(KeyedDecoder& container) { return { container.text(QStringLiteral("name")) }; }
-};
-
-// A service of the tests' own: one endpoint definition whose calls differ only in their query.
-class ItemsService final : public RetriableAPIService<TestAPI> {
-public:
-    using RetriableAPIService::RetriableAPIService;
-
-    void load(const QString& page, std::shared_ptr<APIFailureHandable> failureHandler,
-              HandlerCompletion handlerCompletion, std::function<void(Item)> completion)
-    {
-        TestAPI api;
-        api.relativePath = QStringLiteral("v1/items");
-        api.work = HttpTask::query({ { "page", page } });
-        request = api;
-        execute([this, failureHandler, handlerCompletion, completion](NetworkResult result) {
-            processRequest<Item>(result, decoder_, failureHandler, handlerCompletion, completion);
-        });
-    }
-
-private:
-    NetworkDecoder decoder_;
-};
-
-class FakeAccountHolder final : public AccountHolderStorage {
-public:
-    std::optional<qint64> accountHolderId() const override { return id; }
-    void setAccountHolderId(std::optional<qint64> value) override { id = value; }
-    std::optional<qint64> id;
-};
-
-class RecordingUsers final : public APIDataUpdatable<APIUser> {
-public:
-    void update(const APIUser& with, CoreDataService&) const override { users.push_back(with); }
-    mutable std::vector<APIUser> users;
-};
-
-QByteArray accountHolderJson(const QString& access, const QString& refresh, const QString& uid = "uid-1")
-{
-    return QStringLiteral(R"({"user":{"id":42,"updatedAt":1600000000000,"createdAt":1500000000000,"uid":"%1","role":0},
-                              "tokens":{"accessToken":"%2","refreshToken":"%3"}})")
-        .arg(uid, access, refresh)
-        .toUtf8();
-}
-
-QByteArray tokensJson(const QString& access, const QString& refresh)
-{
-    return QStringLiteral(R"({"accessToken":"%1","refreshToken":"%2"})").arg(access, refresh).toUtf8();
-}
-
-class SessionFlowTest : public NetworkFixture {
-protected:
-    AuthAPIService::Environment environment()
-    {
-        return { .networkManager = &manager(),
-                 .tokens = &tokens,
-                 .identity = &identity,
-                 .accountHolder = &accountHolder,
-                 .closeLibrary = [this] { ++closes; } };
-    }
-
-    std::shared_ptr<AuthAPIService> authService()
-    {
-        return std::make_shared<AuthAPIService>(users, storageService, environment());
-    }
-
-    std::shared_ptr<APIFailureHandler> failureHandler()
-    {
-        auto action
-            = std::make_shared<ViewAlertAction>(screen, [this](const NetworkError& error) { shown.push_back(error.kind()); });
-        return std::make_shared<APIFailureHandler>(screen, action, authService(), tokens, identity, renewal);
-    }
-
-    /// Loads one page and collects what reaches the caller.
-    void load(const QString& page)
-    {
-        items.load(page, failureHandler(), [this](auto) { ++handlerCompletions; },
-                   [this](Item item) { loaded.push_back(item.name); });
-    }
-
-    std::vector<RecordedRequest> itemRequests() const { return server.requests("GET", "/v1/items"); }
-
-    std::shared_ptr<RecordingUsers> users = std::make_shared<RecordingUsers>();
-    CoreDataService storageService { nullptr };
-    FakeAccountHolder accountHolder;
-    SessionRenewal renewal;
-    std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
-    ItemsService items { manager() };
-    std::vector<QString> loaded;
-    std::vector<Kind> shown;
-    int handlerCompletions = 0;
-    int closes = 0;
-};
-
-} // namespace
+using SessionFlowTest = SessionFixture;
 
 TEST_F(SessionFlowTest, RegisterStoresTheWholeSession)
 {
@@ -230,23 +121,30 @@ TEST_F(SessionFlowTest, RefreshRefusedWith401WithoutAWholeIdentityClosesAndKeeps
     EXPECT_TRUE(server.requests("POST", "/v1/auth/restore").empty());
 }
 
-TEST_F(SessionFlowTest, ConcurrentFailuresShareOneRefreshAndEachGetsItsOwnAnswerOnce)
+TEST_F(SessionFlowTest, OverlappingFailuresShareOneRefreshAndEachGetsItsOwnAnswerOnce)
 {
     tokens.save({ "old-access" }, Token::access);
     tokens.save({ "old-refresh" }, Token::refresh);
-    // The refresh takes long enough for the second 401 to arrive while it runs.
-    server.respond("POST", "/v1/auth/refresh",
-                   ScriptedReply::json(tokensJson("new-access", "new-refresh")).after(std::chrono::milliseconds(200)));
+    server.respond("POST", "/v1/auth/refresh", ScriptedReply::json(tokensJson("new-access", "new-refresh")).heldBack());
     server.enqueue("GET", "/v1/items", ScriptedReply::withStatus(401));
     server.enqueue("GET", "/v1/items", ScriptedReply::withStatus(401));
     server.enqueue("GET", "/v1/items", ScriptedReply::json(R"({"name":"first answer"})"));
     server.enqueue("GET", "/v1/items", ScriptedReply::json(R"({"name":"second answer"})"));
-    ItemsService second { manager() };
     std::vector<QString> secondLoaded;
+    int secondHandlerCompletions = 0;
 
     load("1");
-    second.load("2", failureHandler(), {}, [&](Item item) { secondLoaded.push_back(item.name); });
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    // The second call goes through the same service, with a handler and a session service of its
+    // own as a screen builds them, and fails while the refresh is held back.
+    items.load("2", failureHandler(), [&](auto) { ++secondHandlerCompletions; },
+               [&](Item item) { secondLoaded.push_back(item.name); });
+    ASSERT_TRUE(waitUntil([&] { return secondHandlerCompletions == 1; }));
+    server.release();
+
     ASSERT_TRUE(waitUntil([&] { return !loaded.empty() && !secondLoaded.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return storage.count() == 0; }));
+    EXPECT_EQ(server.requests("POST", "/v1/auth/refresh").size(), 1u);
     const auto requests = itemRequests();
     ASSERT_EQ(requests.size(), 4u);
     // Each call was sent again as itself, with the renewed token, and got the answer to its own request.
@@ -257,10 +155,8 @@ TEST_F(SessionFlowTest, ConcurrentFailuresShareOneRefreshAndEachGetsItsOwnAnswer
     EXPECT_EQ(QStringList({ firstResent, secondResent }), firstResent == "1" ? QStringList({ "1", "2" }) : QStringList({ "2", "1" }));
     EXPECT_EQ(loaded, std::vector<QString> { firstResent == "1" ? "first answer" : "second answer" });
     EXPECT_EQ(secondLoaded, std::vector<QString> { firstResent == "2" ? "first answer" : "second answer" });
-    EXPECT_EQ(server.requests("POST", "/v1/auth/refresh").size(), 1u);
-    EXPECT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(secondLoaded.size(), 1u);
-    EXPECT_EQ(storage.count(), 0u);
+    EXPECT_EQ(handlerCompletions, 1);
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(SessionFlowTest, ACallStill401AfterTheRenewalIsShownAsUnauthorized)
@@ -298,15 +194,15 @@ TEST_F(SessionFlowTest, AServiceGetsNoResultsOnceItIsGone)
     auto service = std::make_unique<ItemsService>(manager());
     EXPECT_FALSE(service->execute([](NetworkResult) { FAIL(); }).has_value());
 
-    server.respond("GET", "/v1/items", ScriptedReply::json(R"({"name":"late"})").after(std::chrono::milliseconds(100)));
+    server.respond("GET", "/v1/items", ScriptedReply::json(R"({"name":"late"})").heldBack());
     service->load("1", failureHandler(), {}, [](Item) { FAIL(); });
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
     service.reset();
-    // A second call's answer comes after the first one's would have.
-    load("2");
+    server.release();
 
-    ASSERT_TRUE(waitUntil([&] { return !loaded.empty(); }));
-    EXPECT_EQ(storage.count(), 0u);
+    // The call leaves the store once its answer has been dealt with.
+    ASSERT_TRUE(waitUntil([&] { return storage.count() == 0; }));
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(SessionFlowTest, AnAnswerThatDoesNotDecodeIsShownAndNotSentAgain)

@@ -1,6 +1,7 @@
 #include "Common/AppConstants.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/StringsTable.h"
+#include "Platform/Ui/TableView.h"
 #include "Presentation/Common/StubView.h"
 #include "Presentation/Profile/ProfileITextInputTableCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCell.h"
@@ -125,13 +126,23 @@ TEST(Catalogue, EveryImageEntryLoadsAndTheOnlyExtraDrawingIsNoTopics)
 
 TEST(Catalogue, ConstantsAreMadeOnceAndShareTheLibrarysBundle)
 {
-    const ColorAssetRef* seen[2] = {};
-    std::thread first([&] { seen[0] = &*R::color::vimbleColors::grayAplha; });
-    std::thread second([&] { seen[1] = &*R::color::vimbleColors::grayAplha; });
-    first.join();
-    second.join();
-    EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(&*R::nib::topicsView, &*R::nib::topicsView);
+    // Each kind of constant, read from two threads at once and then again, gives one value.
+    const std::vector<std::function<const void*()>> kinds {
+        [] { return static_cast<const void*>(&*R::color::vimbleColors::grayAplha); },
+        [] { return static_cast<const void*>(&*R::image::bell); },
+        [] { return static_cast<const void*>(&*R::string::localizable::vimble_name); },
+        [] { return static_cast<const void*>(&*R::nib::topicsView); },
+        [] { return static_cast<const void*>(&*R::reuseIdentifier::topicTableCell); },
+    };
+    for (const auto& value : kinds) {
+        const void* seen[2] = {};
+        std::thread first([&] { seen[0] = value(); });
+        std::thread second([&] { seen[1] = value(); });
+        first.join();
+        second.join();
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_EQ(value(), seen[0]);
+    }
 
     const auto bundle = R::nib::topicsView->bundle();
     ASSERT_NE(bundle, nullptr);
@@ -164,6 +175,27 @@ TEST(Catalogue, EachStubIsANewView)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first.get(), second.get());
+}
+
+TEST(Catalogue, ATableMakesItsCellsFromARegisteredCellLayout)
+{
+    TableView table;
+    table.registerCell(*R::nib::topicEditTableCell);
+    const QString& identifier = R::reuseIdentifier::topicEditTableCell->identifier();
+
+    auto* cell = qobject_cast<TopicEditTableCell*>(table.dequeueReusableCell(identifier, { 0, 0 }));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->reuseIdentifier(), identifier);
+    EXPECT_EQ(cell->parentWidget(), table.viewport());
+    EXPECT_NE(cell->findChild<QWidget*>(QStringLiteral("takePhotoButton")), nullptr) << "the layout's content came along";
+    auto* second = qobject_cast<TopicEditTableCell*>(table.dequeueReusableCell(identifier, { 0, 1 }));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, cell);
+
+    // A layout whose top-level widget is another cell makes none, so a provider's cast stays safe.
+    const CellNibRef<TopicTableCell> mistyped(R::nib::topicEditTableCell->bundle(), QStringLiteral("TopicEditTableCell"));
+    table.registerCell(mistyped);
+    EXPECT_EQ(table.dequeueReusableCell(QStringLiteral("TopicEditTableCell"), { 0, 0 }), nullptr);
 }
 
 TEST(Catalogue, ALayoutOfAnotherRootTypeGivesNothing)

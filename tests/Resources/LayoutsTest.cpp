@@ -53,7 +53,7 @@ std::set<QString> colors(std::initializer_list<const char*> names)
 
 const std::vector<Outlet> kInputArea {
     { "tableView", "QWidget" },          { "inputContainerStackView", "QWidget" }, { "inputTextView", "QPlainTextEdit" },
-    { "sendButtonContainerStackView", "QWidget" }, { "sendMessageButton", "QPushButton" }, { "editMessageView", "QWidget" },
+    { "sendButtonContainerStackView", "QWidget" }, { "sendMessageButton", "vimble::ShakeButton" }, { "editMessageView", "QWidget" },
     { "scrollToEditMessageButton", "QPushButton" },
 };
 
@@ -71,7 +71,7 @@ const std::vector<LayoutCase>& layoutCases()
         { "CreateTopicView", [] { return R::nib::createTopicView(nullptr); }, "QWidget",
           { { "addPhotoButton", "QPushButton" }, { "topicTitleTextView", "QPlainTextEdit" }, { "symbolsLabel", "QLabel" },
             { "availableSymbolsLabel", "QLabel" }, { "descriptionLabel", "QLabel" }, { "photoSuccessView", "QWidget" },
-            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "QProgressBar" } },
+            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "vimble::SystemActivityIndicator" } },
           { "camera", "createTopicPhoto" }, colors({ "backgorund.gray", "gray", "lightGray", "separator.gray" }) },
         { "MessageTableCell", [] { return R::nib::messageTableCell(nullptr); }, "vimble::MessageTableCell",
           { { "containerView", "QWidget" }, { "messageView", "QWidget" }, { "avatarStackView", "QWidget" },
@@ -83,18 +83,18 @@ const std::vector<LayoutCase>& layoutCases()
           colors({ "message.background.gray", "placeholder.gray", "white.gradieint.clear", "white.gradient.middle.clear" }) },
         { "ProfileITextInputTableCell", [] { return R::nib::profileITextInputTableCell(nullptr); },
           "vimble::ProfileITextInputTableCell",
-          { { "textField", "QLineEdit" }, { "descriptionLabel", "QLabel" }, { "clearTextButton", "QPushButton" } },
+          { { "textField", "vimble::TextField" }, { "descriptionLabel", "QLabel" }, { "clearTextButton", "QPushButton" } },
           { "crossGrayBackground" }, colors({ "backgorund.gray", "gray", "separator.gray" }) },
         { "ProfilePhotoTableHeaderView", [] { return R::nib::profilePhotoTableHeaderView(nullptr); }, "QWidget",
           { { "photoView", "QWidget" }, { "photoImageView", "vimble::ImageView" }, { "photoSuccessView", "QWidget" },
-            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "QProgressBar" }, { "takePhotoButtom", "QPushButton" } },
+            { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "vimble::SystemActivityIndicator" }, { "takePhotoButtom", "QPushButton" } },
           { "camera" }, colors({ "backgorund.gray", "blue" }) },
         { "ProfileTopicNotificationTableCell", [] { return R::nib::profileTopicNotificationTableCell(nullptr); },
           "vimble::ProfileTopicNotificationTableCell",
           { { "avatarContentView", "QWidget" }, { "authorInitialsLabel", "QLabel" }, { "avatarImageView", "vimble::ImageView" },
-            { "topicNameLabel", "QLabel" }, { "topicNotificationSwitch", "QAbstractButton" }, { "topSeparatorView", "QWidget" },
+            { "topicNameLabel", "QLabel" }, { "topicNotificationSwitch", "vimble::Switch" }, { "topSeparatorView", "QWidget" },
             { "middleSeparatorView", "QWidget" }, { "bottomSeparatorView", "QWidget" } },
-          {}, {} },
+          {}, colors({ "separator.gray", "white.gradieint.clear", "white.gradient.middle.clear" }) },
         { "ProfileView", [] { return R::nib::profileView(nullptr); }, "QWidget", { { "tableView", "vimble::TableView" } }, {}, {} },
         { "RepliesNavigationView", [] { return R::nib::repliesNavigationView(nullptr); }, "QWidget",
           { { "contentView", "QWidget" }, { "backroundImageView", "vimble::ImageView" }, { "substrateView", "QWidget" } }, {}, {} },
@@ -114,7 +114,7 @@ const std::vector<LayoutCase>& layoutCases()
           { { "avatarNameView", "QWidget" }, { "authorInitialsLabel", "QLabel" }, { "avatarImageView", "vimble::ImageView" },
             { "topicTitleTextView", "QPlainTextEdit" }, { "symbolsView", "QWidget" }, { "symbolsLabel", "QLabel" },
             { "availableSymbolsLabel", "QLabel" }, { "descriptionView", "QWidget" }, { "descriptionLabel", "QLabel" },
-            { "photoSuccessView", "QWidget" }, { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "QProgressBar" },
+            { "photoSuccessView", "QWidget" }, { "photoSpinnerView", "QWidget" }, { "photoActivityIndicator", "vimble::SystemActivityIndicator" },
             { "takePhotoButton", "QPushButton" } },
           { "camera", "createTopicPhoto" },
           colors({ "backgorund.gray", "gray", "lightGray", "separator.gray", "white.gradieint.clear",
@@ -125,12 +125,12 @@ const std::vector<LayoutCase>& layoutCases()
             { "titleLabel", "QLabel" }, { "filtersStackView", "QWidget" } },
           {}, {} },
         { "TopicSettingsTableCell", [] { return R::nib::topicSettingsTableCell(nullptr); }, "vimble::TopicSettingsTableCell",
-          { { "iconImageView", "vimble::ImageView" }, { "nameLabel", "QLabel" }, { "settingsSwitch", "QAbstractButton" },
+          { { "iconImageView", "vimble::ImageView" }, { "nameLabel", "QLabel" }, { "settingsSwitch", "vimble::Switch" },
             { "topSeparatorView", "QWidget" }, { "middleSeparatorView", "QWidget" }, { "bottomSeparatorView", "QWidget" } },
           { "bell" }, colors({ "separator.gray" }) },
         { "TopicSettingsView", [] { return R::nib::topicSettingsView(nullptr); }, "QWidget",
-          { { "navigationTitleLabel", "QLabel" }, { "cancelButton", "QPushButton" }, { "doneButton", "QPushButton" },
-            { "subscribeButton", "QPushButton" }, { "tableView", "vimble::TableView" } },
+          { { "navigationTitleLabel", "QLabel" }, { "cancelButton", "QPushButton" }, { "doneButton", "vimble::ShakeButton" },
+            { "subscribeButton", "vimble::ShakeButton" }, { "tableView", "vimble::TableView" } },
           {}, {} },
         { "TopicTableCell", [] { return R::nib::topicTableCell(nullptr); }, "vimble::TopicTableCell",
           { { "contentStackView", "QWidget" }, { "topDescriptionStackView", "QWidget" },
@@ -140,7 +140,7 @@ const std::vector<LayoutCase>& layoutCases()
             { "separatorView", "QWidget" }, { "moreButton", "QPushButton" } },
           { "bolt", "comments", "more" }, colors({ "gray", "red", "separator.gray" }) },
         { "TopicsView", [] { return R::nib::topicsView(nullptr); }, "QWidget",
-          { { "newTopicToolbar", "QToolBar" }, { "newTopicBarButtonItem", "QAction" }, { "segmentControl", "vimble::SegmentedControl" },
+          { { "newTopicToolbar", "vimble::Toolbar" }, { "newTopicBarButtonItem", "QAction" }, { "segmentControl", "vimble::SegmentedControl" },
             { "allTopicsTableView", "vimble::TableView" }, { "subTopicsTableView", "vimble::TableView" }, { "bottomAreaView", "QWidget" } },
           {}, {} },
     };
@@ -278,7 +278,7 @@ TEST_P(ResourceCheck, ReportsTheFirstMissingAssetInCheckOrder)
 {
     const CheckCase& c = GetParam();
     const AssetsWithout assets(c.missingImages, c.missingColors);
-    const auto error = R_::nib::validate(*assets.bundle());
+    const auto error = R_::nib::validate(assets.bundle().get());
     EXPECT_EQ(error ? std::optional<QString>(error->description()) : std::nullopt, c.message);
 }
 
@@ -300,11 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ResourceCheckSingleLayout, TestsThatLayoutAlone)
 {
     const AssetsWithout withoutCamera({ "camera" }, {});
-    EXPECT_EQ(R_::nib::TopicTableCell_::validate(*withoutCamera.bundle()), std::nullopt);
-    EXPECT_EQ(R_::nib::TopicEditTableCell_::validate(*withoutCamera.bundle())->description(),
+    EXPECT_EQ(R_::nib::TopicTableCell_::validate(withoutCamera.bundle().get()), std::nullopt);
+    EXPECT_EQ(R_::nib::TopicEditTableCell_::validate(withoutCamera.bundle().get())->description(),
               imageMessage("camera", "TopicEditTableCell"));
 
     const AssetsWithout withoutSeparator({}, { "VimbleColors/separator.gray" });
-    EXPECT_EQ(R_::nib::TopicSettingsTableCell_::validate(*withoutSeparator.bundle())->description(),
+    EXPECT_EQ(R_::nib::TopicSettingsTableCell_::validate(withoutSeparator.bundle().get())->description(),
               colorMessage("VimbleColors/separator.gray", "TopicSettingsTableCell"));
 }

@@ -188,7 +188,10 @@ TEST(TextKeys, RawValuesAreTheCamelCaseNamesNotTheTableKeys)
     EXPECT_EQ(fromRawValue<Replies>(LocalizedStringKey("vimbleSave")), std::nullopt);
     EXPECT_EQ(localizedKey(Topics::vimbleMainTitle), LocalizedStringKey("vimbleMainTitle"));
     EXPECT_NE(qHash(General::vimbleName), qHash(General::vimbleDeepLinkLabel));
-    EXPECT_EQ(qHash(Topics::vimbleMainTitle), qHash(Topics::vimbleMainTitle));
+    // Usable as keys of Qt's hashed containers.
+    const QHash<Topics, int> byKey { { Topics::vimbleMainTitle, 1 }, { Topics::vimbleTopicListActionReportSuccess, 2 } };
+    EXPECT_EQ(byKey.value(Topics::vimbleMainTitle), 1);
+    EXPECT_EQ(byKey.value(Topics::vimbleTopicListActionReportSuccess), 2);
 }
 
 TEST(SnakeCase, ConvertsCapitalRunsAndDigitsInPassOrder)
@@ -258,6 +261,7 @@ TEST(TextUtilities, CapitalizingTouchesOnlyTheFirstCharacter)
     const std::vector<std::pair<QString, QString>> cases {
         { "", "" }, { "hello World", "Hello World" }, { "ёлка", "Ёлка" }, { "1st place", "1st place" },
         { "Already", "Already" }, { QString::fromUtf8("e\u0301t\u00e9"), QString::fromUtf8("E\u0301t\u00e9") },
+        { "ßa", "Ssa" }, { "ǆemal", "ǅemal" }, { "ﬁsh", "Fish" }, { "ŉx", "ʼNx" },
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(capitalizingFirstLetter(input), expected) << input.toStdString();

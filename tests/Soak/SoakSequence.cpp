@@ -365,7 +365,7 @@ void SoakSequence::issue(Batch& batch)
                 ended(*call);
             }
         });
-        auto inner = std::make_shared<APIFailureHandler>(s.screen, action, s.auth, s.tokens, s.identity, s.renewal);
+        auto inner = s.failureHandlers().make(s.screen, action);
         auto handler = std::make_shared<CountingFailureHandler>(inner, state->renewals);
         state->clock.start();
         state->operation->send(s, state->call, handler, [weak, ended](QString mismatch) {

@@ -116,6 +116,28 @@ TEST(LoopbackServer, ClosesOrKeepsSilentWhenScripted)
     EXPECT_EQ(server.requests("GET", "/silent").size(), 1u);
 }
 
+TEST(LoopbackServer, HoldsAnAnswerBackUntilReleased)
+{
+    LoopbackServer server;
+    server.enqueue("GET", "/answer", ScriptedReply::withStatus(200, "held").heldBack());
+    server.respond("GET", "/answer", ScriptedReply::withStatus(200, "at once"));
+    QNetworkAccessManager manager;
+    QUrl url = server.baseUrl();
+    url.setPath("/answer");
+
+    QNetworkReply* heldReply = manager.get(QNetworkRequest(url));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    const Outcome meanwhile = send(manager, "GET", url);
+
+    EXPECT_EQ(meanwhile.body, "at once");
+    EXPECT_FALSE(heldReply->isFinished());
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return heldReply->isFinished(); }));
+    EXPECT_EQ(heldReply->readAll(), "held");
+    EXPECT_EQ(server.heldCount(), 0u);
+    delete heldReply;
+}
+
 TEST(LoopbackServer, ClosedPortRefusesConnections)
 {
     QNetworkAccessManager manager;

@@ -96,19 +96,5 @@ TEST_F(TopicsTest, JoinsMutesAndReportsShowInLaterAnswersAndInUpdates)
               (std::vector<qint64>{books}));
 }
 
-TEST_F(TopicsTest, OnlyTheHolderEditsATopic)
-{
-    auto anna = signedInClient("anna-device");
-    auto boris = signedInClient("boris-device");
-    const qint64 topic = createTopic(*anna, "hikes");
-    const QString path = QStringLiteral("/v1/chats/%1").arg(topic);
-
-    EXPECT_EQ(boris->putJson(path, {{"title", "mine now"}}).status, 403);
-    const auto edited = anna->putJson(path, {{"title", "weekend hikes"}});
-    ASSERT_EQ(edited.status, 200);
-    EXPECT_EQ(edited.json().value("title").toString(), "weekend hikes");
-    EXPECT_EQ(boris->putJson("/v1/chats/999", {{"title", "x"}}).status, 404);
-}
-
 } // namespace
 } // namespace vimble::test

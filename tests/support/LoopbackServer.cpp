@@ -150,6 +150,12 @@ ScriptedReply& ScriptedReply::after(std::chrono::milliseconds wait)
     return *this;
 }
 
+ScriptedReply& ScriptedReply::heldBack()
+{
+    held = true;
+    return *this;
+}
+
 struct LoopbackServer::State {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -159,6 +165,9 @@ struct LoopbackServer::State {
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
+    std::size_t held = 0;
+    // Counts releases, so an answer held back after a release waits for the next one.
+    std::uint64_t releases = 0;
     std::vector<RecordedRequest> requests;
     std::map<std::pair<QByteArray, QString>, RouteScript> routes;
 
@@ -201,6 +210,12 @@ struct LoopbackServer::State {
         requests.push_back(recorded);
         ScriptedReply reply = take(recorded.method, recorded.path);
 
+        if (reply.held) {
+            ++held;
+            const std::uint64_t heldAt = releases;
+            wake.wait(lock, [this, heldAt] { return stopping || releases != heldAt; });
+            --held;
+        }
         if (reply.delay.count() > 0)
             wake.wait_for(lock, reply.delay, [this] { return stopping; });
         if (reply.kind == ScriptedReply::Kind::silence)
@@ -243,6 +258,9 @@ LoopbackServer::LoopbackServer(Transport transport)
     if (!server.is_valid())
         qFatal("LoopbackServer: the server could not be set up (certificates?)");
 
+    // Without it a second request on a kept connection waits out the client's delayed
+    // acknowledgement, tens of milliseconds per exchange.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_timeout(2);
     server.set_read_timeout(2);
     const auto handler = [state = state_.get()](const httplib::Request& request, httplib::Response& response) {
@@ -322,6 +340,21 @@ std::size_t LoopbackServer::requestCount() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->requests.size();
+}
+
+std::size_t LoopbackServer::heldCount() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->held;
+}
+
+void LoopbackServer::release()
+{
+    {
+        std::lock_guard lock(state_->mutex);
+        ++state_->releases;
+    }
+    state_->wake.notify_all();
 }
 
 quint16 LoopbackServer::closedPort()

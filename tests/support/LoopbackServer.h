@@ -69,6 +69,8 @@ struct ScriptedReply {
     QList<Part> parts;
     /// Wait this long before answering (or before closing).
     std::chrono::milliseconds delay { 0 };
+    /// Keep the answer back until `LoopbackServer::release` lets it go.
+    bool held = false;
 
     static ScriptedReply withStatus(int status, QByteArray body = {});
     static ScriptedReply json(QByteArray body, int status = 200);
@@ -77,6 +79,9 @@ struct ScriptedReply {
 
     ScriptedReply& header(QByteArray name, QByteArray value);
     ScriptedReply& after(std::chrono::milliseconds wait);
+    /// Keeps the answer back until the test releases it, so that whatever the test does meanwhile
+    /// surely happens while the request is in flight.
+    ScriptedReply& heldBack();
 };
 
 /// An HTTP(S) server on an ephemeral loopback port for tests. It records every request and answers
@@ -107,6 +112,11 @@ public:
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requests(const QByteArray& method, const QString& path) const;
     std::size_t requestCount() const;
+
+    /// How many answers are being held back now.
+    std::size_t heldCount() const;
+    /// Lets every answer held back so far go.
+    void release();
 
     /// A loopback port on which nothing listens, for connection-refused cases.
     static quint16 closedPort();

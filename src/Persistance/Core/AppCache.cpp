@@ -34,21 +34,20 @@ void writeRecords(UserDefaults& defaults, const QString& key, const QList<Record
     defaults.set(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-/// Replaces the record with the same id in place, or appends it.
+// Every topic and message ever opened would otherwise keep an entry, and every save rewrites them all.
+constexpr qsizetype maxFetchTimes = 500;
+
+/// Stores `value` as the most recently written record, replacing the one with the same id, and
+/// keeps only the `maxFetchTimes` most recently written. Unreadable contents are replaced.
 template <class Record, class Id>
 void saveRecord(UserDefaults& defaults, const QString& key, const Record& value, Id Record::*id)
 {
-    auto records = readRecords<Record>(defaults, key);
-    if (!records) {
-        writeRecords<Record>(defaults, key, { value });
-        return;
-    }
-    auto found = std::find_if(records->begin(), records->end(), [&](const Record& record) { return record.*id == value.*id; });
-    if (found != records->end())
-        *found = value;
-    else
-        records->append(value);
-    writeRecords(defaults, key, *records);
+    QList<Record> records = readRecords<Record>(defaults, key).value_or(QList<Record>());
+    records.removeIf([&](const Record& record) { return record.*id == value.*id; });
+    records.append(value);
+    if (records.size() > maxFetchTimes)
+        records.remove(0, records.size() - maxFetchTimes);
+    writeRecords(defaults, key, records);
 }
 
 template <class Record, class Id>

@@ -22,8 +22,8 @@ public:
     Publisher<QList<Entity>> publisher() const { return stream_->publisher(); }
     operator Publisher<QList<Entity>>() const { return publisher(); }
 
-    /// Replaces the query (a later first subscriber fetches it too) and fetches it now when
-    /// somebody listens.
+    /// Replaces the query (a later first subscriber fetches it too), fetches it now and sends
+    /// the result, even when it equals the last list or nobody listens.
     void updateFetchRequest(FetchRequest<Entity> request)
     {
         *request_ = request;

@@ -27,10 +27,13 @@ void CoreDataService::clearAllEntities()
 void CoreDataService::clearDeepObjectEntity(const QString& entityName)
 {
     moc_->perform([entityName](StoreContext& context) { context.deleteWhere(StoreFetch { entityName, {}, {}, 0, 0 }); },
-                  [entityName](const StoreError& error) {
-                      consolePrint(QStringLiteral("Detele all data in ") + entityName + QStringLiteral(" error: ")
-                                   + error.description);
-                  });
+                  [entityName](const StoreError& error) { printDeletionFailure(entityName, error); });
+}
+
+void CoreDataService::printDeletionFailure(const QString& entityName, const StoreError& error)
+{
+    consolePrint(QStringLiteral("Detele all data in ") + entityName + QStringLiteral(" error: ") + error.description
+                 + QLatin1Char(' ') + error.userInfoText());
 }
 
 } // namespace vimble

@@ -7,6 +7,7 @@
 namespace vimble {
 
 class SqlStore;
+struct StoreError;
 
 /// The storage every provider, store-writing service and query stream works on.
 class CoreDataService {
@@ -22,6 +23,9 @@ public:
     void clearAllEntities();
     /// Queues the deletion of every object of one entity of the model.
     void clearDeepObjectEntity(const QString& entityName);
+
+    /// The console line of a failed deletion of objects of `entityName`.
+    static void printDeletionFailure(const QString& entityName, const StoreError& error);
 
 private:
     std::shared_ptr<SqlStore> moc_;

@@ -4,7 +4,6 @@
 #include "Persistance/Core/FetchRequest.h"
 #include "Persistance/Core/StoreModel.h"
 #include "Platform/Store/SqlStore.h"
-#include "Platform/Foundation/Console.h"
 #include "Platform/Store/StoreContext.h"
 
 #include <QList>
@@ -53,10 +52,7 @@ public:
         const QString name = EntityTraits<Entity>::entityName();
         StoreFetch fetch { name, EntityTraits<Entity>::conditions(deletePredicate), {}, 0, 0 };
         storage.moc()->perform([fetch](StoreContext& context) { context.deleteWhere(fetch); },
-                               [name](const StoreError& error) {
-                                   consolePrint(QStringLiteral("Detele all data in ") + name + QStringLiteral(" error: ")
-                                                + error.description);
-                               });
+                               [name](const StoreError& error) { CoreDataService::printDeletionFailure(name, error); });
     }
 
     /// The first match in the sort order, or none.

@@ -22,6 +22,8 @@ public:
     /// Creates or updates the reply by id; links the message of `messageId` and the author when
     /// they are stored and otherwise leaves the links as they were.
     void update(const ReplyUpdate& with, CoreDataService& storage) const override;
+    /// One hop to the store and one transaction for the whole list; a failure rolls it all back.
+    void updateAll(const QList<ReplyUpdate>& list, CoreDataService& storage) const override;
 };
 
 } // namespace vimble

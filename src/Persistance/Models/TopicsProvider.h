@@ -22,6 +22,8 @@ public:
     /// Creates or updates the topic by id and links the holder when stored; a holder that is
     /// not stored clears the link.
     void update(const TopicUpdate& with, CoreDataService& storage) const override;
+    /// One hop to the store and one transaction for the whole list; a failure rolls it all back.
+    void updateAll(const QList<TopicUpdate>& list, CoreDataService& storage) const override;
 };
 
 } // namespace vimble

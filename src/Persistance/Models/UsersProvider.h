@@ -14,6 +14,8 @@ public:
     using APIEntity = APIUser;
 
     void update(const APIUser& with, CoreDataService& storage) const override;
+    /// One hop to the store and one transaction for the whole list; a failure rolls it all back.
+    void updateAll(const QList<APIUser>& list, CoreDataService& storage) const override;
 };
 
 } // namespace vimble

@@ -24,6 +24,8 @@ public:
 
     /// The Qt main loop.
     static Scheduler& main();
+    /// Worker threads, for work that must stay off the main thread (see `GlobalScheduler`).
+    static Scheduler& global();
 };
 
 /// Scheduler on the Qt main (GUI) thread's event loop.

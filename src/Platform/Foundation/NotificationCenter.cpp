@@ -57,4 +57,11 @@ Cancellable NotificationCenter::observe(const Notification::Name& name, Observer
     });
 }
 
+Publisher<Notification> NotificationCenter::publisher(const Notification::Name& name) const
+{
+    return Publisher<Notification>([center = *this, name](Subscriber<Notification> downstream) mutable {
+        return center.observe(name, [downstream](const Notification& notification) { downstream.send(notification); });
+    });
+}
+
 } // namespace vimble

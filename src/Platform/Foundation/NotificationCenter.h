@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Reactive/Cancellable.h"
+#include "Platform/Reactive/Publisher.h"
 
 #include <QString>
 
@@ -36,6 +37,9 @@ public:
     void post(const Notification::Name& name, std::any object = {});
     /// Observes every notification of `name`; observing ends with the returned handle.
     Cancellable observe(const Notification::Name& name, Observer observer);
+    /// The notifications of `name` as a stream that never finishes; each subscription observes
+    /// until it is cancelled, on the posting thread.
+    Publisher<Notification> publisher(const Notification::Name& name) const;
 
 private:
     struct State;

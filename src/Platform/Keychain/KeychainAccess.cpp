@@ -7,19 +7,20 @@ KeychainAccess::KeychainAccess(std::unique_ptr<KeychainBackend> backend)
 {
 }
 
-bool KeychainAccess::isUnavailable(qint32 status)
+bool KeychainAccess::memoryOnly()
 {
-    return status == KeychainStatus::notAvailable || status == KeychainStatus::ioError;
+    if (!memoryOnly_)
+        memoryOnly_ = !backend_->isAvailable();
+    return *memoryOnly_;
 }
 
 qint32 KeychainAccess::save(const QString& account, const QByteArray& data)
 {
     std::lock_guard lock(mutex_);
-    if (!memoryOnly_) {
+    if (!memoryOnly()) {
         const qint32 status = backend_->write(account, data);
-        if (isUnavailable(status)) {
-            memoryOnly_ = true;
-        } else if (status != KeychainStatus::success) {
+        if (status != KeychainStatus::success) {
+            // Whether the old item is still there is not known any more.
             cache_.remove(account);
             return status;
         }
@@ -33,7 +34,7 @@ std::optional<QByteArray> KeychainAccess::load(const QString& account)
     std::lock_guard lock(mutex_);
     if (const auto cached = cache_.constFind(account); cached != cache_.cend())
         return *cached;
-    if (memoryOnly_)
+    if (memoryOnly())
         return std::nullopt;
     const KeychainLookup lookup = backend_->read(account);
     if (lookup.status == KeychainStatus::success) {
@@ -42,32 +43,27 @@ std::optional<QByteArray> KeychainAccess::load(const QString& account)
     }
     if (lookup.status == KeychainStatus::itemNotFound)
         cache_.insert(account, std::nullopt);
-    else if (isUnavailable(lookup.status))
-        memoryOnly_ = true;
     return std::nullopt;
 }
 
 qint32 KeychainAccess::remove(const QString& account)
 {
     std::lock_guard lock(mutex_);
-    if (!memoryOnly_) {
-        const qint32 status = backend_->remove(account);
-        if (!isUnavailable(status)) {
-            if (status == KeychainStatus::success || status == KeychainStatus::itemNotFound)
-                cache_.insert(account, std::nullopt);
-            return status;
-        }
-        memoryOnly_ = true;
+    if (memoryOnly()) {
+        const bool existed = cache_.value(account).has_value();
+        cache_.insert(account, std::nullopt);
+        return existed ? KeychainStatus::success : KeychainStatus::itemNotFound;
     }
-    const bool existed = cache_.value(account).has_value();
-    cache_.insert(account, std::nullopt);
-    return existed ? KeychainStatus::success : KeychainStatus::itemNotFound;
+    const qint32 status = backend_->remove(account);
+    if (status == KeychainStatus::success || status == KeychainStatus::itemNotFound)
+        cache_.insert(account, std::nullopt);
+    return status;
 }
 
 bool KeychainAccess::isMemoryOnly() const
 {
     std::lock_guard lock(mutex_);
-    return memoryOnly_;
+    return memoryOnly_.value_or(false);
 }
 
 } // namespace vimble

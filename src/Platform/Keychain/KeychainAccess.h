@@ -10,8 +10,10 @@
 
 namespace vimble {
 
-/// Synchronous access to keychain items with an in-memory write-through cache. When the backend
-/// does not answer, items live in memory for the rest of the process instead.
+/// Synchronous access to keychain items with an in-memory write-through cache. When no keychain
+/// is there at all, decided at first use, items live in memory for the rest of the process
+/// instead. Any other failure is only that operation's: the cache keeps what it knew, and the
+/// next operation asks the keychain again.
 class KeychainAccess {
 public:
     explicit KeychainAccess(std::unique_ptr<KeychainBackend> backend);
@@ -24,17 +26,19 @@ public:
     /// The item's bytes; none when there is no item or it cannot be read.
     std::optional<QByteArray> load(const QString& account);
     /// The status of the delete: success, or item-not-found when there was nothing to delete.
+    /// A refused delete keeps the item, here as in the keychain.
     qint32 remove(const QString& account);
 
-    /// Whether items live only in memory because the backend does not answer.
+    /// Whether items live only in memory because there is no keychain; false until first use.
     bool isMemoryOnly() const;
 
 private:
-    static bool isUnavailable(qint32 status);
+    /// Decides, on first use, whether items live only in memory.
+    bool memoryOnly();
 
     mutable std::mutex mutex_;
     std::unique_ptr<KeychainBackend> backend_;
-    bool memoryOnly_ = false;
+    std::optional<bool> memoryOnly_;
     // A known account maps to its bytes, or to none when it is known to have no item.
     QHash<QString, std::optional<QByteArray>> cache_;
 };

@@ -29,6 +29,8 @@ class KeychainBackend {
 public:
     virtual ~KeychainBackend() = default;
 
+    /// Whether a keychain answers here at all. Asked once, before the first item is touched.
+    virtual bool isAvailable() { return true; }
     /// Stores `data` under `account`, replacing any item there.
     virtual qint32 write(const QString& account, const QByteArray& data) = 0;
     virtual KeychainLookup read(const QString& account) = 0;

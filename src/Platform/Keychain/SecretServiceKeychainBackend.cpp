@@ -3,10 +3,14 @@
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QSemaphore>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace vimble {
 
@@ -25,6 +29,9 @@ public:
 
     QObject* context() const { return context_; }
     bool isCurrent() const { return QThread::currentThread() == thread_; }
+
+    /// Jobs whose callers stopped waiting and that have not finished yet.
+    std::atomic<int> abandoned { 0 };
 
 private:
     KeychainWorker()
@@ -52,6 +59,10 @@ struct Pending {
     QSemaphore done;
     QKeychain::Error error = QKeychain::OtherError;
     QByteArray data;
+    // Whether the job finished, and whether its caller gave up on it first.
+    std::mutex mutex;
+    bool finished = false;
+    bool abandoned = false;
 };
 
 qint32 statusFor(QKeychain::Error error)
@@ -82,6 +93,9 @@ KeychainLookup runJob(std::chrono::milliseconds limit, MakeJob makeJob)
     KeychainWorker& worker = KeychainWorker::shared();
     if (worker.isCurrent())
         return { KeychainStatus::param, {} };
+    // A job that hangs would hold up every job queued behind it on the one worker.
+    if (worker.abandoned.load() > 0)
+        return { KeychainStatus::notAvailable, {} };
     auto pending = std::make_shared<Pending>();
     QMetaObject::invokeMethod(
         worker.context(),
@@ -93,13 +107,25 @@ KeychainLookup runJob(std::chrono::milliseconds limit, MakeJob makeJob)
                 pending->error = finished->error();
                 if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
                     pending->data = read->binaryData();
+                {
+                    std::lock_guard lock(pending->mutex);
+                    pending->finished = true;
+                    if (pending->abandoned)
+                        --KeychainWorker::shared().abandoned;
+                }
                 pending->done.release();
             });
             job->start();
         },
         Qt::QueuedConnection);
-    if (!pending->done.tryAcquire(1, int(limit.count())))
-        return { KeychainStatus::notAvailable, {} };
+    if (!pending->done.tryAcquire(1, int(limit.count()))) {
+        std::lock_guard lock(pending->mutex);
+        if (!pending->finished) {
+            pending->abandoned = true;
+            ++worker.abandoned;
+            return { KeychainStatus::notAvailable, {} };
+        }
+    }
     return { statusFor(pending->error), pending->data };
 }
 
@@ -109,6 +135,27 @@ SecretServiceKeychainBackend::SecretServiceKeychainBackend(QString service, std:
     : service_(std::move(service))
     , limit_(limit)
 {
+}
+
+bool SecretServiceKeychainBackend::isAvailable()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnectionInterface* names = bus.isConnected() ? bus.interface() : nullptr;
+    if (!names)
+        return false;
+    // The providers QtKeychain speaks to on this platform.
+    const QStringList providers { QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd6"),
+                                  QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd") };
+    for (const QString& provider : providers) {
+        if (names->isServiceRegistered(provider).value())
+            return true;
+    }
+    const QStringList startable = names->activatableServiceNames().value();
+    for (const QString& provider : providers) {
+        if (startable.contains(provider))
+            return true;
+    }
+    return false;
 }
 
 qint32 SecretServiceKeychainBackend::write(const QString& account, const QByteArray& data)

@@ -160,6 +160,44 @@ public:
         });
     }
 
+    /// Subscribes to the source on a later turn of `scheduler`, so the source's own subscription
+    /// work (such as a first fetch) runs there. Cancelled before that turn, it never subscribes.
+    Publisher<T> subscribeOn(Scheduler& scheduler) const
+    {
+        auto source = *this;
+        Scheduler* target = &scheduler;
+        return Publisher<T>([source, target](Subscriber<T> downstream) {
+            struct State {
+                std::mutex mutex;
+                bool cancelled = false;
+                Cancellable upstream;
+            };
+            auto state = std::make_shared<State>();
+            target->post([source, state, downstream = std::move(downstream)] {
+                {
+                    std::lock_guard lock(state->mutex);
+                    if (state->cancelled)
+                        return;
+                }
+                // Outside the lock: the source may deliver, or be cancelled, while it subscribes.
+                Cancellable upstream = source.subscribe(downstream);
+                std::lock_guard lock(state->mutex);
+                if (!state->cancelled)
+                    state->upstream = std::move(upstream);
+                // A cancelled subscription ends as `upstream` goes out of scope.
+            });
+            return Cancellable([state] {
+                Cancellable upstream;
+                {
+                    std::lock_guard lock(state->mutex);
+                    state->cancelled = true;
+                    upstream = std::move(state->upstream);
+                }
+                upstream.cancel();
+            });
+        });
+    }
+
     /// Turns a failure into `replacement` followed by a normal finish.
     Publisher<T> replaceError(T replacement) const
     {

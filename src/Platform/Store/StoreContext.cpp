@@ -1,14 +1,13 @@
 #include "Platform/Store/StoreContext.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 namespace vimble {
 
 namespace {
-
 
 StoreError unknownColumn(const QString& entity, const QString& column)
 {
@@ -17,40 +16,163 @@ StoreError unknownColumn(const QString& entity, const QString& column)
 
 constexpr qsizetype maxCachedStatements = 64;
 
+// Statements run on the SQLite handle under the connection: QtSql's binding costs more than the
+// database's own work for the short statements the providers write with.
+sqlite3* handleOf(const QString& connectionName)
+{
+    const QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+int bind(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(value.constData());
+        if (text->isNull())
+            return sqlite3_bind_null(statement, index);
+        const QByteArray bytes = text->toUtf8();
+        return sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray bytes = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace
+
+/// One prepared statement, finalized with the last reference to it.
+class StoreContext::Statement {
+public:
+    explicit Statement(sqlite3_stmt* statement)
+        : statement_(statement)
+    {
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return statement_; }
+
+    /// Starts the statement over with `bindings`.
+    int bindAll(const std::vector<QVariant>& bindings)
+    {
+        sqlite3_reset(statement_);
+        return bindFrom(1, bindings, [](const QVariant& value) -> const QVariant& { return value; });
+    }
+    /// Binds what `valueOf` gives for each element, from parameter `first` on; the next free
+    /// parameter through `next`.
+    template <class List, class ValueOf>
+    int bindFrom(int first, const List& list, ValueOf valueOf, int* next = nullptr)
+    {
+        int index = first;
+        for (const auto& element : list) {
+            if (const int code = bind(statement_, index++, valueOf(element)); code != SQLITE_OK)
+                return code;
+        }
+        if (next)
+            *next = index;
+        return SQLITE_OK;
+    }
+    int bindId(int index, qint64 id) { return sqlite3_bind_int64(statement_, index, id); }
+    int step() { return sqlite3_step(statement_); }
+    /// Starts over, letting go of the rows and locks of the last run.
+    void reset() { sqlite3_reset(statement_); }
+
+private:
+    sqlite3_stmt* statement_;
+};
 
 StoreContext::StoreContext(const StoreSchema& schema, const QString& connectionName)
     : schema_(schema)
-    , connectionName_(connectionName)
+    , db_(handleOf(connectionName))
 {
 }
 
 StoreContext::~StoreContext() = default;
 
-QSqlQuery* StoreContext::execute(const QString& sql, const std::vector<QVariant>& bindings, std::optional<StoreError>& error)
+StoreError StoreContext::lastError(int code) const
 {
-    auto found = statements_.find(sql);
-    if (found == statements_.end()) {
-        if (statements_.size() >= maxCachedStatements)
-            statements_.clear();
-        auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(connectionName_, false));
-        query->setForwardOnly(true);
-        if (!query->prepare(sql)) {
-            error = StoreError::from(query->lastError());
-            return nullptr;
-        }
-        found = statements_.insert(sql, std::move(query));
-    }
-    QSqlQuery* query = found.value().get();
-    query->finish();
-    for (std::size_t i = 0; i < bindings.size(); ++i)
-        query->bindValue(int(i), bindings[i]);
-    if (!query->exec()) {
-        error = StoreError::from(query->lastError());
-        query->finish();
+    if (!db_)
+        return StoreError::fromSqlite(QString::fromUtf8(sqlite3_errstr(code)), code);
+    return StoreError::fromSqlite(QString::fromUtf8(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_));
+}
+
+StoreContext::StatementPointer StoreContext::prepared(const QString& sql, std::optional<StoreError>& error)
+{
+    if (const auto found = statements_.constFind(sql); found != statements_.cend())
+        return found.value();
+    if (!db_) {
+        error = StoreError { QStringLiteral("the store has no open database") };
         return nullptr;
     }
-    return query;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (code != SQLITE_OK) {
+        error = lastError(code);
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (statements_.size() >= maxCachedStatements)
+        statements_.clear();
+    auto made = std::make_shared<Statement>(statement);
+    statements_.insert(sql, made);
+    return made;
+}
+
+std::optional<StoreError> StoreContext::run(Statement& statement, const std::vector<QVariant>& bindings)
+{
+    int code = statement.bindAll(bindings);
+    if (code == SQLITE_OK)
+        code = statement.step();
+    std::optional<StoreError> error;
+    if (code != SQLITE_DONE && code != SQLITE_ROW)
+        error = lastError(code);
+    statement.reset();
+    return error;
+}
+
+std::optional<StoreError> StoreContext::execute(const char* sql)
+{
+    if (!db_)
+        return StoreError { QStringLiteral("the store has no open database") };
+    const int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        return lastError(code);
+    return std::nullopt;
 }
 
 std::optional<StoreError> StoreContext::whereClause(const StoreEntityDescription& entity,
@@ -93,7 +215,7 @@ std::optional<StoreError> StoreContext::whereClause(const StoreEntityDescription
     return std::nullopt;
 }
 
-StoreResult<QSqlQuery*> StoreContext::select(const StoreFetch& request, bool idsOnly)
+StoreResult<StoreContext::StatementPointer> StoreContext::select(const StoreFetch& request, bool idsOnly)
 {
     const StoreEntityDescription* entity = schema_.entity(request.entity);
     if (!entity)
@@ -146,10 +268,26 @@ StoreResult<QSqlQuery*> StoreContext::select(const StoreFetch& request, bool ids
     }
 
     std::optional<StoreError> error;
-    QSqlQuery* query = execute(sql, bindings, error);
-    if (!query)
+    StatementPointer statement = prepared(sql, error);
+    if (!statement)
         return *error;
-    return query;
+    if (const int code = statement->bindAll(bindings); code != SQLITE_OK) {
+        statement->reset();
+        return lastError(code);
+    }
+    return statement;
+}
+
+std::optional<StoreError> StoreContext::eachRow(Statement& statement, const std::function<void(sqlite3_stmt*)>& row)
+{
+    int code = SQLITE_ROW;
+    while ((code = statement.step()) == SQLITE_ROW)
+        row(statement.get());
+    std::optional<StoreError> error;
+    if (code != SQLITE_DONE)
+        error = lastError(code);
+    statement.reset();
+    return error;
 }
 
 StoreResult<std::vector<StoreRow>> StoreContext::fetch(const StoreFetch& request)
@@ -157,20 +295,18 @@ StoreResult<std::vector<StoreRow>> StoreContext::fetch(const StoreFetch& request
     auto selected = select(request, false);
     if (!selected)
         return selected.error();
-    QSqlQuery* query = selected.value();
+    Statement& statement = *selected.value();
     std::vector<StoreRow> rows;
-    const int width = query->record().count();
-    while (query->next()) {
+    const int width = sqlite3_column_count(statement.get());
+    auto error = eachRow(statement, [&](sqlite3_stmt* row) {
         std::vector<QVariant> values;
         values.reserve(width);
         for (int i = 0; i < width; ++i)
-            values.push_back(query->value(i));
+            values.push_back(columnValue(row, i));
         rows.emplace_back(std::move(values));
-    }
-    const QSqlError error = query->lastError();
-    query->finish();
-    if (error.isValid())
-        return StoreError::from(error);
+    });
+    if (error)
+        return *error;
     return rows;
 }
 
@@ -179,14 +315,10 @@ StoreResult<std::vector<qint64>> StoreContext::fetchIds(const StoreFetch& reques
     auto selected = select(request, true);
     if (!selected)
         return selected.error();
-    QSqlQuery* query = selected.value();
     std::vector<qint64> ids;
-    while (query->next())
-        ids.push_back(query->value(0).toLongLong());
-    const QSqlError error = query->lastError();
-    query->finish();
-    if (error.isValid())
-        return StoreError::from(error);
+    auto error = eachRow(*selected.value(), [&](sqlite3_stmt* row) { ids.push_back(sqlite3_column_int64(row, 0)); });
+    if (error)
+        return *error;
     return ids;
 }
 
@@ -200,20 +332,41 @@ StoreResult<qint64> StoreContext::count(const StoreFetch& request)
     if (auto error = whereClause(*entity, request.conditions, QStringLiteral("t."), sql, bindings))
         return *error;
     std::optional<StoreError> error;
-    QSqlQuery* query = execute(sql, bindings, error);
-    if (!query)
+    StatementPointer statement = prepared(sql, error);
+    if (!statement)
         return *error;
-    const qint64 result = query->next() ? query->value(0).toLongLong() : 0;
-    query->finish();
+    int code = statement->bindAll(bindings);
+    if (code == SQLITE_OK)
+        code = statement->step();
+    const qint64 result = code == SQLITE_ROW ? sqlite3_column_int64(statement->get(), 0) : 0;
+    if (code != SQLITE_ROW)
+        error = lastError(code);
+    statement->reset();
+    if (error)
+        return *error;
     return result;
 }
 
-StoreResult<bool> StoreContext::exists(const QString& entity, qint64 id)
+StoreResult<bool> StoreContext::exists(const QString& entityName, qint64 id)
 {
-    auto counted = count(StoreFetch { entity, { StoreCondition::equals(QStringLiteral("id"), id) }, {}, 0, 0 });
-    if (!counted)
-        return counted.error();
-    return counted.value() > 0;
+    StatementPointer& statement = existsStatements_[entityName];
+    if (!statement) {
+        const StoreEntityDescription* entity = schema_.entity(entityName);
+        if (!entity)
+            return StoreError { QStringLiteral("no entity ") + entityName };
+        std::optional<StoreError> error;
+        statement = prepared(QStringLiteral("SELECT 1 FROM ") + StoreSchema::quoted(entity->name) + QStringLiteral(" WHERE \"id\" = ?"),
+                             error);
+        if (!statement)
+            return *error;
+    }
+    int code = statement->bindAll({ QVariant(id) });
+    if (code == SQLITE_OK)
+        code = statement->step();
+    statement->reset();
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        return lastError(code);
+    return code == SQLITE_ROW;
 }
 
 StoreError StoreContext::writeFailed(StoreError error)
@@ -223,56 +376,105 @@ StoreError StoreContext::writeFailed(StoreError error)
     return error;
 }
 
+const StoreContext::UpsertStatements* StoreContext::upsertStatements(const QString& entityName,
+                                                                     const std::vector<StoreValue>& values,
+                                                                     std::optional<StoreError>& error)
+{
+    // Writers repeat one column list row after row, so its statements are made once.
+    for (const UpsertStatements& known : upsertStatements_) {
+        if (known.entity != entityName || known.columns.size() != values.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < values.size() && same; ++i)
+            same = known.columns[i] == values[i].column;
+        if (same)
+            return &known;
+    }
+
+    const StoreEntityDescription* entity = schema_.entity(entityName);
+    if (!entity) {
+        error = StoreError { QStringLiteral("no entity ") + entityName };
+        return nullptr;
+    }
+    UpsertStatements made { entityName, {}, nullptr, nullptr };
+    QStringList columns { QStringLiteral("\"id\"") };
+    QStringList marks { QStringLiteral("?") };
+    QStringList assignments;
+    QStringList differences;
+    for (const auto& value : values) {
+        if (!entity->hasColumn(value.column) || value.column == QLatin1String("id")) {
+            error = unknownColumn(entityName, value.column);
+            return nullptr;
+        }
+        made.columns.push_back(value.column);
+        columns.append(StoreSchema::quoted(value.column));
+        marks.append(QStringLiteral("?"));
+        assignments.append(columns.back() + QStringLiteral(" = ?"));
+        differences.append(columns.back() + QStringLiteral(" IS NOT ?"));
+    }
+    made.insert = prepared(QStringLiteral("INSERT INTO ") + StoreSchema::quoted(entity->name) + QStringLiteral(" (")
+                               + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                               + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (\"id\") DO NOTHING"),
+                           error);
+    if (!made.insert)
+        return nullptr;
+    // A row that already holds these values is left alone, so its pages are not written again.
+    if (!values.empty()) {
+        made.update = prepared(QStringLiteral("UPDATE ") + StoreSchema::quoted(entity->name) + QStringLiteral(" SET ")
+                                   + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"id\" = ? AND (")
+                                   + differences.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+                               error);
+        if (!made.update)
+            return nullptr;
+    }
+    if (qsizetype(upsertStatements_.size()) >= maxCachedStatements)
+        upsertStatements_.clear();
+    upsertStatements_.push_back(std::move(made));
+    return &upsertStatements_.back();
+}
+
 StoreResult<bool> StoreContext::upsert(const QString& entityName, qint64 id, const std::vector<StoreValue>& values)
 {
     if (failure_)
         return *failure_;
-    const StoreEntityDescription* entity = schema_.entity(entityName);
-    if (!entity)
-        return writeFailed(StoreError { QStringLiteral("no entity ") + entityName });
-    for (const auto& value : values) {
-        if (!entity->hasColumn(value.column) || value.column == QLatin1String("id"))
-            return writeFailed(unknownColumn(entityName, value.column));
-    }
-
-    auto found = exists(entityName, id);
-    if (!found)
-        return writeFailed(found.error());
-
-    std::vector<QVariant> bindings;
-    bindings.reserve(values.size() + 1);
-    QString sql;
-    if (found.value()) {
-        if (values.empty())
-            return false;
-        QStringList assignments;
-        for (const auto& value : values) {
-            assignments.append(StoreSchema::quoted(value.column) + QStringLiteral(" = ?"));
-            bindings.push_back(value.value);
-        }
-        bindings.emplace_back(id);
-        sql = QStringLiteral("UPDATE ") + StoreSchema::quoted(entityName) + QStringLiteral(" SET ")
-            + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"id\" = ?");
-    } else {
-        QStringList columns { QStringLiteral("\"id\"") };
-        QStringList marks { QStringLiteral("?") };
-        bindings.emplace_back(id);
-        for (const auto& value : values) {
-            columns.append(StoreSchema::quoted(value.column));
-            marks.append(QStringLiteral("?"));
-            bindings.push_back(value.value);
-        }
-        sql = QStringLiteral("INSERT INTO ") + StoreSchema::quoted(entityName) + QStringLiteral(" (")
-            + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
-            + QLatin1Char(')');
-    }
     std::optional<StoreError> error;
-    QSqlQuery* query = execute(sql, bindings, error);
-    if (!query)
+    const UpsertStatements* statements = upsertStatements(entityName, values, error);
+    if (!statements)
         return writeFailed(*error);
-    query->finish();
+    const auto valueOf = [](const StoreValue& value) -> const QVariant& { return value.value; };
+
+    // Insert: the id, then the values; nothing happens when the id is taken.
+    Statement& insert = *statements->insert;
+    insert.reset();
+    int code = insert.bindId(1, id);
+    if (code == SQLITE_OK)
+        code = insert.bindFrom(2, values, valueOf);
+    if (code == SQLITE_OK)
+        code = insert.step();
+    insert.reset();
+    if (code != SQLITE_DONE)
+        return writeFailed(lastError(code));
+    const bool created = sqlite3_changes64(db_) > 0;
+
+    if (!created && statements->update) {
+        // Update: the values, the id, then the values again to compare with.
+        Statement& update = *statements->update;
+        update.reset();
+        int next = 0;
+        code = update.bindFrom(1, values, valueOf, &next);
+        if (code == SQLITE_OK)
+            code = update.bindId(next, id);
+        if (code == SQLITE_OK)
+            code = update.bindFrom(next + 1, values, valueOf);
+        if (code == SQLITE_OK)
+            code = update.step();
+        update.reset();
+        if (code != SQLITE_DONE)
+            return writeFailed(lastError(code));
+    }
+    // Written counts even when nothing differed: the rows a caller writes join the lists showing them.
     changes_.entities[entityName].upserted.insert(id);
-    return !found.value();
+    return created;
 }
 
 StoreResult<qint64> StoreContext::deleteWhere(const StoreFetch& request)
@@ -287,11 +489,12 @@ StoreResult<qint64> StoreContext::deleteWhere(const StoreFetch& request)
     if (auto error = whereClause(*entity, request.conditions, QString(), sql, bindings))
         return writeFailed(*error);
     std::optional<StoreError> error;
-    QSqlQuery* query = execute(sql, bindings, error);
-    if (!query)
+    StatementPointer statement = prepared(sql, error);
+    if (!statement)
         return writeFailed(*error);
-    const qint64 removed = query->numRowsAffected();
-    query->finish();
+    if (auto failed = run(*statement, bindings))
+        return writeFailed(*failed);
+    const qint64 removed = sqlite3_changes64(db_);
     if (removed > 0) {
         changes_.entities[entity->name].removed = true;
         for (const auto& linking : schema_.entitiesLinkingTo(entity->name))
@@ -304,26 +507,19 @@ std::optional<StoreError> StoreContext::begin()
 {
     failure_.reset();
     changes_ = {};
-    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
-    if (!database.transaction())
-        return StoreError::from(database.lastError());
-    return std::nullopt;
+    return execute("BEGIN");
 }
 
 std::optional<StoreError> StoreContext::commit()
 {
-    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
-    if (!database.commit())
-        return StoreError::from(database.lastError());
-    return std::nullopt;
+    return execute("COMMIT");
 }
 
 void StoreContext::rollback()
 {
-    for (auto& statement : statements_)
-        statement->finish();
-    QSqlDatabase database = QSqlDatabase::database(connectionName_, false);
-    database.rollback();
+    for (const auto& statement : std::as_const(statements_))
+        statement->reset();
+    execute("ROLLBACK");
     changes_ = {};
 }
 

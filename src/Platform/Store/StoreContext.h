@@ -10,12 +10,13 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QSqlDatabase;
-class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vimble {
 
@@ -24,6 +25,7 @@ namespace vimble {
 /// write of that block is refused.
 class StoreContext {
 public:
+    /// Over the open SQLite connection of that name.
     StoreContext(const StoreSchema& schema, const QString& connectionName);
     ~StoreContext();
 
@@ -55,16 +57,39 @@ public:
     StoreChanges takeChanges();
 
 private:
-    /// Runs a cached prepared statement; null with `error` set on failure.
-    QSqlQuery* execute(const QString& sql, const std::vector<QVariant>& bindings, std::optional<StoreError>& error);
+    class Statement;
+    using StatementPointer = std::shared_ptr<Statement>;
+
+    /// The cached prepared statement for `sql`, made on first use.
+    StatementPointer prepared(const QString& sql, std::optional<StoreError>& error);
+    /// Runs `statement` with `bindings` to its end: for statements that return no rows.
+    std::optional<StoreError> run(Statement& statement, const std::vector<QVariant>& bindings);
+    std::optional<StoreError> execute(const char* sql);
     std::optional<StoreError> whereClause(const StoreEntityDescription& entity, const std::vector<StoreCondition>& conditions,
                                           const QString& prefix, QString& sql, std::vector<QVariant>& bindings) const;
-    StoreResult<QSqlQuery*> select(const StoreFetch& request, bool idsOnly);
+    /// Steps `statement` through its rows, handing each to `row`; the error that ended it early.
+    std::optional<StoreError> eachRow(Statement& statement, const std::function<void(sqlite3_stmt*)>& row);
+    /// The prepared SELECT of `request`, bound and ready to step.
+    StoreResult<StatementPointer> select(const StoreFetch& request, bool idsOnly);
     StoreError writeFailed(StoreError error);
+    StoreError lastError(int code) const;
+
+    /// The statements that write one column list of one entity.
+    struct UpsertStatements {
+        QString entity;
+        std::vector<QString> columns;
+        StatementPointer insert;
+        /// None when there is nothing to update.
+        StatementPointer update;
+    };
+    const UpsertStatements* upsertStatements(const QString& entity, const std::vector<StoreValue>& values,
+                                             std::optional<StoreError>& error);
 
     const StoreSchema& schema_;
-    QString connectionName_;
-    QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
+    sqlite3* db_ = nullptr;
+    QHash<QString, StatementPointer> statements_;
+    QHash<QString, StatementPointer> existsStatements_;
+    std::vector<UpsertStatements> upsertStatements_;
     std::optional<StoreError> failure_;
     StoreChanges changes_;
 };

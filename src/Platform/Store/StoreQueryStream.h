@@ -22,8 +22,9 @@ namespace vimble {
 ///
 /// The fetch's limit applies to the first fetch and to asked-for re-fetches only: rows written
 /// later that match join the list beyond it, as a paged list needs to grow. Lists go out on the
-/// store's queue, only when they changed; `triggerFetch` always sends. A failed fetch ends the
-/// stream for good.
+/// store's queue. Every fetch asked for (a subscription's first, `updateFetchRequest`,
+/// `triggerFetch`) sends its list, since screens wait for one after switching their query; a
+/// store change sends only a list that changed. A failed fetch ends the stream for good.
 template <class T>
 class StoreQueryStream : public std::enable_shared_from_this<StoreQueryStream<T>> {
 public:
@@ -40,16 +41,16 @@ public:
         return Publisher<QList<T>>([self](Subscriber<QList<T>> subscriber) { return self->subscribe(std::move(subscriber)); });
     }
 
-    /// Replaces the fetch and, while somebody listens, fetches it anew with its limit.
+    /// Replaces the fetch, fetches it anew with its limit and sends the result, whether or not
+    /// somebody listens: the list held for the next subscriber is then already in the new order.
     void updateFetchRequest(StoreFetch request)
     {
         std::lock_guard lock(mutex_);
         request_ = request;
-        if (subscriptions_ == 0)
-            return;
-        queue(epoch_, [request = std::move(request)](StoreQueryStream& self, StoreContext& context) {
+        // Not tied to an epoch: a subscription started or ended meanwhile must not drop the fetch.
+        queueAlways([request = std::move(request)](StoreQueryStream& self, StoreContext& context) {
             self.active_ = request;
-            self.refetch(context, false);
+            self.refetch(context);
         });
     }
 
@@ -60,7 +61,7 @@ public:
         std::lock_guard lock(mutex_);
         if (subscriptions_ == 0)
             return;
-        queue(epoch_, [](StoreQueryStream& self, StoreContext& context) { self.refetch(context, true); });
+        queue(epoch_, [](StoreQueryStream& self, StoreContext& context) { self.refetch(context); });
     }
 
     int subscriptionCount() const
@@ -117,16 +118,23 @@ private:
     /// was started or stopped again meanwhile, does nothing.
     void queue(std::uint64_t epoch, Step step)
     {
+        queueAlways([epoch, step = std::move(step)](StoreQueryStream& self, StoreContext& context) {
+            if (self.isEpoch(epoch))
+                step(self, context);
+        });
+    }
+
+    /// Queues a step for the store's thread that runs while the stream exists.
+    void queueAlways(Step step)
+    {
         auto store = store_.lock();
         if (!store)
             return;
         std::weak_ptr<StoreQueryStream> weak = this->shared_from_this();
         store->perform(
-            [weak, epoch, step = std::move(step)](StoreContext& context) {
-                auto self = weak.lock();
-                if (!self || !self->isEpoch(epoch))
-                    return;
-                step(*self, context);
+            [weak, step = std::move(step)](StoreContext& context) {
+                if (auto self = weak.lock())
+                    step(*self, context);
             },
             SqlStore::ignoreFailure);
     }
@@ -149,7 +157,7 @@ private:
                     self->storeChanged(context, changes);
             });
         }
-        refetch(context, false);
+        refetch(context);
     }
 
     void uninstall()
@@ -176,7 +184,8 @@ private:
         return columns;
     }
 
-    void refetch(StoreContext& context, bool always)
+    /// A fetch asked for: it always sends its list.
+    void refetch(StoreContext& context)
     {
         if (failed_)
             return;
@@ -185,7 +194,7 @@ private:
             return fail(rows.error());
         limited_ = active_.limit > 0 || active_.offset > 0;
         replaceAll(rows.value(), nullptr);
-        publish(always);
+        publish(true);
     }
 
     /// Rebuilds the list from `rows`; with `members`, only rows among them are kept.

@@ -1,8 +1,14 @@
 #include "Platform/Ui/Button.h"
 
+#include "Platform/Ui/WidgetRegistry.h"
+
 #include <QPainter>
 
+#include <cmath>
+
 namespace vimble {
+
+VIMBLE_REGISTER_WIDGET(Button)
 
 namespace {
 
@@ -118,8 +124,9 @@ QSize Button::titleSize() const
     const QString text = title(currentState());
     if (text.isEmpty())
         return QSize(0, 0);
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
+    // Rounded up: a title drawn in fewer pixels than it takes is elided.
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text))), int(std::ceil(metrics.height())));
 }
 
 std::pair<QRect, QRect> Button::baseRects() const
@@ -151,8 +158,10 @@ QSize Button::sizeHint() const
 {
     const QSize imageSize = this->imageSize();
     const QSize titleSize = this->titleSize();
-    return QSize(imageSize.width() + titleSize.width() + int(std::lround(contentEdgeInsets_.horizontal())),
-                 std::max(imageSize.height(), titleSize.height()) + int(std::lround(contentEdgeInsets_.vertical())));
+    // The insets rounded side by side, as the content rect takes them.
+    const QRect content = contentEdgeInsets_.inset(QRect(0, 0, 1000, 1000));
+    return QSize(imageSize.width() + titleSize.width() + 1000 - content.width(),
+                 std::max(imageSize.height(), titleSize.height()) + 1000 - content.height());
 }
 
 QSize Button::minimumSizeHint() const

@@ -1,35 +1,15 @@
 #include "Platform/Ui/ImageLoader.h"
 
 #include "Platform/Dispatch/SerialQueue.h"
+#include "Platform/Imaging/ImageCodec.h"
 #include "Platform/Ui/ImageView.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
 
 namespace vimble {
-
-namespace {
-
-QImage decode(const QByteArray& data, int allocationLimitMegabytes)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(allocationLimitMegabytes);
-    reader.setAutoTransform(true);
-    // Pictures only: vector documents from outside are not rendered.
-    const QByteArray format = reader.format();
-    if (format.isEmpty() || format.startsWith("svg"))
-        return {};
-    return reader.read();
-}
-
-} // namespace
 
 ImageLoader& ImageLoader::shared()
 {
@@ -195,7 +175,8 @@ void ImageLoader::downloadFinished(const QUrl& url, QNetworkReply* reply)
     const int limit = limits_.allocationLimitMegabytes;
     const QList<quint64> tokens = download.tokens;
     decoding_->perform([self, scheduler, url, tokens, data, limit] {
-        QImage image = decode(data, limit);
+        auto decoded = ImageCodec::decode(data, limit);
+        QImage image = std::holds_alternative<QImage>(decoded) ? std::get<QImage>(std::move(decoded)) : QImage();
         scheduler->post([self, url, tokens, image = std::move(image)]() mutable {
             if (self)
                 self->decoded(url, tokens, std::move(image));

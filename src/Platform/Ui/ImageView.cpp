@@ -2,7 +2,7 @@
 
 #include "Platform/Ui/WidgetRegistry.h"
 
-#include "Platform/Ui/ActivityIndicatorView.h"
+#include "Platform/Ui/SystemActivityIndicator.h"
 #include "Platform/Ui/ViewLayer.h"
 
 #include <QPainter>
@@ -64,7 +64,7 @@ void ImageView::setActivityIndicatorAnimating(bool animating)
     if (!indicator_) {
         if (!animating)
             return;
-        indicator_ = new ActivityIndicatorView(this);
+        indicator_ = new SystemActivityIndicator(this);
     }
     if (animating) {
         indicator_->resize(indicator_->sizeHint());

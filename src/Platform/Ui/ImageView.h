@@ -10,7 +10,7 @@
 
 namespace vimble {
 
-class ActivityIndicatorView;
+class SystemActivityIndicator;
 
 /// Shows one image, scaled by its content mode, clipped to its layer's rounded corners (see
 /// `ViewLayer`), over an optional background colour. Holds an activity indicator for loads.
@@ -62,7 +62,7 @@ private:
     ContentMode contentMode_ = ContentMode::scaleToFill;
     QColor backgroundColor_ = Qt::transparent;
     bool showsActivityIndicator_ = false;
-    ActivityIndicatorView* indicator_ = nullptr;
+    SystemActivityIndicator* indicator_ = nullptr;
     // The last scaled image, so repaints do not scale again.
     QPixmap scaled_;
     QSize scaledSize_;

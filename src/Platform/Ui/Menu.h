@@ -21,6 +21,10 @@ public:
     const QList<MenuAction>& children() const { return children_; }
     bool isEmpty() const { return children_.isEmpty(); }
 
+    /// What the menu was made for, so its screen can tell menus apart; empty unless set.
+    const QString& identifier() const { return identifier_; }
+    void setIdentifier(QString identifier) { identifier_ = std::move(identifier); }
+
     /// A popup of the entries, owned by `parent`; choosing an entry runs its handler. Destructive
     /// entries carry the property "destructive" and are drawn in red.
     QMenu* makePopup(QWidget* parent) const;
@@ -29,6 +33,7 @@ private:
     QString title_;
     QIcon image_;
     QList<MenuAction> children_;
+    QString identifier_;
 };
 
 } // namespace vimble

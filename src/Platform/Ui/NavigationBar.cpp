@@ -1,5 +1,6 @@
 #include "Platform/Ui/NavigationBar.h"
 
+#include "Platform/Imaging/TemplateImage.h"
 #include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/InterfaceStyle.h"
 #include "Platform/Ui/NavigationItem.h"
@@ -52,7 +53,8 @@ void setTextColor(QWidget& widget, const QColor& color)
 void styleButton(QToolButton& button, const QString& title, const QIcon& icon, const QColor& color, const QFont& font)
 {
     button.setText(buttonText(title));
-    button.setIcon(icon);
+    // Bar images are templates: they take the item's colour, or the bar's, like its title.
+    button.setIcon(icon.isNull() ? icon : TemplateImage::tinted(icon, color));
     const bool hasTitle = !title.isEmpty();
     const bool hasIcon = !icon.isNull();
     button.setToolButtonStyle(hasIcon && hasTitle ? Qt::ToolButtonTextBesideIcon

@@ -1,6 +1,6 @@
 #include "Platform/Ui/RefreshControl.h"
 
-#include "Platform/Ui/ActivityIndicatorView.h"
+#include "Platform/Ui/SystemActivityIndicator.h"
 
 #include <QHBoxLayout>
 
@@ -8,7 +8,7 @@ namespace vimble {
 
 RefreshControl::RefreshControl(QWidget* parent)
     : QWidget(parent)
-    , indicator_(new ActivityIndicatorView(this))
+    , indicator_(new SystemActivityIndicator(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

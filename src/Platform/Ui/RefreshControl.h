@@ -5,7 +5,7 @@
 
 namespace vimble {
 
-class ActivityIndicatorView;
+class SystemActivityIndicator;
 
 /// Pull-to-refresh of a table. The table starts it when the user pulls past the top (wheel or
 /// drag) or presses F5; only then does it send `valueChanged`. The owner ends it with
@@ -38,7 +38,7 @@ private:
     void beginRefreshingFromUser();
     void setRefreshing(bool refreshing);
 
-    ActivityIndicatorView* indicator_;
+    SystemActivityIndicator* indicator_;
     bool refreshing_ = false;
 };
 

@@ -1,8 +1,12 @@
 #include "Platform/Ui/Switch.h"
 
+#include "Platform/Ui/WidgetRegistry.h"
+
 #include <QPainter>
 
 namespace vimble {
+
+VIMBLE_REGISTER_WIDGET(Switch)
 
 Switch::Switch(QWidget* parent)
     : QAbstractButton(parent)

@@ -1,20 +1,19 @@
 #include "Platform/Ui/TableView.h"
 
-#include "Platform/Ui/WidgetRegistry.h"
-
-#include "Platform/Ui/UiEnvironment.h"
-
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/RefreshControl.h"
-#include "Platform/Ui/TableViewCell.h"
+#include "Platform/Ui/TableRowMatch.h"
 #include "Platform/Ui/TableViewDataSource.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Platform/Ui/WidgetRegistry.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -31,18 +30,6 @@ constexpr int defaultRowHeight = 44;
 constexpr int maximumLayoutPasses = 8;
 constexpr Scheduler::Duration wheelRunPause { 300 };
 
-/// The height a widget asks for at `width`, or -1 when it does not say.
-int preferredHeight(QWidget& widget, int width)
-{
-    widget.ensurePolished();
-    if (widget.hasHeightForWidth()) {
-        const int height = widget.heightForWidth(width);
-        if (height >= 0)
-            return height;
-    }
-    return widget.sizeHint().height();
-}
-
 int rounded(qreal value)
 {
     return int(std::lround(value));
@@ -53,6 +40,8 @@ int rounded(qreal value)
 TableView::TableView(QWidget* parent)
     : QAbstractScrollArea(parent)
     , scheduler_(&Scheduler::main())
+    , pool_(*viewport())
+    , headers_(*viewport())
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -67,8 +56,6 @@ TableView::~TableView()
     stopScrollAnimation();
 }
 
-// MARK: - Data
-
 void TableView::setDataSource(TableViewDataSource* dataSource)
 {
     dataSource_ = dataSource;
@@ -79,41 +66,98 @@ void TableView::setDelegate(TableViewDelegate* delegate)
     delegate_ = delegate;
 }
 
+void TableView::setScheduler(Scheduler& scheduler)
+{
+    scheduler_ = &scheduler;
+}
+
+// MARK: - Reuse pool
+
 void TableView::registerCell(const QString& reuseIdentifier, CellFactory factory)
 {
-    for (TableViewCell* cell : pool_.take(reuseIdentifier))
-        cell->deleteLater();
-    factories_.insert(reuseIdentifier, std::move(factory));
+    pool_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier, const IndexPath&)
 {
-    const auto factory = factories_.constFind(reuseIdentifier);
-    if (factory == factories_.constEnd() || !*factory)
-        return nullptr;
-    TableViewCell* cell = nullptr;
-    auto& pool = pool_[reuseIdentifier];
-    if (!pool.isEmpty()) {
-        cell = pool.takeLast();
-        cell->prepareForReuse();
-    } else {
-        cell = (*factory)();
-        if (!cell)
-            return nullptr;
-        cell->setReuseIdentifier(reuseIdentifier);
-        cell->setParent(viewport());
-        cell->hide();
-    }
-    dequeuedDuringCall_.append(cell);
-    return cell;
+    return pool_.dequeue(reuseIdentifier);
 }
+
+// MARK: - Snapshot application
 
 void TableView::reloadData()
 {
     applyChanges({});
 }
 
-void TableView::readOutline()
+void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows)
+{
+    const TableOutline previous = metrics_.outline();
+    const std::vector<ReadingAnchor> anchors = keepsReadingPosition_ ? readingAnchors() : std::vector<ReadingAnchor> {};
+    std::map<int, Slot> previousCells = std::exchange(cells_, {});
+    const std::optional<IndexPath> previousSelection = selected_;
+
+    const TableOutline outline = readOutline();
+    const TableRowMatch match(previousRows, previous.rowCount, outline.rowCount);
+    metrics_.reshape(outline, match, estimatedRowHeight_);
+    for (int row = 0; row < outline.rowCount; ++row) {
+        const IndexPath indexPath = outline.indexPathOfFlatRow(row);
+        if (const int given = givenRowHeight(indexPath); given >= 0)
+            metrics_.setGivenHeight(outline.entryOf(indexPath), given);
+    }
+    const std::vector<int> headerHeights = headers_.read(*this, delegate_, outline.sectionCount(), rowWidth());
+    for (int section = 0; section < outline.sectionCount(); ++section)
+        metrics_.setHeaderHeight(section, headerHeights[size_t(section)]);
+    readingAnchor_.reset();
+    for (const ReadingAnchor& anchor : anchors) {
+        const int newRow = match.newRowOfPrevious[size_t(anchor.row)];
+        if (newRow >= 0) {
+            readingAnchor_ = ReadingAnchor { outline.entryOfFlatRow(newRow), anchor.screenY };
+            offset_ = int(entryTop(readingAnchor_->row) - anchor.screenY);
+            break;
+        }
+    }
+
+    // Rows that keep their item keep their widget.
+    for (const auto& [entry, slot] : previousCells) {
+        const int newRow = previous.isHeader(entry) ? -1 : match.newRowOfPrevious[size_t(previous.flatRowOf(entry))];
+        if (newRow >= 0)
+            cells_.emplace(outline.entryOfFlatRow(newRow), slot);
+        else
+            pool_.recycle(slot.cell);
+    }
+    selected_.reset();
+    if (previousSelection && previous.contains(*previousSelection)) {
+        const int newRow = match.newRowOfPrevious[size_t(previous.flatRowOf(*previousSelection))];
+        if (newRow >= 0)
+            selected_ = outline.indexPathOfFlatRow(newRow);
+    }
+    const TableViewCell* selectedCell = selected_ ? cellForRow(*selected_) : nullptr;
+    for (const auto& [entry, slot] : cells_)
+        slot.cell->setSelected(slot.cell == selectedCell);
+
+    fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();
+    setNeedsLayout();
+    fadeInNewRows_ = false;
+}
+
+std::vector<TableView::ReadingAnchor> TableView::readingAnchors() const
+{
+    std::vector<ReadingAnchor> anchors;
+    if (isAtTop())
+        return anchors;
+    const TableOutline& outline = metrics_.outline();
+    for (const auto& [entry, slot] : cells_) {
+        const qint64 top = entryTop(entry);
+        // Rows scrolled out above the top edge are not being read.
+        if (top + metrics_.height(entry) <= offset_)
+            continue;
+        anchors.push_back({ outline.flatRowOf(entry), top - offset_ });
+    }
+    return anchors;
+}
+
+TableOutline TableView::readOutline()
 {
     std::vector<int> rows;
     if (dataSource_) {
@@ -122,158 +166,55 @@ void TableView::readOutline()
         for (int section = 0; section < sections; ++section)
             rows.push_back(std::max(0, dataSource_->numberOfRows(*this, section)));
     }
-    outline_.reset(rows);
+    TableOutline outline;
+    outline.reset(rows);
+    return outline;
 }
 
-int TableView::explicitRowHeight(const IndexPath& indexPath)
+int TableView::givenRowHeight(const IndexPath& indexPath)
 {
     const int height = delegate_ ? delegate_->heightForRow(*this, indexPath) : automaticDimension;
     return height < 0 ? automaticDimension : height;
 }
 
-void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows)
+void TableView::remeasureAutomaticHeaders()
 {
-    const TableOutline previous = outline_;
-    const std::vector<char> previousMeasured = measured_;
-    const std::vector<char> previousExplicit = explicit_;
-    std::vector<int> previousHeights(size_t(heights_.count()));
-    for (int entry = 0; entry < heights_.count(); ++entry)
-        previousHeights[size_t(entry)] = heights_.height(entry);
-    QHash<int, Slot> previousCells;
-    previousCells.swap(cells_);
-    const std::optional<IndexPath> previousSelection = selected_;
-
-    readOutline();
-
-    // Each previous row goes to at most one new row.
-    std::vector<int> newRowOfPrevious(size_t(previous.rowCount), -1);
-    std::vector<int> previousRowOfNew(size_t(outline_.rowCount), -1);
-    for (int row = 0; row < outline_.rowCount && row < int(previousRows.size()); ++row) {
-        const int old = previousRows[size_t(row)];
-        if (old >= 0 && old < previous.rowCount && newRowOfPrevious[size_t(old)] < 0) {
-            newRowOfPrevious[size_t(old)] = row;
-            previousRowOfNew[size_t(row)] = old;
-        }
+    for (int section = 0; section < metrics_.outline().sectionCount(); ++section) {
+        if (const std::optional<int> height = headers_.automaticHeight(section, rowWidth()))
+            metrics_.setHeaderHeight(section, *height);
     }
+}
 
-    const int entries = outline_.entryCount();
-    std::vector<int> heights(size_t(entries), 0);
-    measured_.assign(size_t(entries), 0);
-    explicit_.assign(size_t(entries), 0);
-    for (int row = 0; row < outline_.rowCount; ++row) {
-        const IndexPath indexPath = outline_.indexPathOfFlatRow(row);
-        const size_t entry = size_t(outline_.entryOf(indexPath));
-        const int given = explicitRowHeight(indexPath);
-        if (given >= 0) {
-            heights[entry] = given;
-            explicit_[entry] = 1;
-            measured_[entry] = 1;
-        } else if (const int old = previousRowOfNew[size_t(row)]; old >= 0) {
-            // The same item keeps what was measured for it.
-            const size_t oldEntry = size_t(previous.entryOfFlatRow(old));
-            heights[entry] = previousHeights[oldEntry];
-            measured_[entry] = previousMeasured[oldEntry] && !previousExplicit[oldEntry];
-        } else {
-            heights[entry] = estimatedRowHeight_;
-        }
+void TableView::beginUpdates()
+{
+}
+
+void TableView::endUpdates()
+{
+    const TableOutline& outline = metrics_.outline();
+    for (int row = 0; row < outline.rowCount; ++row) {
+        const IndexPath indexPath = outline.indexPathOfFlatRow(row);
+        metrics_.setGivenHeight(outline.entryOf(indexPath), givenRowHeight(indexPath));
     }
-
-    QList<QPointer<QWidget>> previousHeaders = headerViews_.values();
-    const std::vector<int> headerHeights = readSectionHeaders();
-    for (int section = 0; section < outline_.sectionCount(); ++section) {
-        const size_t entry = size_t(outline_.headerEntry[size_t(section)]);
-        heights[entry] = headerHeights[size_t(section)];
-        explicit_[entry] = 1;
-        measured_[entry] = 1;
-    }
-    dropHeaderViews(previousHeaders);
-    heights_.reset(heights);
-
-    for (auto it = previousCells.cbegin(); it != previousCells.cend(); ++it) {
-        const int newRow = previous.isHeader(it.key()) ? -1 : newRowOfPrevious[size_t(previous.flatRowOf(it.key()))];
-        if (newRow >= 0)
-            cells_.insert(outline_.entryOfFlatRow(newRow), it.value());
-        else
-            recycle(it.value().cell);
-    }
-
-    selected_.reset();
-    if (previousSelection && previous.contains(*previousSelection)) {
-        const int newRow = newRowOfPrevious[size_t(previous.flatRowOf(*previousSelection))];
-        if (newRow >= 0)
-            selected_ = outline_.indexPathOfFlatRow(newRow);
-    }
-    for (const Slot& slot : std::as_const(cells_))
-        slot.cell->setSelected(selected_ && cellForRow(*selected_) == slot.cell);
-
-    fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();
+    remeasureAutomaticHeaders();
     setNeedsLayout();
-    fadeInNewRows_ = false;
-}
-
-std::vector<int> TableView::readSectionHeaders()
-{
-    headerViews_.clear();
-    headerAutomatic_.assign(size_t(outline_.sectionCount()), 0);
-    std::vector<int> heights(size_t(outline_.sectionCount()), 0);
-    for (int section = 0; section < outline_.sectionCount(); ++section) {
-        int height = delegate_ ? delegate_->heightForHeaderInSection(*this, section) : automaticDimension;
-        if (height == 0)
-            continue;
-        QWidget* view = delegate_ ? delegate_->viewForHeaderInSection(*this, section) : nullptr;
-        if (view) {
-            if (view->parentWidget() != viewport())
-                view->setParent(viewport());
-            view->hide();
-            headerViews_.insert(section, view);
-        }
-        if (height < 0) {
-            headerAutomatic_[size_t(section)] = 1;
-            height = measureHeader(section);
-        }
-        heights[size_t(section)] = height;
-    }
-    return heights;
-}
-
-int TableView::measureHeader(int section)
-{
-    QWidget* view = headerViews_.value(section);
-    if (!view)
-        return 0;
-    const int height = preferredHeight(*view, rowWidth());
-    return height >= 0 ? height : view->height();
-}
-
-void TableView::dropHeaderViews(const QList<QPointer<QWidget>>& previous)
-{
-    for (const QPointer<QWidget>& view : previous) {
-        if (!view || view->parentWidget() != viewport())
-            continue;
-        bool kept = false;
-        for (const QPointer<QWidget>& current : std::as_const(headerViews_))
-            kept = kept || current == view;
-        if (!kept) {
-            view->hide();
-            view->deleteLater();
-        }
-    }
 }
 
 // MARK: - Rows on screen
 
 TableViewCell* TableView::cellForRow(const IndexPath& indexPath) const
 {
-    if (!outline_.contains(indexPath))
+    if (!metrics_.outline().contains(indexPath))
         return nullptr;
-    return cells_.value(outline_.entryOf(indexPath)).cell;
+    const auto found = cells_.find(metrics_.outline().entryOf(indexPath));
+    return found == cells_.end() ? nullptr : found->second.cell;
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
 {
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
-        if (it.value().cell == cell)
-            return outline_.indexPathOf(it.key());
+    for (const auto& [entry, slot] : cells_) {
+        if (slot.cell == cell)
+            return metrics_.outline().indexPathOf(entry);
     }
     return std::nullopt;
 }
@@ -283,46 +224,42 @@ std::optional<IndexPath> TableView::indexPathForRow(const QPoint& viewportPoint)
     const qint64 y = qint64(viewportPoint.y()) + offset_ - headerHeight();
     if (y < 0)
         return std::nullopt;
-    const int entry = heights_.indexAt(y);
-    if (entry >= heights_.count() || outline_.isHeader(entry))
+    const int entry = metrics_.entryAt(y);
+    if (entry >= metrics_.count() || metrics_.outline().isHeader(entry))
         return std::nullopt;
-    return outline_.indexPathOf(entry);
+    return metrics_.outline().indexPathOf(entry);
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const
 {
-    QList<int> entries = cells_.keys();
-    std::sort(entries.begin(), entries.end());
     QList<IndexPath> result;
-    for (int entry : entries)
-        result.append(outline_.indexPathOf(entry));
+    for (const auto& [entry, slot] : cells_)
+        result.append(metrics_.outline().indexPathOf(entry));
     return result;
 }
 
 QList<TableViewCell*> TableView::visibleCells() const
 {
-    QList<int> entries = cells_.keys();
-    std::sort(entries.begin(), entries.end());
     QList<TableViewCell*> result;
-    for (int entry : entries)
-        result.append(cells_.value(entry).cell);
+    for (const auto& [entry, slot] : cells_)
+        result.append(slot.cell);
     return result;
 }
 
 QRect TableView::rectForRow(const IndexPath& indexPath) const
 {
-    if (!outline_.contains(indexPath))
+    if (!metrics_.outline().contains(indexPath))
         return {};
-    const int entry = outline_.entryOf(indexPath);
-    return QRect(rounded(contentInset_.left), int(entryTop(entry)), rowWidth(), heights_.height(entry));
+    const int entry = metrics_.outline().entryOf(indexPath);
+    return QRect(rounded(contentInset_.left), int(entryTop(entry)), rowWidth(), metrics_.height(entry));
 }
 
 QRect TableView::rectForHeader(int section) const
 {
-    if (section < 0 || section >= outline_.sectionCount())
+    if (section < 0 || section >= metrics_.outline().sectionCount())
         return {};
-    const int entry = outline_.headerEntry[size_t(section)];
-    return QRect(rounded(contentInset_.left), int(entryTop(entry)), rowWidth(), heights_.height(entry));
+    const int entry = metrics_.outline().headerEntry[size_t(section)];
+    return QRect(rounded(contentInset_.left), int(entryTop(entry)), rowWidth(), metrics_.height(entry));
 }
 
 // MARK: - Geometry
@@ -339,12 +276,12 @@ int TableView::headerHeight() const
 
 qint64 TableView::entryTop(int entry) const
 {
-    return headerHeight() + heights_.top(entry);
+    return headerHeight() + metrics_.top(entry);
 }
 
 QSize TableView::contentSize() const
 {
-    return QSize(viewport()->width(), int(headerHeight() + heights_.total()));
+    return QSize(viewport()->width(), int(headerHeight() + metrics_.total()));
 }
 
 EdgeInsets TableView::adjustedContentInset() const
@@ -355,129 +292,16 @@ EdgeInsets TableView::adjustedContentInset() const
     return insets;
 }
 
-int TableView::adjustedTop() const
+TableScrollRange TableView::scrollRange() const
 {
-    return rounded(adjustedContentInset().top);
-}
-
-int TableView::minOffset() const
-{
-    return -adjustedTop();
-}
-
-int TableView::maxOffset() const
-{
-    const qint64 bottom = headerHeight() + heights_.total() + rounded(contentInset_.bottom) - viewport()->height();
-    return int(std::max<qint64>(minOffset(), bottom));
-}
-
-int TableView::clamped(int offset) const
-{
-    return std::clamp(offset, minOffset(), maxOffset());
+    return { rounded(adjustedContentInset().top), rounded(contentInset_.bottom), viewport()->height(),
+             headerHeight() + metrics_.total() };
 }
 
 int TableView::offsetFor(int entry, ScrollPosition position) const
 {
     const qint64 top = entryTop(entry);
-    const qint64 bottom = top + heights_.height(entry);
-    const int insetTop = adjustedTop();
-    const int insetBottom = rounded(contentInset_.bottom);
-    const int visibleHeight = viewport()->height() - insetTop - insetBottom;
-    switch (position) {
-    case ScrollPosition::top:
-        return int(top - insetTop);
-    case ScrollPosition::middle:
-        return int((top + bottom) / 2 - insetTop - visibleHeight / 2);
-    case ScrollPosition::bottom:
-        return int(bottom + insetBottom - viewport()->height());
-    case ScrollPosition::none:
-        if (top < offset_ + insetTop)
-            return int(top - insetTop);
-        if (bottom > offset_ + insetTop + visibleHeight)
-            return int(bottom + insetBottom - viewport()->height());
-        return offset_;
-    }
-    return offset_;
-}
-
-// MARK: - Scrolling
-
-void TableView::setContentOffset(const QPoint& offset, bool animated)
-{
-    stopScrollAnimation();
-    pendingScroll_.reset();
-    const int target = clamped(offset.y());
-    if (animated && UiEnvironment::animationsEnabled() && isVisible() && target != offset_) {
-        auto* animation = new QVariantAnimation(this);
-        animation->setDuration(250);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->setStartValue(offset_);
-        animation->setEndValue(target);
-        connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            offset_ = clamped(value.toInt());
-            layoutRows();
-        });
-        scrollAnimation_ = animation;
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-        return;
-    }
-    offset_ = target;
-    setNeedsLayout();
-}
-
-void TableView::stopScrollAnimation()
-{
-    if (scrollAnimation_)
-        scrollAnimation_->stop();
-}
-
-void TableView::setContentInset(const EdgeInsets& insets)
-{
-    if (contentInset_ == insets)
-        return;
-    const bool atTop = offset_ <= minOffset();
-    contentInset_ = insets;
-    if (atTop)
-        offset_ = minOffset();
-    setNeedsLayout();
-}
-
-void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated)
-{
-    if (!outline_.contains(indexPath))
-        return;
-    stopScrollAnimation();
-    if (!isVisible()) {
-        pendingScroll_ = PendingScroll { indexPath, position };
-        needsLayout_ = true;
-        return;
-    }
-    layoutIfNeeded();
-    const int target = clamped(offsetFor(outline_.entryOf(indexPath), position));
-    if (animated && UiEnvironment::animationsEnabled() && target != offset_) {
-        setContentOffset(QPoint(0, target), true);
-        if (scrollAnimation_) {
-            // Rows measured on the way can move the row; land on it exactly at the end.
-            connect(scrollAnimation_, &QVariantAnimation::finished, this, [this, indexPath, position] {
-                if (outline_.contains(indexPath))
-                    scrollToRowNow(indexPath, position);
-            });
-            return;
-        }
-    }
-    scrollToRowNow(indexPath, position);
-}
-
-void TableView::scrollToRowNow(const IndexPath& indexPath, ScrollPosition position)
-{
-    const int entry = outline_.entryOf(indexPath);
-    for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
-        const int target = clamped(offsetFor(entry, position));
-        if (pass > 0 && target == offset_)
-            break;
-        offset_ = target;
-        layoutRows();
-    }
+    return scrollRange().offsetShowing(top, top + metrics_.height(entry), position, offset_);
 }
 
 void TableView::setEstimatedRowHeight(int height)
@@ -541,32 +365,10 @@ void TableView::setRefreshControl(RefreshControl* control)
 void TableView::refreshingChanged(bool refreshing)
 {
     // A control shared by several tables makes room only in the one that shows it.
-    const bool atTop = offset_ <= minOffset();
+    const bool atTop = isAtTop();
     refreshInsetApplied_ = refreshing && refreshControl_ && refreshControl_->parentWidget() == viewport();
     if (atTop)
-        offset_ = minOffset();
-    setNeedsLayout();
-}
-
-void TableView::beginUpdates()
-{
-}
-
-void TableView::endUpdates()
-{
-    for (int row = 0; row < outline_.rowCount; ++row) {
-        const IndexPath indexPath = outline_.indexPathOfFlatRow(row);
-        const int entry = outline_.entryOf(indexPath);
-        const int given = explicitRowHeight(indexPath);
-        explicit_[size_t(entry)] = given >= 0;
-        measured_[size_t(entry)] = given >= 0;
-        if (given >= 0)
-            heights_.setHeight(entry, given);
-    }
-    for (int section = 0; section < outline_.sectionCount(); ++section) {
-        if (headerAutomatic_[size_t(section)])
-            heights_.setHeight(outline_.headerEntry[size_t(section)], measureHeader(section));
-    }
+        offset_ = scrollRange().minOffset();
     setNeedsLayout();
 }
 
@@ -581,7 +383,7 @@ void TableView::setAllowsSelection(bool allows)
 
 void TableView::selectRow(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position)
 {
-    if (indexPath && !outline_.contains(*indexPath))
+    if (indexPath && !metrics_.outline().contains(*indexPath))
         return;
     setCellSelected(selected_, false);
     selected_ = indexPath;
@@ -606,12 +408,7 @@ void TableView::setCellSelected(const std::optional<IndexPath>& indexPath, bool 
         cell->setSelected(selected);
 }
 
-// MARK: - Layout
-
-void TableView::setScheduler(Scheduler& scheduler)
-{
-    scheduler_ = &scheduler;
-}
+// MARK: - Virtualisation and layout
 
 void TableView::setNeedsLayout()
 {
@@ -645,10 +442,10 @@ void TableView::layoutRows()
             break;
     }
     inLayout_ = false;
+    readingAnchor_.reset();
     if (pendingScroll_) {
-        const PendingScroll pending = *pendingScroll_;
-        pendingScroll_.reset();
-        if (outline_.contains(pending.indexPath))
+        const PendingScroll pending = *std::exchange(pendingScroll_, std::nullopt);
+        if (metrics_.outline().contains(pending.indexPath))
             scrollToRowNow(pending.indexPath, pending.position);
     }
     if (offset_ != notifiedOffset_) {
@@ -662,51 +459,45 @@ void TableView::layoutRows()
         notifyWillDisplay();
 }
 
-void TableView::fadeInPendingCells()
-{
-    for (const Slot& slot : std::as_const(cells_)) {
-        if (!pendingWillDisplay_.contains(slot.serial) || slot.cell->graphicsEffect())
-            continue;
-        auto* effect = new QGraphicsOpacityEffect(slot.cell);
-        effect->setOpacity(0);
-        slot.cell->setGraphicsEffect(effect);
-        auto* animation = new QPropertyAnimation(effect, "opacity", effect);
-        animation->setDuration(200);
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        QPointer<TableViewCell> cell(slot.cell);
-        connect(animation, &QPropertyAnimation::finished, slot.cell, [cell] {
-            if (cell)
-                cell->setGraphicsEffect(nullptr);
-        });
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-}
-
 void TableView::layoutOnce()
 {
     const int width = rowWidth();
     if (width != measuredWidth_) {
         measuredWidth_ = width;
-        invalidateMeasuredHeights();
+        // Old heights stay as estimates until the rows are seen again.
+        metrics_.forgetMeasuredHeights();
+        remeasureAutomaticHeaders();
     }
     offset_ = clamped(offset_);
+    // Rows that have left the view give their cells back before the rows coming into view ask
+    // for cells, so that a cell goes from one row to the other without being hidden and shown.
+    if (metrics_.count() > 0) {
+        const qint64 viewTop = qint64(offset_) - headerHeight();
+        recycleOutside(metrics_.firstEntryShownFrom(viewTop), metrics_.entryAt(viewTop + viewport()->height()));
+    }
     for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
-        const bool atTop = offset_ <= minOffset();
-        const bool atBottom = !atTop && offset_ >= maxOffset();
-        // Rows measured above the first visible one must not move what the user sees.
-        const int anchor = heights_.indexAt(qint64(offset_) - headerHeight());
-        const qint64 anchorY = anchor < heights_.count() ? entryTop(anchor) - offset_ : 0;
+        const TableScrollRange range = scrollRange();
+        const bool atTop = !readingAnchor_ && offset_ <= range.minOffset();
+        const bool atBottom = !readingAnchor_ && !atTop && offset_ >= range.maxOffset();
+        // Rows measured above the first visible one (or above the row being read) must not move
+        // what the user sees.
+        int anchor = metrics_.entryAt(qint64(offset_) - headerHeight());
+        qint64 anchorY = anchor < metrics_.count() ? entryTop(anchor) - offset_ : 0;
+        if (readingAnchor_) {
+            anchor = readingAnchor_->row;
+            anchorY = readingAnchor_->screenY;
+        }
         if (!fillVisibleEntries())
             break;
         if (atBottom)
-            offset_ = maxOffset();
-        else if (!atTop && anchor < heights_.count())
+            offset_ = scrollRange().maxOffset();
+        else if (!atTop && anchor < metrics_.count())
             offset_ = int(entryTop(anchor) - anchorY);
         offset_ = clamped(offset_);
     }
-    recycleOutsideVisible();
+    recycleOutside(visibleFirst_, visibleLast_);
     placeWidgets();
+    pool_.hideIdle();
     updateScrollBar();
 }
 
@@ -714,27 +505,23 @@ bool TableView::fillVisibleEntries()
 {
     visibleFirst_ = 0;
     visibleLast_ = -1;
-    const int count = heights_.count();
+    const int count = metrics_.count();
     if (count == 0)
         return false;
     const qint64 viewTop = qint64(offset_) - headerHeight();
     const qint64 viewBottom = viewTop + viewport()->height();
-    int entry = heights_.indexAt(viewTop);
-    // Empty rows exactly at the top edge count as shown.
-    while (entry > 0 && heights_.height(entry - 1) == 0 && heights_.top(entry - 1) >= viewTop)
-        --entry;
+    int entry = metrics_.firstEntryShownFrom(viewTop);
     visibleFirst_ = entry;
     bool changed = false;
-    qint64 y = heights_.top(entry);
-    for (; entry < count; ++entry) {
-        if (y > viewBottom || (y == viewBottom && heights_.height(entry) > 0))
+    // Each row is measured before its height counts towards the bottom edge.
+    for (qint64 y = metrics_.top(entry); entry < count; y += metrics_.height(entry), ++entry) {
+        if (y > viewBottom || (y == viewBottom && metrics_.height(entry) > 0))
             break;
-        if (!outline_.isHeader(entry)) {
-            if (!cells_.contains(entry))
-                makeCell(entry);
-            changed = measureRow(entry) || changed;
-        }
-        y += heights_.height(entry);
+        if (metrics_.outline().isHeader(entry))
+            continue;
+        if (!cells_.contains(entry))
+            makeCell(entry);
+        changed = measureRow(entry) || changed;
     }
     visibleLast_ = entry - 1;
     return changed;
@@ -742,30 +529,21 @@ bool TableView::fillVisibleEntries()
 
 bool TableView::measureRow(int entry)
 {
-    if (measured_[size_t(entry)])
+    if (!metrics_.needsMeasuring(entry))
         return false;
-    measured_[size_t(entry)] = 1;
-    TableViewCell* cell = cells_.value(entry).cell;
-    int height = cell ? preferredHeight(*cell, rowWidth()) : -1;
+    const auto found = cells_.find(entry);
+    int height = found != cells_.end() ? preferredHeight(*found->second.cell, rowWidth()) : -1;
     if (height < 0)
         height = defaultRowHeight;
-    if (height == heights_.height(entry))
-        return false;
-    heights_.setHeight(entry, height);
-    return true;
+    return metrics_.setMeasuredHeight(entry, height);
 }
 
 void TableView::makeCell(int entry)
 {
-    const IndexPath indexPath = outline_.indexPathOf(entry);
-    dequeuedDuringCall_.clear();
+    const IndexPath indexPath = metrics_.outline().indexPathOf(entry);
+    pool_.beginRequest();
     TableViewCell* cell = dataSource_ ? dataSource_->cellForRow(*this, indexPath) : nullptr;
-    // Cells dequeued but not handed back go back to their pool.
-    const QList<TableViewCell*> dequeued = std::exchange(dequeuedDuringCall_, {});
-    for (TableViewCell* other : dequeued) {
-        if (other != cell)
-            recycle(other);
-    }
+    pool_.endRequest(cell);
     if (!cell)
         cell = new TableViewCell;
     if (cell->parentWidget() != viewport())
@@ -773,15 +551,15 @@ void TableView::makeCell(int entry)
     cell->setHighlighted(false);
     cell->setSelected(selected_ == indexPath);
     const Slot slot { cell, nextSerial_++ };
-    cells_.insert(entry, slot);
+    cells_.insert_or_assign(entry, slot);
     pendingWillDisplay_.append(slot.serial);
 }
 
-void TableView::recycleOutsideVisible()
+void TableView::recycleOutside(int first, int last)
 {
     for (auto it = cells_.begin(); it != cells_.end();) {
-        if (it.key() < visibleFirst_ || it.key() > visibleLast_) {
-            recycle(it.value().cell);
+        if (it->first < first || it->first > last) {
+            pool_.recycle(it->second.cell, TableCellPool::Hiding::afterLayout);
             it = cells_.erase(it);
         } else {
             ++it;
@@ -789,43 +567,24 @@ void TableView::recycleOutsideVisible()
     }
 }
 
-void TableView::recycle(TableViewCell* cell)
-{
-    if (!cell)
-        return;
-    cell->hide();
-    cell->setSelected(false);
-    cell->setHighlighted(false);
-    const QString& identifier = cell->reuseIdentifier();
-    if (identifier.isEmpty() || !factories_.contains(identifier)) {
-        // Not made for reuse; it may still be handling the event that led here.
-        cell->deleteLater();
-        return;
-    }
-    auto& pool = pool_[identifier];
-    if (!pool.contains(cell))
-        pool.append(cell);
-}
-
 void TableView::placeWidgets()
 {
     const int left = rounded(contentInset_.left);
     const int width = rowWidth();
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
-        TableViewCell* cell = it.value().cell;
-        const int height = heights_.height(it.key());
+    for (const auto& [entry, slot] : cells_) {
+        const int height = metrics_.height(entry);
         if (height <= 0) {
-            cell->hide();
+            slot.cell->hide();
             continue;
         }
-        cell->setGeometry(left, int(entryTop(it.key()) - offset_), width, height);
-        cell->show();
+        slot.cell->setGeometry(left, int(entryTop(entry) - offset_), width, height);
+        slot.cell->show();
     }
-    for (auto it = headerViews_.cbegin(); it != headerViews_.cend(); ++it) {
+    for (auto it = headers_.views().cbegin(); it != headers_.views().cend(); ++it) {
         if (!it.value())
             continue;
-        const int entry = outline_.headerEntry[size_t(it.key())];
-        const int height = heights_.height(entry);
+        const int entry = metrics_.outline().headerEntry[size_t(it.key())];
+        const int height = metrics_.height(entry);
         const bool shown = height > 0 && entry >= visibleFirst_ && entry <= visibleLast_;
         if (shown)
             it.value()->setGeometry(left, int(entryTop(entry) - offset_), width, height);
@@ -846,24 +605,33 @@ void TableView::placeWidgets()
 
 void TableView::updateScrollBar()
 {
+    const TableScrollRange range = scrollRange();
     syncingScrollBar_ = true;
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(std::max(1, viewport()->height()));
-    bar->setRange(0, maxOffset() - minOffset());
-    bar->setValue(offset_ - minOffset());
+    bar->setRange(0, range.maxOffset() - range.minOffset());
+    bar->setValue(offset_ - range.minOffset());
     syncingScrollBar_ = false;
 }
 
-void TableView::invalidateMeasuredHeights()
+void TableView::fadeInPendingCells()
 {
-    // Old heights stay as estimates until the rows are seen again.
-    for (size_t entry = 0; entry < measured_.size(); ++entry) {
-        if (!explicit_[entry])
-            measured_[entry] = 0;
-    }
-    for (int section = 0; section < outline_.sectionCount(); ++section) {
-        if (headerAutomatic_[size_t(section)])
-            heights_.setHeight(outline_.headerEntry[size_t(section)], measureHeader(section));
+    for (const auto& [entry, slot] : cells_) {
+        if (!pendingWillDisplay_.contains(slot.serial) || slot.cell->graphicsEffect())
+            continue;
+        auto* effect = new QGraphicsOpacityEffect(slot.cell);
+        effect->setOpacity(0);
+        slot.cell->setGraphicsEffect(effect);
+        auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+        animation->setDuration(200);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        QPointer<TableViewCell> cell(slot.cell);
+        connect(animation, &QPropertyAnimation::finished, slot.cell, [cell] {
+            if (cell)
+                cell->setGraphicsEffect(nullptr);
+        });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }
 
@@ -872,33 +640,23 @@ void TableView::notifyWillDisplay()
     if (pendingWillDisplay_.isEmpty())
         return;
     const QList<quint64> pending = std::exchange(pendingWillDisplay_, {});
-    std::vector<std::pair<int, quint64>> shown;
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
-        if (pending.contains(it.value().serial))
-            shown.emplace_back(it.key(), it.value().serial);
+    std::vector<quint64> shown;  // in row order
+    for (const auto& [entry, slot] : cells_) {
+        if (pending.contains(slot.serial))
+            shown.push_back(slot.serial);
     }
-    std::sort(shown.begin(), shown.end());
     QPointer<TableView> self(this);
-    for (const auto& [entry, serial] : shown) {
+    for (const quint64 serial : shown) {
         if (!self || !delegate_)
             return;
         // The delegate may change the data meanwhile: find where the cell is now.
-        for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
-            if (it.value().serial == serial) {
-                delegate_->willDisplay(*this, *it.value().cell, outline_.indexPathOf(it.key()));
+        for (const auto& [entry, slot] : cells_) {
+            if (slot.serial == serial) {
+                delegate_->willDisplay(*this, *slot.cell, metrics_.outline().indexPathOf(entry));
                 break;
             }
         }
     }
-}
-
-void TableView::scrollContentsBy(int, int)
-{
-    if (syncingScrollBar_)
-        return;
-    stopScrollAnimation();
-    offset_ = verticalScrollBar()->value() + minOffset();
-    layoutRows();
 }
 
 bool TableView::viewportEvent(QEvent* event)
@@ -911,6 +669,95 @@ bool TableView::viewportEvent(QEvent* event)
 void TableView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
+    layoutRows();
+}
+
+// MARK: - Scrolling
+
+void TableView::setContentOffset(const QPoint& offset, bool animated)
+{
+    stopScrollAnimation();
+    pendingScroll_.reset();
+    const int target = clamped(offset.y());
+    if (animated && UiEnvironment::animationsEnabled() && isVisible() && target != offset_) {
+        auto* animation = new QVariantAnimation(this);
+        animation->setDuration(250);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        animation->setStartValue(offset_);
+        animation->setEndValue(target);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            offset_ = clamped(value.toInt());
+            layoutRows();
+        });
+        scrollAnimation_ = animation;
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+    offset_ = target;
+    setNeedsLayout();
+}
+
+void TableView::stopScrollAnimation()
+{
+    if (scrollAnimation_)
+        scrollAnimation_->stop();
+}
+
+void TableView::setContentInset(const EdgeInsets& insets)
+{
+    if (contentInset_ == insets)
+        return;
+    const bool atTop = isAtTop();
+    contentInset_ = insets;
+    if (atTop)
+        offset_ = scrollRange().minOffset();
+    setNeedsLayout();
+}
+
+void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated)
+{
+    if (!metrics_.outline().contains(indexPath))
+        return;
+    stopScrollAnimation();
+    if (!isVisible()) {
+        pendingScroll_ = PendingScroll { indexPath, position };
+        needsLayout_ = true;
+        return;
+    }
+    layoutIfNeeded();
+    const int target = clamped(offsetFor(metrics_.outline().entryOf(indexPath), position));
+    if (animated && UiEnvironment::animationsEnabled() && target != offset_) {
+        setContentOffset(QPoint(0, target), true);
+        if (scrollAnimation_) {
+            // Rows measured on the way can move the row; land on it exactly at the end.
+            connect(scrollAnimation_, &QVariantAnimation::finished, this, [this, indexPath, position] {
+                if (metrics_.outline().contains(indexPath))
+                    scrollToRowNow(indexPath, position);
+            });
+            return;
+        }
+    }
+    scrollToRowNow(indexPath, position);
+}
+
+void TableView::scrollToRowNow(const IndexPath& indexPath, ScrollPosition position)
+{
+    const int entry = metrics_.outline().entryOf(indexPath);
+    for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
+        const int target = clamped(offsetFor(entry, position));
+        if (pass > 0 && target == offset_)
+            break;
+        offset_ = target;
+        layoutRows();
+    }
+}
+
+void TableView::scrollContentsBy(int, int)
+{
+    if (syncingScrollBar_)
+        return;
+    stopScrollAnimation();
+    offset_ = verticalScrollBar()->value() + scrollRange().minOffset();
     layoutRows();
 }
 
@@ -929,7 +776,7 @@ void TableView::beginUserRefresh()
 
 void TableView::wheelEvent(QWheelEvent* event)
 {
-    const bool atTop = offset_ <= minOffset();
+    const bool atTop = isAtTop();
     const int pixels = !event->pixelDelta().isNull()
         ? event->pixelDelta().y()
         : event->angleDelta().y() * QApplication::wheelScrollLines() * verticalScrollBar()->singleStep() / 120;
@@ -1024,7 +871,7 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     }
     panTranslation_ = delta;
     const int wanted = pressOffset_ - delta.y();
-    if (refreshControl_ && minOffset() - wanted >= refreshPullDistance)
+    if (refreshControl_ && scrollRange().minOffset() - wanted >= refreshPullDistance)
         beginUserRefresh();
     stopScrollAnimation();
     offset_ = clamped(wanted);

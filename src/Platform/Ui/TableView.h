@@ -2,17 +2,23 @@
 
 #include "Platform/Ui/EdgeInsets.h"
 #include "Platform/Ui/IndexPath.h"
-#include "Platform/Ui/RowHeightIndex.h"
-#include "Platform/Ui/TableOutline.h"
+#include "Platform/Ui/Nib.h"
+#include "Platform/Ui/TableCellPool.h"
+#include "Platform/Ui/TableRowMetrics.h"
+#include "Platform/Ui/TableScrollPosition.h"
+#include "Platform/Ui/TableScrollRange.h"
+#include "Platform/Ui/TableSectionHeaders.h"
+#include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDelegate.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QVariantAnimation;
@@ -21,7 +27,6 @@ namespace vimble {
 
 class RefreshControl;
 class Scheduler;
-class TableViewCell;
 class TableViewDataSource;
 
 /// A virtualised list of rows in sections. Only the rows in the visible area have widgets; they
@@ -40,9 +45,8 @@ class TableView : public QAbstractScrollArea {
 
 public:
     static constexpr int automaticDimension = TableViewDelegate::automaticDimension;
-    /// Where a row ends up when the table scrolls to it.
-    enum class ScrollPosition { none, top, middle, bottom };
-    using CellFactory = std::function<TableViewCell*()>;
+    using ScrollPosition = TableScrollPosition;
+    using CellFactory = TableCellPool::Factory;
 
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
@@ -57,6 +61,27 @@ public:
     /// Cells of `reuseIdentifier` are made by `factory` when the pool has none. Registering again
     /// replaces the factory and empties that pool.
     void registerCell(const QString& reuseIdentifier, CellFactory factory);
+    /// Cells of a layout that carries its own reuse identifier (a cell layout of the catalogue):
+    /// each new cell is an instance of the layout, and a layout whose top-level widget is not of
+    /// the layout's cell type makes none.
+    template <class CellLayout>
+        requires requires(const CellLayout& layout) {
+            layout.nib();
+            layout.identifier();
+            layout.firstView(nullptr);
+        }
+    void registerCell(const CellLayout& layout)
+    {
+        using Cell = typename decltype(layout.firstView(nullptr))::element_type;
+        static_assert(std::is_base_of_v<TableViewCell, Cell>, "the layout's top-level widget must be a table cell");
+        registerCell(layout.identifier(), [nib = layout.nib()]() -> TableViewCell* {
+            std::unique_ptr<QWidget> root = nib.instantiate();
+            auto* cell = qobject_cast<Cell*>(root.get());
+            if (cell)
+                root.release();
+            return cell;
+        });
+    }
     /// A cell from the pool of `reuseIdentifier`, or a new one; none for an unknown identifier.
     TableViewCell* dequeueReusableCell(const QString& reuseIdentifier, const IndexPath& indexPath);
 
@@ -66,9 +91,14 @@ public:
     /// that held the same item before the change, or -1 for a new item. Rows that keep their
     /// item keep their widget and their measured height; new rows on screen fade in when asked.
     void applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows = false);
+    /// On: rows that a change puts above the rows on screen do not push them down. The topmost
+    /// row shown that keeps its item stays where it is on screen, unless the table was scrolled
+    /// to its top, where it stays, showing the new rows. Off unless set.
+    bool keepsReadingPosition() const { return keepsReadingPosition_; }
+    void setKeepsReadingPosition(bool keeps) { keepsReadingPosition_ = keeps; }
 
-    int numberOfSections() const { return outline_.sectionCount(); }
-    int numberOfRows(int section) const { return outline_.rows(section); }
+    int numberOfSections() const { return metrics_.outline().sectionCount(); }
+    int numberOfRows(int section) const { return metrics_.outline().rows(section); }
 
     // Rows on screen
 
@@ -150,48 +180,52 @@ protected:
 private:
     struct Slot {
         TableViewCell* cell = nullptr;
-        quint64 serial = 0;
+        quint64 serial = 0;  // tells a cell shown again apart from the one shown before
     };
     struct PendingScroll {
         IndexPath indexPath;
         ScrollPosition position;
     };
 
-    // Data
-    void readOutline();
-    int explicitRowHeight(const IndexPath& indexPath);
-    std::vector<int> readSectionHeaders();
-    int measureHeader(int section);
-    void dropHeaderViews(const QList<QPointer<QWidget>>& previous);
+    // Snapshot application
+    struct ReadingAnchor {
+        int row = 0;  // an entry, or a flat row of the previous data while a change is taken
+        qint64 screenY = 0;  // the row's top, relative to the top edge
+    };
+    /// The rows shown now, top first, with where they stand on screen; none at the top.
+    std::vector<ReadingAnchor> readingAnchors() const;
+    TableOutline readOutline();
+    int givenRowHeight(const IndexPath& indexPath);
+    void remeasureAutomaticHeaders();
 
     // Geometry
     int rowWidth() const;
     int headerHeight() const;
     qint64 entryTop(int entry) const;
-    int adjustedTop() const;
-    int minOffset() const;
-    int maxOffset() const;
-    int clamped(int offset) const;
+    TableScrollRange scrollRange() const;
+    int clamped(int offset) const { return scrollRange().clamped(offset); }
+    bool isAtTop() const { return offset_ <= scrollRange().minOffset(); }
     int offsetFor(int entry, ScrollPosition position) const;
 
-    // Layout
+    // Virtualisation and layout
     void setNeedsLayout();
     void layoutRows();
     void layoutOnce();
     bool fillVisibleEntries();
     bool measureRow(int entry);
     void placeWidgets();
-    void recycleOutsideVisible();
-    void recycle(TableViewCell* cell);
+    void recycleOutside(int firstEntry, int lastEntry);
     void makeCell(int entry);
     void updateScrollBar();
     void notifyWillDisplay();
     void fadeInPendingCells();
-    void invalidateMeasuredHeights();
+
+    // Scrolling
     void stopScrollAnimation();
     void scrollToRowNow(const IndexPath& indexPath, ScrollPosition position);
-    void setCellSelected(const std::optional<IndexPath>& indexPath, bool selected);
     void refreshingChanged(bool refreshing);
+
+    void setCellSelected(const std::optional<IndexPath>& indexPath, bool selected);
 
     // Input
     void beginUserRefresh();
@@ -203,18 +237,11 @@ private:
     TableViewDelegate* delegate_ = nullptr;
     Scheduler* scheduler_;
 
-    QHash<QString, CellFactory> factories_;
-    QHash<QString, QList<TableViewCell*>> pool_;
-    QList<TableViewCell*> dequeuedDuringCall_;
+    TableCellPool pool_;
+    TableRowMetrics metrics_;
+    TableSectionHeaders headers_;
 
-    TableOutline outline_;
-    RowHeightIndex heights_;               // by entry
-    std::vector<char> measured_;           // height known for the current width
-    std::vector<char> explicit_;           // height given by the delegate
-    std::vector<char> headerAutomatic_;    // by section
-    QHash<int, QPointer<QWidget>> headerViews_;  // by section
-
-    QHash<int, Slot> cells_;               // by entry, only in the visible area
+    std::map<int, Slot> cells_;  // by entry, only in the visible area
     quint64 nextSerial_ = 1;
     QList<quint64> pendingWillDisplay_;
     int visibleFirst_ = 0;
@@ -231,6 +258,9 @@ private:
     bool syncingScrollBar_ = false;
     bool refreshInsetApplied_ = false;
     bool fadeInNewRows_ = false;
+    bool keepsReadingPosition_ = false;
+    /// The row the next layout keeps in place while it measures the rows around it.
+    std::optional<ReadingAnchor> readingAnchor_;
     QPointer<QVariantAnimation> scrollAnimation_;
     std::optional<PendingScroll> pendingScroll_;
 

@@ -38,12 +38,17 @@ void NibView::commonSetup()
     std::unique_ptr<QWidget> content = Nib(nibName_, bundle).instantiate(this);
     if (!content)
         return;
-    intrinsicContentSize_ = content->size();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     contentView_ = content.get();
+    setIntrinsicContentSize(content->size());
     layout->addWidget(content.release());
+}
+
+void NibView::setIntrinsicContentSize(const QSize& size)
+{
+    intrinsicContentSize_ = size;
     updateGeometry();
 }
 

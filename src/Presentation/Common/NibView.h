@@ -14,6 +14,7 @@ namespace vimble {
 /// Its own outlets connect once it calls `LayoutLoader::connectOutlets(this, contentView())`.
 class NibView : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString nibName READ nibName)
 
 public:
     explicit NibView(QWidget* parent = nullptr);
@@ -22,7 +23,10 @@ public:
     /// The layout's top-level widget; none when nothing loaded.
     QWidget* contentView() const { return contentView_; }
 
-    /// The size of the content as its layout draws it.
+    /// The size of the content as its layout draws it; zero when nothing loaded.
+    QSize intrinsicContentSize() const { return intrinsicContentSize_; }
+    /// Tells the layouts around the view of its new natural size.
+    void setIntrinsicContentSize(const QSize& size);
     QSize sizeHint() const override;
 
 protected:

@@ -1,6 +1,9 @@
 #include "Presentation/Common/SectionHeaderView.h"
 
+#include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/WidgetRegistry.h"
+
+#include <QLabel>
 
 namespace vimble {
 
@@ -9,6 +12,16 @@ VIMBLE_REGISTER_WIDGET(SectionHeaderView)
 SectionHeaderView::SectionHeaderView(QWidget* parent)
     : NibView(staticMetaObject, parent)
 {
+    LayoutLoader::connectOutlets(this, contentView());
+    if (titleLabel)
+        titleLabel->setTextFormat(Qt::PlainText);
+}
+
+void SectionHeaderView::configure(const std::optional<QString>& title)
+{
+    // A layout that lost its label has nothing to show the title in.
+    if (titleLabel)
+        titleLabel->setText(title.value_or(QString()));
 }
 
 } // namespace vimble

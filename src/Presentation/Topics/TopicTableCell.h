@@ -1,15 +1,57 @@
 #pragma once
 
 #include "Platform/Ui/TableViewCell.h"
+#include "Presentation/Topics/TopicTableCellModel.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QAbstractButton;
+class QLabel;
+class QSpacerItem;
 
 namespace vimble {
 
-/// One row of a topics list; made from the layout "TopicTableCell", under the reuse identifier of the same name.
+class ImageView;
+class TopicTableCellDelegate;
+
+/// One row of a topics list; made from the layout "TopicTableCell", under the reuse identifier of
+/// the same name. Every text from the service or a user is shown as plain text.
 class TopicTableCell : public TableViewCell {
     Q_OBJECT
 
 public:
     explicit TopicTableCell(QWidget* parent = nullptr);
+    ~TopicTableCell() override;
+
+    /// A row from its layout, ready for `configure`.
+    static TopicTableCell* make();
+
+    /// Connects the layout's parts once they are loaded.
+    void awakeFromNib();
+    /// Shows `model`; everything of an earlier topic goes. The delegate is held weakly.
+    void configure(const TopicTableCellModel& model, bool isLast, std::weak_ptr<TopicTableCellDelegate> delegate);
+
+    qint64 topicId() const { return topicId_; }
+    QAbstractButton* moreButton() const;
+
+private:
+    void moreButtonTapped();
+
+    QPointer<QWidget> newTopicStackView_;
+    QPointer<QLabel> authorNameLabel_;
+    QPointer<QLabel> createdAtLabel_;
+    QPointer<ImageView> photoImageView_;
+    QPointer<QLabel> titleLabel_;
+    QPointer<QLabel> countCommentsLabel_;
+    QPointer<QLabel> lastCommentDateLabel_;
+    QPointer<QWidget> separatorView_;
+    QPointer<QAbstractButton> moreButton_;
+    QSpacerItem* spacingAfterTop_ = nullptr;
+    QSpacerItem* spacingAfterPhoto_ = nullptr;
+    std::weak_ptr<TopicTableCellDelegate> delegate_;
+    qint64 topicId_ = 0;
 };
 
 } // namespace vimble

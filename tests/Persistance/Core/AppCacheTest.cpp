@@ -72,7 +72,7 @@ TEST_F(AppCacheTest, IncrementChangesOnlyAStoredOffset)
     }
 }
 
-TEST_F(AppCacheTest, FetchTimesReplaceInPlaceAppendAndUseTheStoredJsonForm)
+TEST_F(AppCacheTest, FetchTimesReplaceTheirTopicKeepWritingOrderAndUseTheStoredJsonForm)
 {
     for (qint64 topic : { 4, 5, 6 })
         cache.saveAllMessagesFetchTime({ topic, at(100 + topic) });
@@ -83,11 +83,39 @@ TEST_F(AppCacheTest, FetchTimesReplaceInPlaceAppendAndUseTheStoredJsonForm)
     QList<qint64> order;
     for (const auto& element : stored)
         order.append(element[QStringLiteral("topicId")].toInteger());
-    EXPECT_EQ(order, (QList<qint64> { 4, 5, 6, 7 }));
+    EXPECT_EQ(order, (QList<qint64> { 4, 6, 5, 7 }));
     // Seconds since 2001-01-01.
-    EXPECT_DOUBLE_EQ(stored[1][QStringLiteral("time")].toDouble(), 500.0 - 978307200.0);
+    EXPECT_DOUBLE_EQ(stored[2][QStringLiteral("time")].toDouble(), 500.0 - 978307200.0);
     EXPECT_EQ(cache.getAllMessagesFetchTime(5), at(500));
     EXPECT_EQ(cache.getAllMessagesFetchTime(9), std::nullopt);
+}
+
+TEST_F(AppCacheTest, FetchTimesKeepOnlyThe500MostRecentlyWritten)
+{
+    struct Case {
+        const char* key;
+        std::function<void(qint64 id, QDateTime time)> save;
+        std::function<std::optional<QDateTime>(qint64 id)> get;
+    };
+    const std::vector<Case> cases {
+        { "allMessagesFetchTime", [this](qint64 id, QDateTime time) { cache.saveAllMessagesFetchTime({ id, time }); },
+          [this](qint64 id) { return cache.getAllMessagesFetchTime(id); } },
+        { "repliesFetchTime", [this](qint64 id, QDateTime time) { cache.saveRepliesFetchTime({ id, time }); },
+          [this](qint64 id) { return cache.getRepliesFetchTime(id); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (qint64 id = 1; id <= 500; ++id)
+            c.save(id, at(id));
+        // Writing 1 again makes it the newest, so the next new entry pushes out 2 instead.
+        c.save(1, at(1000));
+        c.save(501, at(501));
+        EXPECT_EQ(QJsonDocument::fromJson(*defaults.data(c.key)).array().size(), 500);
+        EXPECT_EQ(c.get(1), at(1000));
+        EXPECT_EQ(c.get(2), std::nullopt);
+        EXPECT_EQ(c.get(3), at(3));
+        EXPECT_EQ(c.get(501), at(501));
+    }
 }
 
 TEST_F(AppCacheTest, UnreadableRepliesEntryReadsAsAbsentAndIsReplacedOnSave)

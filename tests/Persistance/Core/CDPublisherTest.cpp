@@ -2,6 +2,7 @@
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Core/CoreDataManager.h"
 #include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Core/DataProvider.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/StoreContext.h"
 
@@ -133,4 +134,65 @@ TEST(CDPublisher, UpdatedRequestIsFetchedNowAndByLaterFirstSubscribers)
     writeTopic(storage, 4);
     drain(storage);
     EXPECT_EQ(later.last(), (QList<qint64> { 1, 2, 3, 4 }));
+}
+
+namespace {
+
+/// How many rows a list shows and the user its first row shows, as lists arrive.
+struct ShownUser {
+    std::mutex mutex;
+    qsizetype rows = -1;
+    std::optional<qint64> userId;
+
+    template <class Entity>
+    Cancellable watch(const CDPublisher<Entity>& publisher, std::optional<User> Entity::*user)
+    {
+        return publisher.publisher().sink([this, user](const QList<Entity>& list) {
+            std::lock_guard lock(mutex);
+            rows = list.size();
+            const std::optional<User>& shown = list.isEmpty() ? std::nullopt : list.front().*user;
+            userId = shown ? std::optional(shown->id) : std::nullopt;
+        });
+    }
+    std::pair<qsizetype, std::optional<qint64>> seen()
+    {
+        std::lock_guard lock(mutex);
+        return { rows, userId };
+    }
+};
+
+} // namespace
+
+TEST(CDPublisher, DeletingAUserClearsItFromEveryListThatShowsIt)
+{
+    CoreDataManager manager { QString() };
+    CoreDataService storage(manager.backgroundContext());
+    storage.moc()->performAndWait([](StoreContext& context) {
+        context.upsert(QStringLiteral("User"), 5, { StoreValue::text(QStringLiteral("displayName"), QStringLiteral("Ann")) });
+        context.upsert(QStringLiteral("Topic"), 1, { StoreValue::link(QStringLiteral("topicHolder"), qint64(5)) });
+        context.upsert(QStringLiteral("Message"), 1,
+                       { StoreValue::link(QStringLiteral("topic"), qint64(1)), StoreValue::link(QStringLiteral("user"), qint64(5)) });
+        context.upsert(QStringLiteral("Reply"), 1,
+                       { StoreValue::link(QStringLiteral("message"), qint64(1)), StoreValue::link(QStringLiteral("user"), qint64(5)) });
+    });
+    CDPublisher<Topic> topics({ Topic::Predicate::all(), {}, std::nullopt }, storage.moc());
+    CDPublisher<Message> messages({ Message::Predicate::topicId(1), {}, std::nullopt }, storage.moc());
+    CDPublisher<Reply> replies({ Reply::Predicate::messageId(1), {}, std::nullopt }, storage.moc());
+    struct Case {
+        const char* list;
+        ShownUser shown;
+        Cancellable subscription;
+    };
+    std::array<Case, 3> cases { { { "topics", {}, {} }, { "messages", {}, {} }, { "replies", {}, {} } } };
+    cases[0].subscription = cases[0].shown.watch(topics, &Topic::topicHolder);
+    cases[1].subscription = cases[1].shown.watch(messages, &Message::user);
+    cases[2].subscription = cases[2].shown.watch(replies, &Reply::user);
+    drain(storage);
+    for (auto& c : cases)
+        EXPECT_EQ(c.shown.seen(), std::make_pair(qsizetype(1), std::optional<qint64>(5))) << c.list;
+
+    DataProvider<User>().deleteObjects(storage, User::Predicate::id(5));
+    drain(storage);
+    for (auto& c : cases)
+        EXPECT_EQ(c.shown.seen(), std::make_pair(qsizetype(1), std::optional<qint64>())) << c.list;
 }

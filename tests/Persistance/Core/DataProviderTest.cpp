@@ -107,5 +107,6 @@ TEST(CoreDataStack, OpensOnFirstReadClearsEveryEntityAndReportsFailedDeletions)
     EXPECT_EQ(DataProvider<Message>().count(storage), 0);
     EXPECT_EQ(DataProvider<User>().count(storage), 0);
     EXPECT_EQ(DataProvider<Reply>().count(storage), 1);
-    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("Detele all data in Reply error: kept") });
+    // The database's words, then its details: the trigger's constraint code and its general reason.
+    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("Detele all data in Reply error: kept {code = 1811; reason = constraint failed}") });
 }

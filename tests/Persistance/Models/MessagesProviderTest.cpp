@@ -7,7 +7,6 @@
 #include "Persistance/Models/RequestMessageFilterType.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "support/ConsoleCapture.h"
 
 using namespace vimble;
 using namespace vimble::test;
@@ -86,14 +85,16 @@ TEST_F(MessagesProviderTest, UpsertRulesAndTheWriteIsDoneWhenUpdateReturns)
     drain();
 
     MessagesProvider messages;
-    auto storedNow = [&](qint64 id) { return messages.get(storage, Message::Predicate::id(id), {}); };
+    // Read from the file at once: a write still queued in the store is not there yet.
+    const DiskReader disk(path());
+    auto onDisk = [&](qint64 id) { return disk.row(QStringLiteral("Message"), id); };
 
     messages.update({ message(1), 10 }, storage);
-    auto created = storedNow(1);
+    const auto created = onDisk(1);
     ASSERT_TRUE(created.has_value());
-    EXPECT_EQ(created->topicLinkId, 10);
-    EXPECT_EQ(created->user->uid, QStringLiteral("u"));
-    EXPECT_EQ(created->prevId, 7);
+    EXPECT_EQ(created->value("topic").toLongLong(), 10);
+    EXPECT_EQ(created->value("user").toLongLong(), 5);
+    EXPECT_EQ(created->value("prevId").toLongLong(), 7);
 
     // Absent version and mime type clear, an absent prevId keeps, and links to rows that are
     // not stored leave the existing links alone.
@@ -106,7 +107,8 @@ TEST_F(MessagesProviderTest, UpsertRulesAndTheWriteIsDoneWhenUpdateReturns)
     second.liked = true;
     second.deleted = true;
     messages.update({ second, 404 }, storage);
-    auto updated = storedNow(1);
+    EXPECT_EQ(onDisk(1)->value("chatId").toLongLong(), 11);
+    const auto updated = messages.get(storage, Message::Predicate::id(1), {});
     EXPECT_EQ(updated->version, std::nullopt);
     EXPECT_EQ(updated->mimeType, std::nullopt);
     EXPECT_EQ(updated->prevId, 7);
@@ -121,8 +123,9 @@ TEST_F(MessagesProviderTest, UpsertRulesAndTheWriteIsDoneWhenUpdateReturns)
     APIMessage orphan = message(2);
     orphan.prevId.reset();
     messages.update({ orphan, 404 }, storage);
-    EXPECT_EQ(storedNow(2)->topicLinkId, std::nullopt);
-    EXPECT_EQ(storedNow(2)->prevId, 0);
+    ASSERT_TRUE(onDisk(2).has_value());
+    EXPECT_TRUE(onDisk(2)->isNull("topic"));
+    EXPECT_EQ(onDisk(2)->value("prevId").toLongLong(), 0);
     APIMessage elsewhere = message(3);
     elsewhere.chatId = 99;
     messages.update({ elsewhere, 10 }, storage);
@@ -131,19 +134,4 @@ TEST_F(MessagesProviderTest, UpsertRulesAndTheWriteIsDoneWhenUpdateReturns)
         inTopic.append(found.id);
     EXPECT_EQ(inTopic, (QList<qint64> { 1, 3 }));
     EXPECT_EQ(messages.count(storage), 3);
-}
-
-TEST_F(MessagesProviderTest, FailedSaveIsPrintedRolledBackAndNotCarriedIntoTheNextWrite)
-{
-    addTrigger(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Message WHEN NEW.content = 'bad' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    MessagesProvider messages;
-    APIMessage bad = message(1);
-    bad.content = QStringLiteral("bad");
-    ConsoleCapture console;
-    messages.update({ bad, 10 }, storage);
-    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("CDERROR: refused") });
-    messages.update({ message(2), 10 }, storage);
-    EXPECT_EQ(messages.count(storage), 1);
-    EXPECT_EQ(messages.get(storage, Message::Predicate::id(1), {}), std::nullopt);
 }

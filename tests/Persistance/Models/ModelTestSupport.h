@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -16,6 +17,35 @@ inline QDateTime ms(qint64 milliseconds)
 {
     return QDateTime::fromMSecsSinceEpoch(milliseconds, QTimeZone::utc());
 }
+
+/// Reads rows straight from a database file on a connection of its own, so that a read waits for
+/// no write still queued in the store.
+class DiskReader {
+public:
+    explicit DiskReader(const QString& path)
+        : name_(QStringLiteral("reader-%1").arg(quintptr(this)))
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        database.setDatabaseName(path);
+        database.open();
+    }
+    ~DiskReader() { QSqlDatabase::removeDatabase(name_); }
+    DiskReader(const DiskReader&) = delete;
+    DiskReader& operator=(const DiskReader&) = delete;
+
+    std::optional<QSqlRecord> row(const QString& table, qint64 id) const
+    {
+        QSqlQuery query(QSqlDatabase::database(name_, false));
+        query.prepare(QStringLiteral("SELECT * FROM \"%1\" WHERE id = ?").arg(table));
+        query.addBindValue(id);
+        if (!query.exec() || !query.next())
+            return std::nullopt;
+        return query.record();
+    }
+
+private:
+    QString name_;
+};
 
 /// A store of the real model in a temporary file, so that tests can add triggers to it.
 class ModelStoreTest : public ::testing::Test {

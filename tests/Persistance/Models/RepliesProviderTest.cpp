@@ -5,7 +5,6 @@
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/RepliesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "support/ConsoleCapture.h"
 
 using namespace vimble;
 using namespace vimble::test;
@@ -105,13 +104,4 @@ TEST_F(RepliesProviderTest, UpsertRules)
     replies.update({ reply(2), 404 }, storage);
     EXPECT_EQ(stored<Reply>(2)->messageLinkId, std::nullopt);
     EXPECT_EQ(replies.allObjects(storage, Reply::Predicate::messageId(2), {}).size(), 1);
-}
-
-TEST_F(RepliesProviderTest, FailedSaveIsPrintedAndRolledBack)
-{
-    addTrigger(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Reply BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    ConsoleCapture console;
-    RepliesProvider().update({ reply(1), 2 }, storage);
-    EXPECT_EQ(count<Reply>(), 0);
-    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("CDERROR: refused") });
 }

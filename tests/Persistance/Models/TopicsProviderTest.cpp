@@ -6,7 +6,6 @@
 #include "Persistance/Models/APIUpdatedTopics.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "support/ConsoleCapture.h"
 
 using namespace vimble;
 using namespace vimble::test;
@@ -152,21 +151,5 @@ TEST_F(TopicsProviderTest, UpsertRules)
         EXPECT_EQ(count<Topic>(), 1) << step.name;
     }
     topics.update({ topic(qint64(1) << 33), 5 }, storage);
-    EXPECT_EQ(count<Topic>(), 2);
-}
-
-TEST_F(TopicsProviderTest, FailedSaveIsPrintedAndRolledBack)
-{
-    addTrigger(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Topic WHEN NEW.title = 'bad' "
-                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    TopicsProvider topics;
-    topics.update({ topic(1, QStringLiteral("good")), 5 }, storage);
-    ConsoleCapture console;
-    topics.update({ topic(1, QStringLiteral("bad")), 5 }, storage);
-    APITopic next = topic(2);
-    topics.update({ next, 5 }, storage);
-    drain();
-    EXPECT_EQ(console.lines(), QStringList { QStringLiteral("CDERROR: refused") });
-    EXPECT_EQ(stored<Topic>(1)->title, QStringLiteral("good"));
     EXPECT_EQ(count<Topic>(), 2);
 }

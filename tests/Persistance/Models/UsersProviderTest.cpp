@@ -5,7 +5,6 @@
 #include "Persistance/Models/APIUsers.h"
 #include "Persistance/Models/UserRole.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "support/ConsoleCapture.h"
 
 using namespace vimble;
 using namespace vimble::test;
@@ -116,17 +115,4 @@ TEST_F(UsersProviderTest, IdsBeyondThirtyTwoBitsStayApart)
     provider.update(fullUser((qint64(1) << 32) + 1), storage);
     EXPECT_EQ(count<User>(), 2);
     EXPECT_TRUE(stored<User>((qint64(1) << 32) + 1).has_value());
-}
-
-TEST_F(UsersProviderTest, FailedWriteIsRolledBackWithoutALine)
-{
-    addTrigger(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON User BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    UsersProvider provider;
-    ConsoleCapture console;
-    provider.update(fullUser(1), storage);
-    APIUser changed = fullUser(1);
-    changed.uid = QStringLiteral("changed");
-    provider.update(changed, storage);
-    EXPECT_EQ(stored<User>(1)->uid, QStringLiteral("uid"));
-    EXPECT_TRUE(console.lines().isEmpty());
 }

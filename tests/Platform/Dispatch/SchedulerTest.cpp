@@ -1,6 +1,7 @@
 #include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Dispatch/SerialQueue.h"
+#include "support/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -144,4 +145,23 @@ TEST(SerialQueue, MayBeDestroyedFromOneOfItsOwnBlocks)
     gate.set_value();
     finished.get_future().wait();
     EXPECT_EQ(after.load(), 1);
+}
+
+TEST(GlobalScheduler, RunsTasksOffTheMainThreadAndDelaysThroughTheMainLoop)
+{
+    std::promise<std::thread::id> ran;
+    Scheduler::global().post([&] { ran.set_value(std::this_thread::get_id()); });
+    auto future = ran.get_future();
+    ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+    EXPECT_NE(future.get(), std::this_thread::get_id());
+
+    // The delay is kept by a main-loop timer, so nothing runs until the loop turns.
+    std::atomic<bool> delayedRan { false };
+    std::atomic<bool> delayedOffMain { false };
+    Scheduler::global().postAfter(1ms, [&, main = std::this_thread::get_id()] {
+        delayedOffMain = std::this_thread::get_id() != main;
+        delayedRan = true;
+    });
+    EXPECT_TRUE(test::waitUntil([&] { return delayedRan.load(); }));
+    EXPECT_TRUE(delayedOffMain);
 }

@@ -33,3 +33,20 @@ TEST(NotificationCenter, ObserverMayStopObservingWhileBeingNotified)
     center.post(name);
     EXPECT_EQ(calls, 1);
 }
+
+TEST(NotificationCenter, PublisherObservesForEachSubscriptionUntilItIsCancelled)
+{
+    NotificationCenter center;
+    const Notification::Name name { "Topics.needUpdate" };
+    std::vector<int> first, second;
+    auto publisher = center.publisher(name);
+    auto one = publisher.sink([&](const Notification& n) { first.push_back(std::any_cast<int>(n.object)); });
+    center.post(name, 1);
+    auto two = publisher.sink([&](const Notification& n) { second.push_back(std::any_cast<int>(n.object)); });
+    center.post(name, 2);
+    center.post(Notification::Name { "Other" }, 9);
+    one.cancel();
+    center.post(name, 3);
+    EXPECT_EQ(first, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(second, (std::vector<int> { 2, 3 }));
+}

@@ -7,31 +7,51 @@ using namespace vimble;
 
 namespace {
 
-// Counts the calls that reach the backend and can stop answering on demand.
+// Counts the calls that reach the backend and can fail on demand, for good or a number of times.
 class CountingBackend final : public KeychainBackend {
 public:
+    bool isAvailable() override
+    {
+        ++probes;
+        return available;
+    }
     qint32 write(const QString& account, const QByteArray& data) override
     {
         ++writes;
-        return failure ? *failure : items.write(account, data);
+        return failing() ? *failure : items.write(account, data);
     }
     KeychainLookup read(const QString& account) override
     {
         ++reads;
-        return failure ? KeychainLookup { *failure, {} } : items.read(account);
+        return failing() ? KeychainLookup { *failure, {} } : items.read(account);
     }
     qint32 remove(const QString& account) override
     {
         ++removes;
-        return failure ? *failure : items.remove(account);
+        return failing() ? *failure : items.remove(account);
+    }
+
+    bool failing()
+    {
+        if (!failure)
+            return false;
+        if (failuresLeft && --*failuresLeft == 0)
+            failure.reset();
+        return true;
     }
 
     InMemoryKeychainBackend items;
+    bool available = true;
     std::optional<qint32> failure;
+    /// How many calls fail before the backend works again; none: all of them.
+    std::optional<int> failuresLeft;
+    int probes = 0;
     int writes = 0;
     int reads = 0;
     int removes = 0;
 };
+
+const std::vector<qint32> failureStatuses { KeychainStatus::ioError, KeychainStatus::notAvailable, KeychainStatus::authFailed };
 
 class KeychainAccessTest : public ::testing::Test {
 protected:
@@ -69,24 +89,79 @@ TEST_F(KeychainAccessTest, WritesThroughAndReadsEachItemFromTheBackendOnce)
     EXPECT_FALSE(access->isMemoryOnly());
 }
 
-TEST(KeychainAccessFallback, WithoutAnAnsweringServiceItemsLiveInMemory)
+TEST(KeychainAccessFallback, WithoutAnyKeychainItemsLiveInMemoryDecidedAtFirstUse)
 {
-    for (qint32 unavailable : { KeychainStatus::notAvailable, KeychainStatus::ioError }) {
-        SCOPED_TRACE(unavailable);
-        auto owned = std::make_unique<CountingBackend>();
-        CountingBackend* backend = owned.get();
-        backend->failure = unavailable;
-        KeychainAccess access(std::move(owned));
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend* backend = owned.get();
+    backend->available = false;
+    KeychainAccess access(std::move(owned));
+    EXPECT_EQ(backend->probes, 0);
 
-        EXPECT_EQ(access.load("access"), std::nullopt);
-        EXPECT_TRUE(access.isMemoryOnly());
-        EXPECT_EQ(access.save("access", "token"), KeychainStatus::success);
-        EXPECT_EQ(access.load("access"), QByteArray("token"));
-        EXPECT_EQ(access.remove("access"), KeychainStatus::success);
-        EXPECT_EQ(access.remove("access"), KeychainStatus::itemNotFound);
-        EXPECT_EQ(access.load("access"), std::nullopt);
-        // Once memory-only, the service is not asked again.
-        EXPECT_EQ(backend->reads + backend->writes + backend->removes, 1);
+    EXPECT_EQ(access.load("access"), std::nullopt);
+    EXPECT_TRUE(access.isMemoryOnly());
+    EXPECT_EQ(access.save("access", "token"), KeychainStatus::success);
+    EXPECT_EQ(access.load("access"), QByteArray("token"));
+    EXPECT_EQ(access.remove("access"), KeychainStatus::success);
+    EXPECT_EQ(access.remove("access"), KeychainStatus::itemNotFound);
+    EXPECT_EQ(access.load("access"), std::nullopt);
+    EXPECT_EQ(backend->probes, 1);
+    EXPECT_EQ(backend->reads + backend->writes + backend->removes, 0);
+}
+
+TEST(KeychainAccessFailures, AFailureIsReportedForThatOperationAloneAndTheNextOneIsStored)
+{
+    struct Operation {
+        const char* name;
+        // Runs against an item "uid" = "before" held by the keychain only; returns the status seen.
+        std::function<qint32(KeychainAccess&)> failing;
+        bool failureReported;
+        // What the keychain holds once the operation is repeated and succeeds.
+        std::optional<QByteArray> storedAfterRetry;
+    };
+    const std::vector<Operation> operations {
+        { "save", [](KeychainAccess& access) { return access.save("uid", "after"); }, true, QByteArray("after") },
+        { "load", [](KeychainAccess& access) { return access.load("uid") ? KeychainStatus::success : KeychainStatus::itemNotFound; },
+          false, QByteArray("before") },
+        { "remove", [](KeychainAccess& access) { return access.remove("uid"); }, true, std::nullopt },
+    };
+    for (const Operation& operation : operations) {
+        for (qint32 status : failureStatuses) {
+            SCOPED_TRACE(std::string(operation.name) + " " + std::to_string(status));
+            auto owned = std::make_unique<CountingBackend>();
+            CountingBackend* backend = owned.get();
+            backend->items.write("uid", "before");
+            KeychainAccess access(std::move(owned));
+            backend->failure = status;
+            backend->failuresLeft = 1;
+
+            const qint32 seen = operation.failing(access);
+            EXPECT_EQ(seen, operation.failureReported ? status : KeychainStatus::itemNotFound);
+            EXPECT_FALSE(access.isMemoryOnly());
+            // The item is what the keychain holds, not what the failed call left in memory.
+            EXPECT_EQ(access.load("uid"), QByteArray("before"));
+
+            EXPECT_EQ(operation.failing(access), KeychainStatus::success);
+            const KeychainLookup stored = backend->items.read("uid");
+            EXPECT_EQ(stored.status == KeychainStatus::success ? std::optional(stored.data) : std::nullopt,
+                      operation.storedAfterRetry);
+            EXPECT_EQ(access.load("uid"), operation.storedAfterRetry);
+            EXPECT_EQ(backend->probes, 1);
+        }
+    }
+}
+
+TEST_F(KeychainAccessTest, ARefusedDeleteKeepsTheItem)
+{
+    for (qint32 status : failureStatuses) {
+        SCOPED_TRACE(status);
+        ASSERT_EQ(access->save("refresh", "token"), KeychainStatus::success);
+        backend->failure = status;
+        EXPECT_EQ(access->remove("refresh"), status);
+        EXPECT_EQ(access->load("refresh"), QByteArray("token"));
+        EXPECT_EQ(backend->items.read("refresh").data, "token");
+        backend->failure.reset();
+        EXPECT_EQ(access->remove("refresh"), KeychainStatus::success);
+        EXPECT_EQ(access->load("refresh"), std::nullopt);
     }
 }
 

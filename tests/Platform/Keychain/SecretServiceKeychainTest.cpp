@@ -15,6 +15,7 @@ TEST(SecretServiceKeychain, StoresReplacesReadsAndDeletesItems)
 
     const QString service = QStringLiteral("org.vimble.tests.") + QUuid::createUuid().toString(QUuid::Id128);
     SecretServiceKeychainBackend backend(service);
+    EXPECT_TRUE(backend.isAvailable());
     const QByteArray secret = QByteArrayLiteral("{\"value\":\"a+b/c=\"}");
 
     EXPECT_EQ(backend.read("access").status, KeychainStatus::itemNotFound);

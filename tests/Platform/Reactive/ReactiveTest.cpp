@@ -3,6 +3,9 @@
 #include "Platform/Reactive/Published.h"
 #include "Platform/Reactive/Subjects.h"
 
+#include <future>
+#include <thread>
+
 using namespace vimble;
 using namespace std::chrono_literals;
 
@@ -141,6 +144,70 @@ TEST(Operators, ReceiveOnDropsValuesAfterCancel)
     subscription.cancel();
     scheduler.runUntilIdle();
     EXPECT_TRUE(recorder.values.empty());
+}
+
+namespace {
+
+// A source that counts its subscriptions and their ends, and sends one value when subscribed.
+struct CountingSource {
+    std::shared_ptr<int> subscribed = std::make_shared<int>(0);
+    std::shared_ptr<int> cancelled = std::make_shared<int>(0);
+
+    Publisher<int> publisher() const
+    {
+        return Publisher<int>([subscribed = subscribed, cancelled = cancelled](Subscriber<int> downstream) {
+            ++*subscribed;
+            downstream.send(*subscribed);
+            return Cancellable([cancelled] { ++*cancelled; });
+        });
+    }
+};
+
+} // namespace
+
+TEST(Operators, SubscribeOnSubscribesOnALaterSchedulerTurn)
+{
+    struct Case {
+        const char* name;
+        bool cancelBeforeTurn;
+        int subscriptions;
+        std::vector<int> values;
+    };
+    for (const Case& c : { Case { "runs", false, 1, { 1 } }, Case { "cancelledFirst", true, 0, {} } }) {
+        FakeScheduler scheduler;
+        CountingSource source;
+        Recorder<int> recorder;
+        auto subscription = recorder.attach(source.publisher().subscribeOn(scheduler));
+        EXPECT_EQ(*source.subscribed, 0) << c.name;
+        if (c.cancelBeforeTurn)
+            subscription.cancel();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(*source.subscribed, c.subscriptions) << c.name;
+        EXPECT_EQ(recorder.values, c.values) << c.name;
+        subscription.cancel();
+        EXPECT_EQ(*source.cancelled, c.subscriptions) << c.name << ": the source's subscription ends with ours";
+    }
+}
+
+TEST(Operators, SubscribeOnAWorkerThreadDeliversThereUntilReceivedElsewhere)
+{
+    FakeScheduler main;
+    const auto mainThread = std::this_thread::get_id();
+    std::promise<bool> subscribedOffMain;
+    Publisher<int> source([&](Subscriber<int> downstream) {
+        downstream.send(5);
+        subscribedOffMain.set_value(std::this_thread::get_id() != mainThread);
+        return Cancellable();
+    });
+    std::vector<std::pair<int, bool>> received;
+    auto subscription = source.subscribeOn(Scheduler::global()).receiveOn(main).sink([&](const int& value) {
+        received.emplace_back(value, std::this_thread::get_id() == mainThread);
+    });
+    auto offMain = subscribedOffMain.get_future();
+    ASSERT_EQ(offMain.wait_for(10s), std::future_status::ready);
+    EXPECT_TRUE(offMain.get());
+    main.runUntilIdle();
+    EXPECT_EQ(received, (std::vector<std::pair<int, bool>> { { 5, true } }));
 }
 
 TEST(Operators, AssignOnWeakWritesWhileTheObjectLives)

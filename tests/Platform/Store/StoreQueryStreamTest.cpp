@@ -153,6 +153,61 @@ TEST_F(StoreQueryStreamTest, SendsOnlyChangedListsButTriggerFetchAlwaysSends)
     EXPECT_EQ(recorder.received().size(), 3u);
 }
 
+TEST_F(StoreQueryStreamTest, FirstFetchSendsItsListEvenWhenEmpty)
+{
+    auto none = StoreQueryStream<PostSnapshot>::make(store, StoreFetch { post, { StoreCondition::isTrue(QStringLiteral("hidden")) } },
+                                                     decodePost);
+    Recorder recorder;
+    auto subscription = recorder.attach(none->publisher());
+    drain(*store);
+    // The held list, then the fetch's own.
+    EXPECT_EQ(recorder.received(), (Lists { {}, {} }));
+}
+
+TEST_F(StoreQueryStreamTest, UpdatedRequestSendsItsListEvenWhenUnchanged)
+{
+    auto posts = stream();
+    Recorder recorder;
+    auto subscription = recorder.attach(posts->publisher());
+    drain(*store);
+    const StoreFetch same { post, { StoreCondition::isFalse(QStringLiteral("hidden")) }, { { QStringLiteral("likes"), false } } };
+    posts->updateFetchRequest(same);
+    posts->updateFetchRequest(same);
+    drain(*store);
+    EXPECT_EQ(recorder.received(), (Lists { {}, { 3, 2, 1 }, { 3, 2, 1 }, { 3, 2, 1 } }));
+}
+
+TEST_F(StoreQueryStreamTest, ResubscribingToAnUnchangedStoreGetsTheHeldListAndAFreshOne)
+{
+    auto posts = stream();
+    Recorder again;
+    auto subscription = again.attach(posts->publisher());
+    drain(*store);
+    EXPECT_EQ(again.received(), (Lists { {}, { 3, 2, 1 } }));
+    subscription.cancel();
+
+    Recorder late;
+    auto lateSubscription = late.attach(posts->publisher());
+    drain(*store);
+    EXPECT_EQ(late.received(), (Lists { { 3, 2, 1 }, { 3, 2, 1 } }));
+}
+
+TEST_F(StoreQueryStreamTest, UpdatedRequestWithNobodyListeningIsWhatTheNextSubscriberSeesFirst)
+{
+    auto posts = stream();
+    Recorder first;
+    auto subscription = first.attach(posts->publisher());
+    drain(*store);
+    subscription.cancel();
+    posts->updateFetchRequest(StoreFetch { post, {}, { { QStringLiteral("likes"), true } } });
+    drain(*store);
+    Recorder late;
+    auto lateSubscription = late.attach(posts->publisher());
+    drain(*store);
+    EXPECT_EQ(late.received(), (Lists { { 1, 2, 3 }, { 1, 2, 3 } }));
+    EXPECT_EQ(first.received(), (Lists { {}, { 3, 2, 1 } }));
+}
+
 TEST_F(StoreQueryStreamTest, ChangeOfALinkedRowReachesTheSnapshots)
 {
     auto posts = stream();
@@ -184,6 +239,46 @@ TEST_F(StoreQueryStreamTest, LimitHoldsForFetchesOnlyAndWrittenRowsJoinBeyondIt)
     posts->updateFetchRequest(StoreFetch { post, {}, { { QStringLiteral("likes"), true } }, 1 });
     drain(*store);
     EXPECT_EQ(recorder.received().back(), (std::vector<qint64> { 4 }));
+}
+
+TEST_F(StoreQueryStreamTest, RowsWrittenBesideADeleteOrInABulkJoinALimitedList)
+{
+    struct Case {
+        const char* name;
+        SqlStore::Block write;
+        std::vector<qint64> expected;
+    };
+    std::vector<qint64> bulk { 3, 2 };
+    for (qint64 id = 100; id <= 300; ++id)
+        bulk.push_back(id);
+    const std::vector<Case> cases {
+        // Member 3 goes; 1, stored but left out by the limit, and the new 9 join as written rows.
+        { "deleteAndWritesInOneBlock",
+          [](StoreContext& context) {
+              context.deleteWhere({ post, { StoreCondition::equals(QStringLiteral("id"), 3) } });
+              context.upsert(post, 9, postRow(1));
+              context.upsert(post, 1, postRow(10));
+          },
+          { 2, 1, 9 } },
+        // Too many rows to merge one by one: all written rows join, the unwritten 1 stays out.
+        { "bulkWrite",
+          [](StoreContext& context) {
+              for (qint64 id = 100; id <= 300; ++id)
+                  context.upsert(post, id, postRow(0));
+          },
+          bulk },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto posts = stream(2);
+        Recorder recorder;
+        auto subscription = recorder.attach(posts->publisher());
+        drain(*store);
+        ASSERT_EQ(recorder.received().back(), (std::vector<qint64> { 3, 2 }));
+        write(c.write);
+        EXPECT_EQ(recorder.received().back(), c.expected);
+    }
 }
 
 TEST_F(StoreQueryStreamTest, FailedFetchEndsTheStreamForEveryLaterSubscriber)
@@ -234,11 +329,14 @@ TEST_F(StoreQueryStreamTest, TriggerFetchWhileNobodyListensDoesNothing)
 
 TEST_F(StoreQueryStreamTest, MergedChangesAlwaysMatchAFreshFetch)
 {
+    // The last stream is limited: its members stay while they match, and written rows that match join.
     const std::vector<StoreFetch> fetches {
         { post, { StoreCondition::isFalse(QStringLiteral("hidden")) }, { { QStringLiteral("likes"), false } } },
         { post, {}, { { QStringLiteral("postedAt"), true }, { QStringLiteral("likes"), false } } },
         { post, {}, { { QStringLiteral("postedAt"), false } } },
+        { post, { StoreCondition::isFalse(QStringLiteral("hidden")) }, { { QStringLiteral("likes"), false } }, 4 },
     };
+    const std::size_t limited = fetches.size() - 1;
     std::vector<std::shared_ptr<StoreQueryStream<PostSnapshot>>> streams;
     std::vector<std::unique_ptr<Recorder>> recorders;
     std::vector<Cancellable> subscriptions;
@@ -247,25 +345,65 @@ TEST_F(StoreQueryStreamTest, MergedChangesAlwaysMatchAFreshFetch)
         recorders.push_back(std::make_unique<Recorder>());
         subscriptions.push_back(recorders.back()->attach(streams.back()->publisher()));
     }
+    QSet<qint64> members;
+    store->performAndWait([&](StoreContext& context) {
+        const auto first = context.fetchIds(fetches[limited]);
+        members = QSet<qint64>(first.value().begin(), first.value().end());
+    });
+
     std::mt19937 random(7);
-    for (int step = 0; step < 150; ++step) {
-        const qint64 id = 1 + random() % 12;
-        const int action = random() % 10;
+    bool authorStored = true;
+    for (int step = 0; step < 300; ++step) {
+        QSet<qint64> written;
+        auto writePost = [&](StoreContext& context, qint64 id) {
+            std::vector<StoreValue> values { StoreValue::text(QStringLiteral("title"), QStringLiteral("t")),
+                                             StoreValue::integer(QStringLiteral("likes"), random() % 4),
+                                             StoreValue::boolean(QStringLiteral("hidden"), random() % 3 == 0),
+                                             StoreValue::link(QStringLiteral("author"), authorStored ? std::optional<qint64>(7) : std::nullopt) };
+            const qint64 posted = random() % 5;
+            values.push_back(StoreValue::date(QStringLiteral("postedAt"),
+                                              posted == 0 ? std::nullopt : std::optional(QDateTime::fromMSecsSinceEpoch(posted))));
+            context.upsert(post, id, values);
+            written.insert(id);
+        };
+        auto deletePosts = [](StoreContext& context, StoreCondition condition) { context.deleteWhere({ post, { condition } }); };
+        const int action = random() % 20;
         write([&](StoreContext& context) {
             if (action == 0) {
                 context.upsert(author, 7, { StoreValue::text(QStringLiteral("name"), QString::number(step)) });
+                authorStored = true;
+            } else if (action == 1) {
+                context.deleteWhere({ author, {} });
+                authorStored = false;
+            } else if (action == 2) {
+                deletePosts(context, StoreCondition::equals(QStringLiteral("id"), 1 + random() % 20));
+            } else if (action == 3) {
+                deletePosts(context, StoreCondition::isTrue(QStringLiteral("hidden")));
+            } else if (action == 4) {
+                deletePosts(context, StoreCondition::equals(QStringLiteral("id"), 1 + random() % 20));
+                writePost(context, 1 + random() % 20);
+                writePost(context, 1 + random() % 20);
+            } else if (action == 5) {
+                const qint64 first = 1 + random() % 40;
+                for (qint64 id = first; id < first + 201 + random() % 40; ++id)
+                    writePost(context, id);
             } else {
-                auto values = postRow(random() % 4, random() % 3 == 0);
-                const qint64 posted = random() % 5;
-                values.push_back(StoreValue::date(QStringLiteral("postedAt"),
-                                                  posted == 0 ? std::nullopt : std::optional(QDateTime::fromMSecsSinceEpoch(posted))));
-                context.upsert(post, id, values);
+                writePost(context, 1 + random() % 20);
             }
         });
+
         for (std::size_t i = 0; i < fetches.size(); ++i) {
             std::vector<qint64> expected;
-            store->performAndWait([&](StoreContext& context) { expected = context.fetchIds(fetches[i]).value(); });
-            ASSERT_EQ(recorders[i]->received().back(), expected) << "stream " << i << " after step " << step;
+            store->performAndWait([&](StoreContext& context) {
+                StoreFetch unlimited = fetches[i];
+                unlimited.limit = 0;
+                expected = context.fetchIds(unlimited).value();
+            });
+            if (i == limited) {
+                std::erase_if(expected, [&](qint64 id) { return !members.contains(id) && !written.contains(id); });
+                members = QSet<qint64>(expected.begin(), expected.end());
+            }
+            ASSERT_EQ(recorders[i]->received().back(), expected) << "stream " << i << " after step " << step << " action " << action;
             std::lock_guard lock(recorders[i]->mutex);
             ASSERT_EQ(recorders[i]->snapshots.back().isEmpty() ? std::optional<QString>() : recorders[i]->snapshots.back().front().authorName,
                       recorders[i]->snapshots.back().isEmpty() ? std::optional<QString>() : decodePostName(*store, expected.front()));

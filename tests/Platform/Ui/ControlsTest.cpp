@@ -4,10 +4,14 @@
 #include "Platform/Ui/SegmentedControl.h"
 #include "Platform/Ui/SoundPlayer.h"
 #include "Platform/Ui/Switch.h"
+#include "Platform/Ui/Toolbar.h"
 #include "Platform/Ui/ToolbarButton.h"
+#include "Platform/Ui/WidgetRegistry.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +84,26 @@ TEST(Button, LooksFallBackToTheNormalState)
     EXPECT_EQ(button.currentState(), Button::State::disabled);
 }
 
+TEST(Button, AtItsSizeHintTheWholeTitleFitsBesideTheImage)
+{
+    for (const qreal inset : { 0.0, 10.0, 12.5, 7.4 }) {
+        for (const QString& title : { QStringLiteral("Mine"), QStringLiteral("Top"), QStringLiteral("Newest first") }) {
+            Button button;
+            button.setTitle(title);
+            QPixmap image(24, 24);
+            image.fill(Qt::black);
+            button.setImage(QIcon(image));
+            button.setContentEdgeInsets({ 0, inset, 0, inset });
+            QFont font = button.font();
+            font.setPixelSize(12);
+            button.setFont(font);
+            button.resize(button.sizeHint());
+            const qreal needed = QFontMetricsF(button.font()).horizontalAdvance(title);
+            EXPECT_GE(button.titleRect().width(), needed) << title.toStdString() << " with insets " << inset;
+        }
+    }
+}
+
 TEST(ToolbarButton, TintsItsCustomViewAndDisablesIt)
 {
     ToolbarButton item;
@@ -89,6 +113,43 @@ TEST(ToolbarButton, TintsItsCustomViewAndDisablesIt)
     EXPECT_EQ(custom->tintColor(), QColor(Qt::red));
     item.setEnabled(false);
     EXPECT_FALSE(custom->isEnabled());
+}
+
+TEST(Toolbar, ShowsAnItemForEachActionAddedToIt)
+{
+    Toolbar toolbar;
+    QAction create(QStringLiteral("Create"));
+    QAction other(QStringLiteral("Other"));
+    int triggered = 0;
+    QObject::connect(&create, &QAction::triggered, [&] { ++triggered; });
+    toolbar.addAction(&create);
+    toolbar.insertAction(&create, &other);
+
+    ToolbarButton* item = toolbar.item(&create);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->title(), "Create");
+    EXPECT_LT(toolbar.layout()->indexOf(toolbar.item(&other)), toolbar.layout()->indexOf(item));
+    item->findChild<Button*>()->click();
+    EXPECT_EQ(triggered, 1);
+
+    create.setText(QStringLiteral("New"));
+    create.setEnabled(false);
+    EXPECT_EQ(item->title(), "New");
+    EXPECT_FALSE(item->isEnabled());
+
+    QPointer<ToolbarButton> gone = item;
+    toolbar.removeAction(&create);
+    EXPECT_EQ(toolbar.item(&create), nullptr);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST(WidgetRegistry, LayoutsGetTheLibrarysControls)
+{
+    for (const char* name : { "Button", "Switch", "Toolbar" }) {
+        std::unique_ptr<QWidget> widget(WidgetRegistry::shared().create(QString::fromLatin1(name), nullptr));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_EQ(QString::fromLatin1(widget->metaObject()->className()), QStringLiteral("vimble::") + name);
+    }
 }
 
 class ImageFilePickerTest : public ::testing::Test {

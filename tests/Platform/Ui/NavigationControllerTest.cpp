@@ -291,6 +291,27 @@ TEST_F(NavigationTest, BarItemTapsRunTheirActionOnlyWhileEnabled)
     EXPECT_TRUE(button->isVisibleTo(&bar()));
 }
 
+TEST_F(NavigationTest, BarImagesTakeTheItemsColourOrElseTheBars)
+{
+    QPixmap drawing(16, 16);
+    drawing.fill(Qt::red);
+    const QIcon red(drawing);
+    bar().setTintColor(Qt::white);
+    auto plain = std::make_shared<BarItem>(QString(), red);
+    auto blue = std::make_shared<BarItem>(QString(), red);
+    blue->setTintColor(QColor(Qt::blue));
+    screen('a')->navigationItem().setRightBarButtonItems({ plain, blue });
+    const struct {
+        const BarItem& item;
+        QColor drawn;
+    } cases[] { { *plain, Qt::white }, { *blue, Qt::blue } };
+    for (const auto& c : cases) {
+        auto* button = qobject_cast<QToolButton*>(bar().widgetFor(c.item));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage().pixelColor(8, 8), c.drawn);
+    }
+}
+
 TEST_F(NavigationTest, ItemsFollowTheTopScreenAndCustomViewsKeepTheirState)
 {
     auto* view = new QToolButton;

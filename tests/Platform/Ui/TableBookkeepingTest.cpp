@@ -1,6 +1,9 @@
 #include "Platform/Ui/ItemMatching.h"
 #include "Platform/Ui/RowHeightIndex.h"
 #include "Platform/Ui/TableOutline.h"
+#include "Platform/Ui/TableRowMatch.h"
+#include "Platform/Ui/TableRowMetrics.h"
+#include "Platform/Ui/TableScrollRange.h"
 
 #include <random>
 
@@ -90,5 +93,118 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// Heights follow their items through a change of the data: a measured height moves with its
+// item, a given height is only an estimate once the row turns automatic, and what a removed item
+// measured never reaches a new one.
+TEST(TableRowMetrics, HeightsFollowTheirItemsAcrossAChange)
+{
+    TableOutline before;
+    before.reset({ 3 });
+    TableRowMetrics metrics;
+    metrics.reshape(before, TableRowMatch({}, 0, 3), 44);
+    metrics.setMeasuredHeight(1, 100);  // entry 1: row 0
+    metrics.setMeasuredHeight(2, 70);   // row 1, removed below
+    metrics.setGivenHeight(3, 30);      // row 2
+
+    // New data in two sections: [new item, old row 2] [old row 0].
+    TableOutline after;
+    after.reset({ 2, 1 });
+    metrics.reshape(after, TableRowMatch({ -1, 2, 0 }, 3, 3), 44);
+    metrics.setHeaderHeight(1, 20);
+    // Entries: [h0, new, old 2, h1, old 0]
+    EXPECT_EQ(metrics.height(1), 44);
+    EXPECT_TRUE(metrics.needsMeasuring(1));
+    EXPECT_EQ(metrics.height(2), 30) << "a given height counts until the row is measured";
+    EXPECT_TRUE(metrics.needsMeasuring(2));
+    EXPECT_EQ(metrics.height(4), 100);
+    EXPECT_FALSE(metrics.needsMeasuring(4));
+    EXPECT_EQ(metrics.top(4), 44 + 30 + 20);
+
+    // Another width: measured rows are seen again, given ones and headers are not.
+    metrics.setGivenHeight(1, 10);
+    metrics.forgetMeasuredHeights();
+    EXPECT_TRUE(metrics.needsMeasuring(4));
+    EXPECT_EQ(metrics.height(4), 100);
+    EXPECT_FALSE(metrics.needsMeasuring(1));
+    EXPECT_FALSE(metrics.needsMeasuring(3));
+    EXPECT_FALSE(metrics.setMeasuredHeight(4, 100)) << "the same height moves nothing";
+    EXPECT_TRUE(metrics.setMeasuredHeight(4, 90));
+    EXPECT_EQ(metrics.total(), 10 + 30 + 20 + 90);
+}
+
+TEST(TableRowMetrics, EmptyRowsAtTheTopEdgeCountAsShown)
+{
+    TableOutline outline;
+    outline.reset({ 4 });
+    TableRowMetrics metrics;
+    metrics.reshape(outline, TableRowMatch({}, 0, 4), 0);
+    metrics.setHeaderHeight(0, 10);
+    metrics.setGivenHeight(3, 50);
+    metrics.setGivenHeight(4, 50);
+    // Entries 1 and 2 are empty and start at 10, where entry 3 begins.
+    EXPECT_EQ(metrics.entryAt(10), 3);
+    EXPECT_EQ(metrics.firstEntryShownFrom(10), 1);
+    EXPECT_EQ(metrics.firstEntryShownFrom(11), 3);
+    EXPECT_EQ(metrics.firstEntryShownFrom(0), 0);
+}
+
+TEST(TableRowMatch, EachPreviousRowGoesToOneNewRowAtMost)
+{
+    const TableRowMatch match({ 1, 1, 5, -1, 0 }, 3, 4);
+    EXPECT_EQ(match.previousRowOfNew, (std::vector<int> { 1, -1, -1, -1 })) << "second claims, rows out of range and "
+                                                                               "names past the new rows are dropped";
+    EXPECT_EQ(match.newRowOfPrevious, (std::vector<int> { -1, 0, -1 }));
+}
+
+struct ScrollRangeCase {
+    const char* name;
+    TableScrollPosition position;
+    qint64 top;
+    qint64 bottom;
+    int current;
+    int expected;
+};
+
+void PrintTo(const ScrollRangeCase& scrollCase, std::ostream* out)
+{
+    *out << scrollCase.name;
+}
+
+class TableScrollRangeTest : public ::testing::TestWithParam<ScrollRangeCase> { };
+
+// A viewport of 400 with insets 20 above and 10 below leaves 370 for rows, from 20 to 390.
+TEST_P(TableScrollRangeTest, ShowsASpanWhereAsked)
+{
+    const TableScrollRange range { 20, 10, 400, 5000 };
+    const ScrollRangeCase& scrollCase = GetParam();
+    EXPECT_EQ(range.offsetShowing(scrollCase.top, scrollCase.bottom, scrollCase.position, scrollCase.current),
+              scrollCase.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableScrollRangeTest,
+    ::testing::Values(ScrollRangeCase { "top", TableScrollPosition::top, 1000, 1050, 0, 980 },
+                      ScrollRangeCase { "middle", TableScrollPosition::middle, 1000, 1050, 0, 1025 - 20 - 185 },
+                      ScrollRangeCase { "bottom", TableScrollPosition::bottom, 1000, 1050, 0, 1050 + 10 - 400 },
+                      ScrollRangeCase { "none when shown", TableScrollPosition::none, 1000, 1050, 900, 900 },
+                      ScrollRangeCase { "none when above", TableScrollPosition::none, 1000, 1050, 990, 980 },
+                      ScrollRangeCase { "none when below", TableScrollPosition::none, 1000, 1050, 600, 660 }),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(TableScrollRange, ContentShorterThanTheViewStaysAtTheTop)
+{
+    const TableScrollRange range { 20, 10, 400, 100 };
+    EXPECT_EQ(range.minOffset(), -20);
+    EXPECT_EQ(range.maxOffset(), -20);
+    EXPECT_EQ(range.clamped(50), -20);
+    const TableScrollRange longer { 20, 10, 400, 1000 };
+    EXPECT_EQ(longer.maxOffset(), 1000 + 10 - 400);
+    EXPECT_EQ(longer.clamped(-100), -20);
+}
 
 } // namespace

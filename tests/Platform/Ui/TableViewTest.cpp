@@ -259,9 +259,15 @@ TEST_F(TableViewTest, CellsAreReusedPerIdentifierAndStayFew)
         return cell;
     });
     apply(makeRows(500));
-    for (int offset = 0; offset < 20000; offset += 130)
+    int shownWrongly = 0;
+    for (int offset = 0; offset < 20000; offset += 130) {
         table.setContentOffset(QPoint(0, offset));
+        const QList<TableViewCell*> onRows = table.visibleCells();
+        for (HintCell* cell : table.findChildren<HintCell*>())
+            shownWrongly += cell->isVisible() != onRows.contains(cell);
+    }
 
+    EXPECT_EQ(shownWrongly, 0) << "cells that left their rows are hidden, those on rows shown";
     EXPECT_EQ(wrongKind, 0);
     // 400 px show at most 14 rows of at least 30 px; each kind needs at most that many.
     EXPECT_LE(created, 15);
@@ -317,6 +323,54 @@ TEST_F(TableViewTest, HeightsFollowTheWidth)
     table.resize(150, 400);
     EXPECT_GT(table.rectForRow({ 0, 0 }).height(), wide);
     EXPECT_EQ(table.rectForRow({ 0, 1 }).top(), table.rectForRow({ 0, 0 }).bottom() + 1);
+}
+
+TEST_F(TableViewTest, KeepingTheReadingPositionHoldsTheTopmostKeptRowInPlace)
+{
+    // Rows are 50 high; 120 px down, row 2 is the topmost row shown, its top 20 px above the edge.
+    struct Case {
+        const char* name;
+        int offset;
+        std::function<QList<Row>(QList<Row>)> change;
+        int topRowId;  // of the row at the top edge afterwards
+        int topRowY;   // its top, relative to the top edge
+    };
+    const Case cases[] {
+        { "rows inserted above stay above",
+          120, [](QList<Row> items) { return QList<Row> { { 100 }, { 101 }, { 102 } } + items; }, 2, -20 },
+        { "rows inserted below change nothing",
+          120, [](QList<Row> items) { return items + QList<Row> { { 100 } }; }, 2, -20 },
+        { "a changed top row hands over to the next one shown",
+          120,
+          [](QList<Row> items) {
+              items[2].version = 1;
+              return QList<Row> { { 100 } } + items;
+          },
+          2, -20 },
+        { "rows removed above pull nothing up",
+          120, [](QList<Row> items) { return items.mid(2); }, 2, -20 },
+        { "at the top the new rows show",
+          0, [](QList<Row> items) { return QList<Row> { { 100 } } + items; }, 100, 0 },
+    };
+    table.setKeepsReadingPosition(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(makeRows(30));
+        table.setContentOffset(QPoint(0, c.offset));
+        apply(c.change(makeRows(30)));
+        const std::optional<IndexPath> top = table.indexPathForRow(QPoint(10, 0));
+        ASSERT_TRUE(top.has_value());
+        EXPECT_EQ(rowIdAt(top->row), c.topRowId);
+        EXPECT_EQ(table.rectForRow(*top).top() - table.contentOffset().y(), c.topRowY);
+        apply({});
+    }
+
+    // Off, the rows on screen move down by what came in above them.
+    table.setKeepsReadingPosition(false);
+    apply(makeRows(30));
+    table.setContentOffset(QPoint(0, 120));
+    apply(QList<Row> { { 100 } } + makeRows(30));
+    EXPECT_EQ(rowIdAt(table.indexPathForRow(QPoint(10, 0))->row), 1);
 }
 
 struct ScrollCase {

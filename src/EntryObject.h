@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace vimble {
+
+class UserDeviceStoring;
+class ViewController;
+
+/// What stands behind `Vimble`: it presents the library's navigation container over the host's
+/// top screen and closes it again, and it closes it when the session service logs out. It holds
+/// the container it presented weakly, so a dismissal after the user closed the library touches
+/// none of the host's screens.
+class EntryObject {
+public:
+    struct Environment {
+        /// The keychain's identity items; the shared storage when left empty.
+        UserDeviceStoring* identity = nullptr;
+        /// This run's device identifier.
+        std::function<QString()> deviceId;
+        /// Makes sure the local store's manager exists.
+        std::function<void()> openStore;
+        /// The navigation container with the library's first screen.
+        std::function<std::shared_ptr<ViewController>()> makeContainer;
+        /// The screen to present over; none when the host shows nothing.
+        std::function<ViewController*()> topViewController;
+    };
+
+    /// Over the shared store, keychain and the topics screen.
+    static EntryObject& shared();
+
+    /// Also makes this the entry object a forced logout closes.
+    explicit EntryObject(Environment environment);
+    ~EntryObject();
+
+    EntryObject(const EntryObject&) = delete;
+    EntryObject& operator=(const EntryObject&) = delete;
+
+    /// Opens the store's manager and keeps this run's device identifier when the keychain holds
+    /// none; a kept identifier is never replaced here.
+    void prepare();
+    void show();
+    void dismiss();
+    /// Whether what `show()` presented is still on screen.
+    bool isShown() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace vimble

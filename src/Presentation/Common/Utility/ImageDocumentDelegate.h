@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+
+#include <memory>
+
+namespace vimble {
+
+/// Hears of an image picked from the files.
+class ImageDocumentDelegate {
+public:
+    virtual ~ImageDocumentDelegate() = default;
+
+    virtual void didPickDocument(const std::shared_ptr<const QImage>& image) = 0;
+};
+
+} // namespace vimble

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Reactive/Cancellable.h"
+#include "Presentation/Navigation/LoadingViewController.h"
+
+namespace vimble {
+
+struct Notification;
+
+/// The base of every screen's view controller: the light look, no system back button (the core
+/// places its own), a click on the background ends editing, and keyboard notifications while the
+/// screen shows when `observeKeyboardEvents` is set.
+class BaseViewController : public LoadingViewController {
+    Q_OBJECT
+
+public:
+    explicit BaseViewController(QString nibName = {});
+
+    bool observeKeyboardEvents() const { return observeKeyboardEvents_; }
+    void setObserveKeyboardEvents(bool observe) { observeKeyboardEvents_ = observe; }
+
+    /// Pops this screen's container, when it has one.
+    void back();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    virtual void keyboardWillShow(const Notification& notification) { }
+    virtual void keyboardWillHide(const Notification& notification) { }
+
+    void registerForKeyboardEvents();
+    void unregisterFromKeyboardEvents();
+
+private:
+    bool observeKeyboardEvents_ = false;
+    Cancellable keyboardWillShow_;
+    Cancellable keyboardWillHide_;
+};
+
+} // namespace vimble

@@ -1,0 +1,276 @@
+#include "Presentation/Replies/RepliesVC.h"
+
+#include "Common/ViewExtensions.h"
+#include "Platform/Ui/NavigationBar.h"
+#include "Platform/Ui/NavigationController.h"
+#include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Common/StubModel.h"
+#include "Presentation/Common/StubView.h"
+#include "Presentation/Replies/RepliesNavigationViewModel.h"
+#include "Presentation/Replies/RepliesViewModel.h"
+#include "Presentation/Replies/RepliesViewOutput.h"
+#include "Presentation/TopicDetail/MessageContextMenuService.h"
+#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Resources/Localizations.h"
+#include "Resources/R.h"
+
+#include <QMenu>
+
+namespace vimble {
+
+RepliesVC::RepliesVC(std::shared_ptr<RepliesViewOutput> output, QString nibName,
+                     std::shared_ptr<MessageContextMenuService> messageContextMenuService)
+    : BaseViewController(std::move(nibName))
+    , output_(std::move(output))
+    , messageContextMenuService_(std::move(messageContextMenuService))
+{
+}
+
+RepliesVC::~RepliesVC()
+{
+    // The subscriptions and the data source go before the widgets they write to.
+    cancellables_.clear();
+    messagesDataSource_.reset();
+}
+
+void RepliesVC::present(std::shared_ptr<ViewController> viewController, bool animated,
+                        std::function<void()> completion)
+{
+    ViewController::present(std::move(viewController), animated, std::move(completion));
+}
+
+void RepliesVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    output_->viewDidLoad();
+    // A desktop's input stays docked: there are no keyboard frames to follow.
+    messageContextMenuService_->setDelegate(std::static_pointer_cast<RepliesVC>(shared_from_this()));
+    setupUI();
+    binding();
+}
+
+void RepliesVC::setupUI()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setBackgroundColor(Qt::transparent);
+    if (scrollToEditMessageButton_) {
+        scrollToEditMessageButton_->setText(localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
+        connect(scrollToEditMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::scrollToEditMessageButtonTapped);
+    }
+    if (cancelEditMessageButton_)
+        connect(cancelEditMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::cancelEditMessageButtonTapped);
+    if (sendMessageButton_)
+        connect(sendMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::sendMessageButtonTapped);
+    setupNavigationImageView();
+    setupTableView();
+    setupTextView();
+}
+
+void RepliesVC::setupNavigationImageView()
+{
+    if (navigationImageView_)
+        navigationImageView_->configure(RepliesNavigationViewModel { output_->viewModel().topic.avatarUrl });
+}
+
+void RepliesVC::setupTableView()
+{
+    if (!tableView_)
+        return;
+    tableView_->registerCell(*R::nib::messageTableCell);
+    refreshControl_ = new RefreshControl(view());
+    tableView_->setRefreshControl(refreshControl_);
+    connect(refreshControl_, &RefreshControl::valueChanged, this, &RepliesVC::handleTopRefresh);
+    tableView_->setContentInset(Constants::tableContentInsets);
+    tableView_->setEstimatedRowHeight(Constants::estimatedRowHeight);
+    tableView_->setBackgroundView(new QWidget);
+    tableView_->setDelegate(this);
+    // Each row is made from the item the table hands over, which is what the table shows.
+    messagesDataSource_ = std::make_unique<DataSource>(
+        *tableView_, [](TableView& table, const IndexPath& indexPath, const MessageTableCellModel& model) -> TableViewCell* {
+            // A deleted reply keeps its place as an empty row of no height.
+            if (model.isDeleted)
+                return new TableViewCell;
+            auto* cell = qobject_cast<MessageTableCell*>(
+                table.dequeueReusableCell(MessageTableCellModel::reuseIdentifier(), indexPath));
+            if (!cell)
+                return new TableViewCell;
+            cell->configure(model);
+            return cell;
+        });
+    messagesDataSource_->setDefaultRowAnimation(RowAnimation::none);
+    applyTableData({}, false);
+}
+
+void RepliesVC::binding()
+{
+    RepliesViewModel& model = output_->viewModel();
+    Scheduler& main = UiEnvironment::scheduler();
+    const QPointer<RepliesVC> self(this);
+    model.inputText.publisher()
+        .receiveOn(main)
+        .sink([self](const QString& text) {
+            if (self)
+                self->updateSendButtonContainer(text);
+        })
+        .store(cancellables_);
+    model.cellModels.publisher()
+        .receiveOn(main)
+        .sink([self](const QList<MessageTableCellModel>& rows) {
+            if (self)
+                self->applyTableData(rows, true);
+        })
+        .store(cancellables_);
+    model.messageInputViewMode.publisher()
+        .receiveOn(main)
+        .sink([self](const MessageInputViewMode& mode) {
+            if (self)
+                self->configureMessageInputView(mode);
+        })
+        .store(cancellables_);
+    model.state.publisher()
+        .receiveOn(main)
+        .sink([self](RepliesViewModel::ViewState state) {
+            if (!self)
+                return;
+            if (state == RepliesViewModel::ViewState::loading)
+                self->startSpinner();
+            else
+                self->stopSpinner();
+        })
+        .store(cancellables_);
+}
+
+void RepliesVC::applyTableData(const QList<MessageTableCellModel>& source, bool animate)
+{
+    if (!messagesDataSource_)
+        return;
+    DataSource::Snapshot snapshot;
+    snapshot.appendSections({ TopicsDetailTableSection::all });
+    snapshot.appendItems(source);
+    messagesDataSource_->apply(snapshot, animate);
+}
+
+std::optional<MessageTableCellModel> RepliesVC::item(int row) const
+{
+    if (!messagesDataSource_)
+        return std::nullopt;
+    return messagesDataSource_->itemIdentifier(IndexPath { 0, row });
+}
+
+void RepliesVC::handleTopRefresh()
+{
+    output_->needRefreshMessages(true);
+}
+
+void RepliesVC::stopRefreshing()
+{
+    if (refreshControl_)
+        refreshControl_->endRefreshing();
+}
+
+void RepliesVC::scrollToBottomMessage()
+{
+    const QPointer<RepliesVC> self(this);
+    UiEnvironment::scheduler().post([self] {
+        if (!self || !self->tableView_)
+            return;
+        const int last = self->tableView_->numberOfRows(0) - 1;
+        scrollToIndexPath(*self->tableView_, IndexPath { 0, last }, false, TableView::ScrollPosition::bottom);
+    });
+}
+
+void RepliesVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                             std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget*)
+{
+    // Always behind the rows, whatever view the caller named.
+    if (!tableView_)
+        return;
+    ActivityData::Options options;
+    options.message = std::move(message);
+    options.type = type;
+    options.color = color;
+    options.backgroundColor = backgroundColor;
+    startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), tableView_->backgroundView());
+}
+
+void RepliesVC::stopSpinner()
+{
+    if (tableView_)
+        stopAnimating({}, tableView_->backgroundView());
+}
+
+void RepliesVC::hidePlaceholder()
+{
+    if (tableView_)
+        StubView::hideIn(*tableView_);
+}
+
+void RepliesVC::updateView(StubType type)
+{
+    if (tableView_)
+        StubView::showAbove(*tableView_, StubModel(type, false));
+}
+
+void RepliesVC::updateButton(ShakeButtonState state, std::function<void()> completion)
+{
+    if (!sendMessageButton_) {
+        if (completion)
+            completion();
+        return;
+    }
+    sendMessageButton_->updateWithState(state, 0.0, std::move(completion));
+}
+
+void RepliesVC::didTappedAction(ContextMenuActionType action, qint64 messageId)
+{
+    output_->didTappedMessageAction(action, messageId, menuRow_);
+}
+
+int RepliesVC::heightForRow(TableView&, const IndexPath& indexPath)
+{
+    const std::optional<MessageTableCellModel> model = item(indexPath.row);
+    return model && model->isDeleted ? 0 : TableView::automaticDimension;
+}
+
+void RepliesVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)
+{
+    // Paging and gap checks run ahead of and behind the rows coming into view.
+    const int row = indexPath.row;
+    if (row == 0)
+        return;
+    const int pageSize = output_->limitReplies();
+    const int half = pageSize / 2;
+    const int last = tableView.numberOfRows(0) - 1;
+    if (row == last)
+        output_->needLoadMoreMessages(last);
+    if (row >= pageSize)
+        output_->validatePreviousMessage(row, MessagePaginationDirection::before);
+    if (row >= half - 1)
+        output_->validatePreviousMessage(row + half, MessagePaginationDirection::after);
+    if (row >= pageSize + half)
+        output_->validatePreviousMessage(row - half, MessagePaginationDirection::before);
+}
+
+std::optional<Menu> RepliesVC::contextMenu(int row)
+{
+    const std::optional<MessageTableCellModel> model = item(row);
+    // A deleted reply is a row of no height: nothing to offer.
+    if (!model || model->isDeleted)
+        return std::nullopt;
+    return messageContextMenuService_->getUIMenu(model->id, model->isCurrentUserMessage, model->isReported, row == 0,
+                                                 true);
+}
+
+void RepliesVC::contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint& globalPosition)
+{
+    const std::optional<Menu> menu = contextMenu(indexPath.row);
+    if (!menu || menu->isEmpty())
+        return;
+    menuRow_ = indexPath.row;
+    QMenu* popup = menu->makePopup(&tableView);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->popup(globalPosition);
+}
+
+} // namespace vimble

@@ -1,0 +1,66 @@
+#include "Presentation/TopicDetail/FilterMessagesButton.h"
+
+#include "Common/AccentColor.h"
+#include "Common/ViewExtensions.h"
+#include "Platform/Imaging/TemplateImage.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace vimble {
+
+FilterMessagesButton::FilterMessagesButton(FilterMessagesType type, QWidget* parent)
+    : Button(parent)
+    , type_(type)
+{
+    setup();
+}
+
+void FilterMessagesButton::setup()
+{
+    const QColor blue = accentColor().value_or(QColor(Qt::blue));
+    const QIcon shape = vimble::image(type_);
+    normalImage_ = TemplateImage::tinted(shape, Qt::white);
+    selectedImage_ = TemplateImage::tinted(shape, blue);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setCornerRadius(*this, cornerRadius);
+    setBorderWidth(*this, 1.0);
+    setBorderColor(*this, QColor(Qt::white));
+    setTitle(vimble::title(type_));
+    setTitleColor(Qt::white, State::normal);
+    setTitleColor(blue, State::selected);
+    QFont font = this->font();
+    font.setPixelSize(titleFontSize);
+    font.setWeight(QFont::Normal);
+    setFont(font);
+    setImage(normalImage_, State::normal);
+    setImage(selectedImage_, State::selected);
+    setHorizontalMargins(*this, imageTextSpacing, contentXInset);
+    connect(this, &QAbstractButton::toggled, this, &FilterMessagesButton::selectionChanged);
+    selectionChanged(false);
+}
+
+void FilterMessagesButton::selectionChanged(bool selected)
+{
+    setBackgroundColor(selected ? QColor(Qt::white) : QColor(Qt::transparent));
+    // A held chip keeps the look of its selection, undimmed.
+    setTitleColor(titleColor(selected ? State::selected : State::normal), State::highlighted);
+    setImage(selected ? selectedImage_ : normalImage_, State::highlighted);
+}
+
+void FilterMessagesButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setChecked(!isChecked());
+    Button::mousePressEvent(event);
+}
+
+void FilterMessagesButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat())
+        setChecked(!isChecked());
+    Button::keyPressEvent(event);
+}
+
+} // namespace vimble

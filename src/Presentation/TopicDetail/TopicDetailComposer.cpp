@@ -1,0 +1,67 @@
+#include "Presentation/TopicDetail/TopicDetailComposer.h"
+
+#include "API/MessagesAPIService.h"
+#include "API/ReportsAPIService.h"
+#include "Common/Dates.h"
+#include "Network/NetworkManager.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/MessagesProvider.h"
+#include "Persistance/Models/UsersProvider.h"
+#include "Platform/Foundation/Clock.h"
+#include "Presentation/Topics/TopicsDataComposer.h"
+#include "Presentation/TopicDetail/MessageContextMenuService.h"
+#include "Presentation/TopicDetail/MessagesDataComposer.h"
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Resources/R.h"
+
+namespace vimble {
+
+TopicDetailComposer::Services TopicDetailComposer::Services::shared()
+{
+    return Services { &CoreDataService::background(), &AppCache::shared(), &NetworkManager::shared() };
+}
+
+std::shared_ptr<TopicDetailCore> TopicDetailComposer::makeCore(const TopicDetailComposerInput& input,
+                                                               const Services& services,
+                                                               TopicDetailCore::Environment environment)
+{
+    FetchRequest<Topic> topicRequest = Topic::fetchRequest();
+    topicRequest.predicate = Topic::Predicate::id(input.topic.id);
+
+    TopicDetailCore::Dependencies dependencies;
+    dependencies.messagesAPIProvider = std::make_shared<MessagesAPIService>(*services.networkManager);
+    dependencies.reportsAPIProvider = std::make_shared<ReportsAPIService>(*services.networkManager);
+    dependencies.appCache = services.appCache;
+    dependencies.topicsPublisher = CDPublisher<Topic>(topicRequest, services.storage->moc()).publisher();
+    dependencies.messageDataProvider = std::make_shared<MessagesProvider>();
+    dependencies.usersDataProvider = std::make_shared<UsersProvider>();
+    dependencies.storage = services.storage;
+    dependencies.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+    dependencies.messagesDataComposable
+        = std::make_shared<MessagesDataComposer>(Clock::system(), Dates::shared(), *services.appCache);
+    return TopicDetailCore::make(input.transitionHandler, input.topic, std::move(dependencies), std::move(environment));
+}
+
+TopicDetailComposer::TopicDetailComposer(std::shared_ptr<TopicDetailVC> viewController)
+    : viewController_(std::move(viewController))
+{
+}
+
+TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input)
+{
+    return compose(input, Services::shared(), TopicDetailCore::Environment {});
+}
+
+TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input, const Services& services,
+                                                 TopicDetailCore::Environment environment)
+{
+    std::shared_ptr<TopicDetailCore> core = makeCore(input, services, std::move(environment));
+    auto menuService = std::make_shared<MessageContextMenuService>();
+    auto viewController = std::make_shared<TopicDetailVC>(core, R::nib::topicDetailView->name(), std::move(menuService));
+    core->setView(viewController);
+    core->setScreen(viewController);
+    return TopicDetailComposer(std::move(viewController));
+}
+
+} // namespace vimble

@@ -1,0 +1,377 @@
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+
+#include "Common/ViewExtensions.h"
+#include "Platform/Animation/LayoutConstant.h"
+#include "Platform/Ui/Menu.h"
+#include "Platform/Ui/NavigationBar.h"
+#include "Platform/Ui/NavigationController.h"
+#include "Platform/Ui/NavigationItem.h"
+#include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Platform/Ui/ViewAlpha.h"
+#include "Presentation/Common/ActivityIndicatorPresenter.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Common/ShakeButton.h"
+#include "Presentation/Common/StubView.h"
+#include "Presentation/Navigation/ViewControllerExtensions.h"
+#include "Presentation/TopicDetail/MessageContextMenuService.h"
+#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/TopicDetail/TopicDetailViewModel.h"
+#include "Presentation/TopicDetail/TopicExpandedView.h"
+#include "Resources/R.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+
+namespace vimble {
+
+namespace {
+
+/// Deleted messages keep their place in the list as empty rows of no height.
+const QString deletedMessageReuseIdentifier = QStringLiteral("DeletedMessageTableCell");
+
+} // namespace
+
+TopicDetailVC::TopicDetailVC(std::shared_ptr<TopicDetailViewOutput> output, QString nibName,
+                             std::shared_ptr<MessageContextMenuService> messageContextMenuService)
+    : BaseViewController(std::move(nibName))
+    , output_(std::move(output))
+    , messageContextMenuService_(std::move(messageContextMenuService))
+{
+}
+
+TopicDetailVC::~TopicDetailVC()
+{
+    // The views go after this object: nothing of theirs may call back into it.
+    if (tableView_)
+        tableView_->setDelegate(nullptr);
+    if (inputTextView_) {
+        inputTextView_->setNotifier(nullptr);
+        inputTextView_->removeEventFilter(this);
+    }
+    // The data source leaves its table before the table goes with the view.
+    messagesDataSource_.reset();
+    ActivityIndicatorPresenter::sharedInstance().removeOverlays(this);
+}
+
+template <class Delegate>
+std::weak_ptr<Delegate> TopicDetailVC::weakAs()
+{
+    std::shared_ptr<ViewController> self = weak_from_this().lock();
+    if (!self)
+        return {};
+    return std::shared_ptr<Delegate>(self, static_cast<Delegate*>(this));
+}
+
+// MARK: - Loading
+
+void TopicDetailVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    connectOutlets();
+    output_->viewDidLoad();
+    if (messageContextMenuService_)
+        messageContextMenuService_->setDelegate(weakAs<MessageContextMenuServiceDelegate>());
+    setupUI();
+    binding();
+}
+
+void TopicDetailVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    keepHeaderTextBelowTheBar();
+}
+
+void TopicDetailVC::connectOutlets()
+{
+    topicExpandedView_ = outlet<TopicExpandedView>(QStringLiteral("topicExpandedView"));
+    tableView_ = outlet<TableView>(QStringLiteral("tableView"));
+    inputTextView_ = outlet<PlaceholderTextView>(QStringLiteral("inputTextView"));
+    sendButtonContainerStackView_ = outlet<QWidget>(QStringLiteral("sendButtonContainerStackView"));
+    sendMessageButton_ = outlet<ShakeButton>(QStringLiteral("sendMessageButton"));
+    editMessageView_ = outlet<QWidget>(QStringLiteral("editMessageView"));
+    scrollToEditMessageButton_ = outlet<QAbstractButton>(QStringLiteral("scrollToEditMessageButton"));
+    cancelEditMessageButton_ = outlet<QAbstractButton>(QStringLiteral("cancelEditMessageButton"));
+}
+
+void TopicDetailVC::setupUI()
+{
+    // The header reaches under the bar; the screen sets no title of its own.
+    if (NavigationController* navigation = navigationController(); navigation && navigation->navigationBar())
+        navigation->navigationBar()->setBackgroundColor(Qt::transparent);
+    navigationItem().setLargeTitleDisplayMode(NavigationItem::LargeTitleDisplayMode::never);
+    if (scrollToEditMessageButton_) {
+        scrollToEditMessageButton_->setText(localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
+        connect(scrollToEditMessageButton_, &QAbstractButton::clicked, this,
+                [this] { scrollToEditMessageButtonTapped(); });
+    }
+    if (cancelEditMessageButton_)
+        connect(cancelEditMessageButton_, &QAbstractButton::clicked, this, [this] { cancelEditMessageButtonTapped(); });
+    if (sendMessageButton_)
+        connect(sendMessageButton_, &QAbstractButton::clicked, this, [this] { sendMessageButtonTapped(); });
+    if (topicExpandedView_)
+        topicExpandedViewHeight_ = &LayoutConstant::height(*topicExpandedView_, QStringLiteral("topicExpandedViewHeight"));
+    if (editMessageView_) {
+        editMessageViewHeight_ = &LayoutConstant::height(*editMessageView_, QStringLiteral("editMessageViewHeight"));
+        editMessageView_->hide();
+    }
+    configureExpandedNavigationView();
+    setupTableView();
+    setupTextView();
+}
+
+void TopicDetailVC::setupTableView()
+{
+    if (!tableView_)
+        return;
+    TableView& table = *tableView_;
+    table.setScheduler(UiEnvironment::scheduler());
+    table.registerCell(*R::nib::messageTableCell);
+    table.registerCell(deletedMessageReuseIdentifier, [] { return new TableViewCell; });
+    refreshControl_ = new RefreshControl(&table);
+    table.setRefreshControl(refreshControl_);
+    connect(refreshControl_, &RefreshControl::valueChanged, this, [this] { handleTopRefresh(); });
+    table.setContentInset(Constants::tableContentInsets);
+    table.setEstimatedRowHeight(Constants::estimatedRowHeight);
+    table.setBackgroundView(new QWidget);
+    table.setAllowsSelection(false);
+    // Pages and gap fills that land above the rows being read must not push them away.
+    table.setKeepsReadingPosition(true);
+    table.setDelegate(this);
+
+    QPointer<TopicDetailVC> self(this);
+    messagesDataSource_ = std::make_unique<DataSource>(
+        table, [self](TableView& tableView, const IndexPath& indexPath, const MessageTableCellModel& model) -> TableViewCell* {
+            if (!self || model.isDeleted)
+                return tableView.dequeueReusableCell(deletedMessageReuseIdentifier, indexPath);
+            auto* cell = qobject_cast<MessageTableCell*>(
+                tableView.dequeueReusableCell(MessageTableCellModel::reuseIdentifier(), indexPath));
+            if (!cell)
+                return tableView.dequeueReusableCell(deletedMessageReuseIdentifier, indexPath);
+            cell->configure(model, self->weakAs<MessageTableCellDelegate>());
+            return cell;
+        });
+    messagesDataSource_->setDefaultRowAnimation(RowAnimation::none);
+}
+
+void TopicDetailVC::binding()
+{
+    TopicDetailViewModel& model = output_->viewModel();
+    QPointer<TopicDetailVC> self(this);
+    Scheduler& scheduler = UiEnvironment::scheduler();
+    model.inputText.publisher()
+        .receiveOn(scheduler)
+        .sink([self](const QString& text) {
+            if (self)
+                self->updateSendButtonContainer(text);
+        })
+        .store(cancellables_);
+    model.messagesCellModels.publisher()
+        .receiveOn(scheduler)
+        .sink([self](const QList<MessageTableCellModel>& models) {
+            if (self)
+                self->applyMessagesData(models);
+        })
+        .store(cancellables_);
+    model.currentFilter.publisher()
+        .receiveOn(scheduler)
+        .sink([self](FilterMessagesType filter) {
+            if (self)
+                self->filterChanged(filter);
+        })
+        .store(cancellables_);
+    model.messageInputViewMode.publisher()
+        .receiveOn(scheduler)
+        .sink([self](const MessageInputViewMode& mode) {
+            if (self)
+                self->configureMessageInputView(mode);
+        })
+        .store(cancellables_);
+    model.topic.publisher()
+        .receiveOn(scheduler)
+        .sink([self](const APITopic&) {
+            if (self)
+                self->configureExpandedNavigationView();
+        })
+        .store(cancellables_);
+}
+
+// MARK: - Rows
+
+void TopicDetailVC::applyMessagesData(const QList<MessageTableCellModel>& models)
+{
+    if (!messagesDataSource_)
+        return;
+    DataSource::Snapshot snapshot;
+    snapshot.appendSections({ TopicsDetailTableSection::all });
+    snapshot.appendItems(models);
+    QPointer<TableView> table = tableView_;
+    messagesDataSource_->apply(snapshot, !models.isEmpty(), [table] {
+        if (table)
+            ViewAlpha::setAlpha(*table, 1);
+    });
+}
+
+void TopicDetailVC::filterChanged(FilterMessagesType filter)
+{
+    // The old filter's rows go at once; the next list or stub brings the table back.
+    if (tableView_ && topicExpandedView_)
+        ViewAlpha::setAlpha(*tableView_, filter == topicExpandedView_->currentFilter() ? 1 : 0);
+    if (topicExpandedView_)
+        topicExpandedView_->setCurrentFilter(filter);
+    changeTopicExpandedHeight(Constants::maxExpandedViewHeight);
+}
+
+QList<MessageTableCellModel> TopicDetailVC::shownRows() const
+{
+    return messagesDataSource_ ? messagesDataSource_->snapshot().itemIdentifiers() : QList<MessageTableCellModel> {};
+}
+
+std::optional<MessageTableCellModel> TopicDetailVC::shownRow(const IndexPath& indexPath) const
+{
+    return messagesDataSource_ ? messagesDataSource_->itemIdentifier(indexPath) : std::nullopt;
+}
+
+int TopicDetailVC::heightForRow(TableView&, const IndexPath& indexPath)
+{
+    const std::optional<MessageTableCellModel> row = shownRow(indexPath);
+    return row && row->isDeleted ? 0 : automaticDimension;
+}
+
+void TopicDetailVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)
+{
+    const int row = indexPath.row;
+    const int lastIndex = tableView.numberOfRows(indexPath.section) - 1;
+    const int limit = output_->limitMessages();
+    const int halfPage = limit / 2;
+    // Under newest the list grows at its top edge, elsewhere at its bottom edge.
+    if (*output_->viewModel().currentFilter == FilterMessagesType::newest) {
+        if (row == 0)
+            output_->needLoadMoreMessages(0);
+    } else if (row == lastIndex) {
+        output_->needLoadMoreMessages(lastIndex);
+    }
+    if (row > limit)
+        output_->validatePreviousMessage(row);
+    if (row >= halfPage - 1)
+        output_->validatePreviousMessage(row + halfPage);
+}
+
+RefreshControl* TopicDetailVC::refreshControl() const
+{
+    return refreshControl_;
+}
+
+QMenu* TopicDetailVC::activeContextMenu() const
+{
+    return contextMenu_;
+}
+
+void TopicDetailVC::contextMenuRequested(TableView&, const IndexPath& indexPath, const QPoint& globalPosition)
+{
+    const std::optional<MessageTableCellModel> row = shownRow(indexPath);
+    if (!row || !messageContextMenuService_ || !viewIfLoaded())
+        return;
+    const Menu menu = messageContextMenuService_->getUIMenu(row->id, row->isCurrentUserMessage, row->isReported);
+    if (menu.isEmpty())
+        return;
+    if (contextMenu_)
+        contextMenu_->close();
+    QMenu* popup = menu.makePopup(viewIfLoaded());
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    contextMenu_ = popup;
+    popup->popup(globalPosition);
+}
+
+// MARK: - View input
+
+void TopicDetailVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)
+{
+    ViewController::present(std::move(viewController), animated, std::move(completion));
+}
+
+void TopicDetailVC::stopRefreshing()
+{
+    if (refreshControl_)
+        refreshControl_->endRefreshing();
+}
+
+void TopicDetailVC::scrollToTopMessage()
+{
+    if (tableView_)
+        scrollToTop(*tableView_, false);
+    QPointer<TopicDetailVC> self(this);
+    UiEnvironment::scheduler().post([self] {
+        if (self)
+            self->changeTopicExpandedHeight(Constants::maxExpandedViewHeight);
+    });
+}
+
+void TopicDetailVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                                 std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget*)
+{
+    if (!tableView_ || !tableView_->backgroundView())
+        return;
+    ActivityData::Options options;
+    options.message = std::move(message);
+    options.type = type;
+    options.color = color;
+    options.backgroundColor = backgroundColor;
+    ActivityIndicatorPresenter::sharedInstance().startAnimating(
+        ActivityData(options), ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), tableView_->backgroundView(), this);
+}
+
+void TopicDetailVC::stopSpinner()
+{
+    if (!tableView_ || !tableView_->backgroundView())
+        return;
+    ActivityIndicatorPresenter::sharedInstance().stopAnimating(ActivityIndicatorView::DEFAULT_FADE_OUT_ANIMATION(),
+                                                               tableView_->backgroundView(), this);
+}
+
+void TopicDetailVC::hidePlaceholder()
+{
+    if (tableView_)
+        hidePlaceholderView(*tableView_);
+}
+
+void TopicDetailVC::updateView(StubType type)
+{
+    if (!tableView_)
+        return;
+    ViewAlpha::setAlpha(*tableView_, 1);
+    StubView::showInside(*tableView_, EdgeInsets { topBarsHeight(*this), 0, 0, 0 }, StubModel(type, false), [] { });
+}
+
+void TopicDetailVC::updateButton(ShakeButtonState state, std::function<void()> completion)
+{
+    if (sendMessageButton_)
+        sendMessageButton_->updateWithState(state, 0.0, std::move(completion));
+    else if (completion)
+        completion();
+}
+
+// MARK: - Row and menu callbacks
+
+void TopicDetailVC::didTappedAction(ContextMenuActionType action, qint64 messageId)
+{
+    output_->didTappedMessageAction(action, messageId);
+}
+
+void TopicDetailVC::likeButtonDidTapped(qint64 id, bool isLiked)
+{
+    output_->likeButtonTapped(id, isLiked);
+}
+
+void TopicDetailVC::commentButtonDidTapped(qint64 id)
+{
+    output_->commentButtonDidTapped(id);
+}
+
+void TopicDetailVC::handleTopRefresh()
+{
+    output_->needRefreshMessages(*output_->viewModel().currentFilter, true);
+}
+
+} // namespace vimble

@@ -1,0 +1,72 @@
+#include "Presentation/TopicSettings/TopicSettingsComposer.h"
+
+#include "API/FilesAPIService.h"
+#include "API/ReportsAPIService.h"
+#include "API/TopicsAPIService.h"
+#include "Network/NetworkManager.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CDPublisher.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Presentation/TopicSettings/PhotoSourceWiring.h"
+#include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsVC.h"
+#include "Presentation/Topics/ShareActivityViewControllerService.h"
+#include "Presentation/Topics/TopicsDataComposer.h"
+#include "Resources/R.h"
+
+namespace vimble {
+
+TopicSettingsComposer::TopicSettingsComposer(std::shared_ptr<TopicSettingsVC> viewController)
+    : viewController_(std::move(viewController))
+{
+}
+
+TopicSettingsComposer TopicSettingsComposer::compose(const TopicSettingsComposerInput& input)
+{
+    return compose(input, Environment {});
+}
+
+TopicSettingsComposer TopicSettingsComposer::compose(const TopicSettingsComposerInput& input, Environment environment)
+{
+    auto core = composeCore(input, std::move(environment));
+    auto viewController = std::make_shared<TopicSettingsVC>(core, R::nib::topicSettingsView->name());
+    core->setView(viewController);
+    core->setScreen(viewController);
+    return TopicSettingsComposer(std::move(viewController));
+}
+
+std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const TopicSettingsComposerInput& input)
+{
+    return composeCore(input, Environment {});
+}
+
+std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const TopicSettingsComposerInput& input,
+                                                                      Environment environment)
+{
+    CoreDataService& storage = environment.storage ? *environment.storage : CoreDataService::background();
+    AppCache& appCache = environment.appCache ? *environment.appCache : AppCache::shared();
+    NetworkManager& network = environment.networkManager ? *environment.networkManager : NetworkManager::shared();
+    PhotoSourceWiring photos(std::move(environment.photoActionSheet), std::move(environment.photoResizer));
+
+    TopicSettingsCore::Collaborators collaborators;
+    collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
+    collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(network);
+    collaborators.photoActionSheet = photos.sheet();
+    collaborators.photoResizer = photos.compress();
+    collaborators.reportsAPIProvider = std::make_shared<ReportsAPIService>(network);
+    FetchRequest<Topic> request { Topic::Predicate::id(input.topicId), {}, std::nullopt };
+    collaborators.topicsPublisher = CDPublisher<Topic>(request, storage.moc()).publisher();
+    collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
+    collaborators.storage = &storage;
+    collaborators.topicsSettingsDataComposable = std::make_shared<TopicSettingsDataComposer>(appCache);
+    collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+    collaborators.shareActivityService = std::make_shared<ShareActivityViewControllerService>();
+    collaborators.appCache = &appCache;
+    auto core = std::make_shared<TopicSettingsCore>(input.transitionHandler, std::move(collaborators),
+                                                    std::move(environment.core));
+    photos.deliverTo(core);
+    return core;
+}
+
+} // namespace vimble

@@ -1,0 +1,67 @@
+#include "Presentation/Topics/TopicsComposer.h"
+
+#include "API/ReportsAPIService.h"
+#include "API/TopicsAPIService.h"
+#include "Network/AuthAPIService.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Persistance/Models/UsersProvider.h"
+#include "Presentation/Topics/ShareActivityViewControllerService.h"
+#include "Presentation/Topics/TopicActionsAlertControllerService.h"
+#include "Presentation/Topics/TopicsCore.h"
+#include "Presentation/Topics/TopicsDataComposer.h"
+#include "Presentation/Topics/TopicsVC.h"
+#include "Resources/R.h"
+
+namespace vimble {
+
+TopicsComposer::TopicsComposer(std::shared_ptr<TopicsVC> viewController)
+    : viewController_(std::move(viewController))
+{
+}
+
+FetchRequest<Topic> TopicsComposer::fetchRequest(TopicType type, const AppCache& appCache)
+{
+    FetchRequest<Topic> request;
+    request.predicate = type == TopicType::all ? Topic::Predicate::notDeleted() : Topic::Predicate::joinedNotDeleted();
+    request.sortDescriptors = { { Topic::SortKey::contentUpdatedAt, false } };
+    request.fetchLimit = type == TopicType::all ? appCache.allTopicsOffset() : appCache.subscribedTopicsOffset();
+    return request;
+}
+
+TopicsComposer TopicsComposer::compose(const TopicsContainerInput& input)
+{
+    AppCache& appCache = AppCache::shared();
+    CoreDataService& storage = CoreDataService::background();
+    auto users = std::make_shared<UsersProvider>();
+
+    TopicsCore::Collaborators collaborators;
+    collaborators.authAPIProvider = std::make_shared<AuthAPIService>(users, storage);
+    collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>();
+    collaborators.reportsAPIProvider = std::make_shared<ReportsAPIService>();
+    collaborators.appCache = &appCache;
+    collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
+    collaborators.allTopicsPublisher
+        = TopicsListStream::of(CDPublisher<Topic>(fetchRequest(TopicType::all, appCache), storage.moc()));
+    collaborators.subTopicsPublisher
+        = TopicsListStream::of(CDPublisher<Topic>(fetchRequest(TopicType::subscribed, appCache), storage.moc()));
+    collaborators.usersDataProvider = users;
+    collaborators.usersPublisher = CDPublisher<User>(User::fetchRequest(), storage.moc());
+    collaborators.storage = &storage;
+    collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+    collaborators.topicActionsACService = std::make_shared<TopicActionsAlertControllerService>();
+    collaborators.shareActivityService = std::make_shared<ShareActivityViewControllerService>();
+
+    TopicsCore::Routes routes;
+    routes.closeLibrary = input.closeLibrary;
+
+    auto core = std::make_shared<TopicsCore>(input.transitionHandler, std::move(collaborators), std::move(routes),
+                                             TopicsCore::Environment {});
+    auto viewController = std::make_shared<TopicsVC>(core, R::nib::topicsView->name());
+    core->setView(viewController);
+    core->setScreen(viewController);
+    return TopicsComposer(std::move(viewController));
+}
+
+} // namespace vimble

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Persistance/Core/FetchRequest.h"
+#include "Persistance/Core/Topic.h"
+#include "Presentation/Topics/TopicType.h"
+#include "Presentation/Topics/TopicsContainerInput.h"
+
+#include <memory>
+
+namespace vimble {
+
+class AppCache;
+class TopicsVC;
+
+/// Assembles the root screen: its store queries and streams, the services it calls, its core and
+/// its view controller. Nothing is loaded or requested until the view loads.
+class TopicsComposer {
+public:
+    static TopicsComposer compose(const TopicsContainerInput& input);
+
+    /// The query behind a list: newest content first, not deleted, the subscribed list only joined
+    /// topics; limited to the list's recorded offset, where 0 or none means no limit.
+    static FetchRequest<Topic> fetchRequest(TopicType type, const AppCache& appCache);
+
+    const std::shared_ptr<TopicsVC>& viewController() const { return viewController_; }
+
+private:
+    explicit TopicsComposer(std::shared_ptr<TopicsVC> viewController);
+
+    std::shared_ptr<TopicsVC> viewController_;
+};
+
+} // namespace vimble

@@ -1,0 +1,297 @@
+#include "Presentation/Topics/TopicsCore.h"
+
+#include "Common/AppConstants.h"
+#include "Common/FoundationExtensions.h"
+#include "Network/AuthAPIProvider.h"
+#include "Network/SessionRenewal.h"
+#include "Network/TokenStorage.h"
+#include "Network/UserDeviceStorage.h"
+#include "Network/ViewNoneAction.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/Topics/TopicsDataComposable.h"
+#include "Presentation/Topics/TopicsStoreWriter.h"
+#include "Presentation/Topics/TopicActionsAlertControllerService.h"
+#include "Presentation/Topics/TopicsViewInput.h"
+#include "Resources/Localizations.h"
+
+namespace vimble {
+
+namespace {
+
+constexpr Scheduler::Duration kListThrottle { 500 };
+constexpr Scheduler::Duration kSubscribedFirstPageDelay { 1500 };
+
+} // namespace
+
+TopicsCore::TopicsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandler, Collaborators collaborators,
+                       Routes routes, Environment environment)
+    : BaseTransitionPresenter(std::move(transitionHandler))
+    , collaborators_(std::move(collaborators))
+    , routes_(std::move(routes))
+    , scheduler_(environment.scheduler ? *environment.scheduler : Scheduler::main())
+    , notificationCenter_(environment.notificationCenter ? *environment.notificationCenter
+                                                         : NotificationCenter::defaultCenter())
+    , tokens_(environment.tokens ? *environment.tokens : TokenStorage::shared())
+    , identity_(environment.identity ? *environment.identity : UserDeviceStorage::shared())
+    , deviceId_(environment.deviceId ? std::move(environment.deviceId) : [] { return AppConstants::deviceId(); })
+    , failureHandlers_ { collaborators_.authAPIProvider, &tokens_, &identity_, environment.renewal }
+    , writer_(std::make_shared<const TopicsStoreWriter>(collaborators_.topicsDataProvider,
+                                                        collaborators_.usersDataProvider, *collaborators_.storage,
+                                                        *collaborators_.appCache))
+{
+}
+
+TopicsCore::~TopicsCore() = default;
+
+void TopicsCore::setView(const std::shared_ptr<TopicsViewInput>& view)
+{
+    view_ = view;
+    // The sheet reports back to the core that owns it, weakly.
+    if (collaborators_.topicActionsACService)
+        collaborators_.topicActionsACService->setDelegate(
+            std::shared_ptr<TopicActionsAlertControllerDelegate>(shared_from_this(), this));
+}
+
+void TopicsCore::viewDidLoad()
+{
+    setupTransitionHandler();
+    bind();
+    setupData();
+}
+
+void TopicsCore::setupTransitionHandler()
+{
+    auto handler = transitionHandler();
+    if (!handler)
+        return;
+    handler->configureNavigationBar(true, true);
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    setupNavigationItem(BarButtonItem::logo(), BarButtonSide::center(NavigationItemTitleType::text(
+                                                   localizedString(Localizations::Topics::vimbleMainTitle))));
+    setupNavigationItem(BarButtonItem::close([weak] {
+                            if (auto self = weak.lock())
+                                self->closeButtonTapped();
+                        }),
+                        BarButtonSide::left());
+    setupNavigationItem(BarButtonItem::profile([weak] {
+                            if (auto self = weak.lock())
+                                self->profileButtonTapped();
+                        }),
+                        BarButtonSide::right());
+}
+
+void TopicsCore::bind()
+{
+    bindList(TopicType::all);
+    bindList(TopicType::subscribed);
+
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    Scheduler* scheduler = &scheduler_;
+    notificationCenter_
+        .observe(NotificationNames::needUpdateTopics(),
+                 [weak, scheduler](const Notification&) {
+                     scheduler->post([weak] {
+                         auto self = weak.lock();
+                         if (!self)
+                             return;
+                         self->updateTopics(TopicType::all);
+                         self->updateTopics(TopicType::subscribed);
+                         if (auto view = self->view())
+                             view->updateTableViewsLayout();
+                     });
+                 })
+        .store(cancellables_);
+
+    viewModel_.userState.publisher()
+        .sink([weak](const UserState& state) {
+            if (auto self = weak.lock())
+                self->configureProfileButton(state);
+        })
+        .store(cancellables_);
+}
+
+void TopicsCore::bindList(TopicType type)
+{
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    Scheduler* scheduler = &scheduler_;
+    auto composer = collaborators_.topicsDataComposable;
+    // Stored topics become records on the store's queue; only records reach the main thread.
+    publisherOf(type)
+        .values.map([composer](const QList<Topic>& topics) { return composer->mapFromDatabase(topics); })
+        .throttleLatest(scheduler_, kListThrottle)
+        .sink(
+            [weak, type](const QList<APITopic>& topics) {
+                if (auto self = weak.lock())
+                    self->assignTopicsData(topics, type);
+            },
+            [weak, type, scheduler](const Completion& completion) {
+                if (!completion)
+                    return;
+                scheduler->post([weak, type] {
+                    if (auto self = weak.lock())
+                        self->listStreamFailed(type);
+                });
+            })
+        .store(cancellables_);
+}
+
+bool TopicsCore::isEmptyTopicsStorage() const
+{
+    return collaborators_.topicsDataProvider->count(*collaborators_.storage) == 0;
+}
+
+void TopicsCore::setupData()
+{
+    if (!collaborators_.appCache->accountHolderId()) {
+        for (Token token : TokenCases::allCases) {
+            if (auto stored = tokens_.load(token))
+                tokens_.remove(*stored, token);
+        }
+        viewModel_.userState = UserState::notReceived;
+    }
+
+    const bool emptyStore = isEmptyTopicsStorage();
+    if (emptyStore) {
+        // Offsets left from an earlier store would make the first pages skip topics.
+        collaborators_.appCache->setAllTopicsOffset(std::nullopt);
+        collaborators_.appCache->setSubscribedTopicsOffset(std::nullopt);
+    }
+
+    if (!identity_.load(UserDeviceData::uid)) {
+        identity_.save(UserDeviceModel { deviceId_() }, UserDeviceData::deviceId);
+        register_();
+        return;
+    }
+
+    if (emptyStore) {
+        viewModel_.state = TopicsViewModel::ViewState::loading;
+        getTopics(TopicType::all);
+        std::weak_ptr<TopicsCore> weak = weak_from_this();
+        scheduler_.postAfter(kSubscribedFirstPageDelay, [weak] {
+            if (auto self = weak.lock())
+                self->getTopics(TopicType::subscribed);
+        });
+        return;
+    }
+    updateTopics(TopicType::all);
+    updateTopics(TopicType::subscribed);
+}
+
+void TopicsCore::register_()
+{
+    const auto deviceId = identity_.load(UserDeviceData::deviceId);
+    // One registration at a time: a second one would open a second account for the device.
+    if (!deviceId || registering_)
+        return;
+    viewModel_.state = TopicsViewModel::ViewState::loading;
+    viewModel_.userState = UserState::notReceived;
+    registering_ = true;
+
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    auto action = std::make_shared<ViewNoneAction>([weak](const NetworkError& error) {
+        if (auto self = weak.lock())
+            self->registrationFailed(error);
+    });
+    collaborators_.authAPIProvider->register_(
+        RegisterRequest { deviceId->value, AppConstants::operationSystem() }, failureHandlers_.make(view_, action),
+        [weak](const APIAccountHolder&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->registering_ = false;
+            self->viewModel_.userState = UserState::received;
+            self->getTopics(TopicType::all);
+            self->getTopics(TopicType::subscribed);
+        },
+        {});
+}
+
+void TopicsCore::registrationFailed(const NetworkError& error)
+{
+    registering_ = false;
+    // A failed registration ends loading; each empty list says why it stays empty.
+    if (viewModel_.state.value() == TopicsViewModel::ViewState::loading)
+        viewModel_.state = TopicsViewModel::ViewState::error;
+    const StubType stub = error == NetworkError::notConnected() ? StubType::noConnection : StubType::somethingWasWrong;
+    for (TopicType type : TopicTypeCases::allCases) {
+        if (!records(type).isEmpty())
+            continue;
+        viewModel_.state = TopicsViewModel::ViewState::error;
+        if (auto view = this->view())
+            view->updateView(stub, type);
+    }
+}
+
+void TopicsCore::configureProfileButton(UserState state)
+{
+    setNavigationItem(state == UserState::received, false, BarButtonSide::right());
+}
+
+void TopicsCore::closeButtonTapped()
+{
+    if (routes_.closeLibrary)
+        routes_.closeLibrary();
+}
+
+void TopicsCore::profileButtonTapped()
+{
+    pushToProfile();
+}
+
+void TopicsCore::pushToProfile()
+{
+    auto handler = transitionHandler();
+    const auto holder = collaborators_.appCache->accountHolderId();
+    if (!handler || !holder || !routes_.profile)
+        return;
+    if (auto screen = routes_.profile(ProfileComposerInput { handler, *holder }))
+        handler->pushViewController(std::move(screen), true);
+}
+
+void TopicsCore::topicDetailDidTapped(qsizetype row)
+{
+    const QList<APITopic>& list = records(viewModel_.currentSegmentType.value());
+    if (row >= 0 && row < list.size())
+        pushToTopicDetail(list.at(row));
+}
+
+void TopicsCore::pushToTopicDetail(const APITopic& topic)
+{
+    auto handler = transitionHandler();
+    if (!handler || !routes_.topicDetail)
+        return;
+    if (auto screen = routes_.topicDetail(TopicDetailComposerInput { handler, topic }))
+        handler->pushViewController(std::move(screen), true);
+}
+
+void TopicsCore::createNewTopicDidTapped()
+{
+    presentCreateTopic();
+}
+
+void TopicsCore::presentCreateTopic()
+{
+    auto handler = transitionHandler();
+    if (!handler || !routes_.createTopic)
+        return;
+    auto container = std::make_shared<BaseNavigationController>();
+    auto screen = routes_.createTopic(CreateTopicComposerInput {
+        container, std::shared_ptr<CreateTopicComposerOutput>(shared_from_this(), this) });
+    if (!screen)
+        return;
+    container->setViewControllers({ std::move(screen) }, true);
+    handler->present(container, true);
+}
+
+void TopicsCore::topicCreated()
+{
+    if (auto view = this->view())
+        view->scrollToTop();
+}
+
+} // namespace vimble

@@ -1,0 +1,66 @@
+#include "Presentation/Topics/TopicsStoreWriter.h"
+
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Persistance/Models/UsersProvider.h"
+
+namespace vimble {
+
+TopicsStoreWriter::TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topics,
+                                     std::shared_ptr<const UsersProvider> users, CoreDataService& storage,
+                                     AppCache& appCache)
+    : topics_(std::move(topics))
+    , users_(std::move(users))
+    , storage_(storage)
+    , appCache_(appCache)
+{
+}
+
+void TopicsStoreWriter::writePage(TopicType type, const APITopics& page) const
+{
+    writeUsers(page.authors.value_or(QList<APIUser> {}));
+    const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
+    writeTopics(chats);
+    writeTopics(page.updates.value_or(QList<APITopic> {}));
+    saveFetchTime(type, page.fetchTime);
+    // The list's own answers say how far it reaches on the server; topics stored by the other
+    // list, by creation or by other screens are no part of it.
+    if (type == TopicType::all)
+        appCache_.setAllTopicsOffset(appCache_.allTopicsOffset().value_or(0) + chats.size());
+    else
+        appCache_.setSubscribedTopicsOffset(appCache_.subscribedTopicsOffset().value_or(0) + chats.size());
+}
+
+void TopicsStoreWriter::writeUpdate(TopicType type, const APIUpdatedTopics& update) const
+{
+    writeUsers(update.authors.value_or(QList<APIUser> {}));
+    writeTopics(update.updates);
+    saveFetchTime(type, update.fetchTime);
+}
+
+void TopicsStoreWriter::writeTopic(const APITopic& topic) const
+{
+    topics_->update(TopicUpdate { topic, topic.authorId }, storage_);
+}
+
+void TopicsStoreWriter::writeUsers(const QList<APIUser>& users) const
+{
+    for (const APIUser& user : users)
+        users_->update(user, storage_);
+}
+
+void TopicsStoreWriter::writeTopics(const QList<APITopic>& topics) const
+{
+    for (const APITopic& topic : topics)
+        writeTopic(topic);
+}
+
+void TopicsStoreWriter::saveFetchTime(TopicType type, const QDateTime& fetchTime) const
+{
+    if (type == TopicType::all)
+        appCache_.setAllTopicsFetchTime(fetchTime);
+    else
+        appCache_.setSubscribedTopicsFetchTime(fetchTime);
+}
+
+} // namespace vimble

@@ -1,0 +1,356 @@
+#include "Presentation/Topics/TopicsVC.h"
+
+#include "Common/ViewExtensions.h"
+#include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/NavigationBar.h"
+#include "Platform/Ui/NavigationController.h"
+#include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/SegmentedControl.h"
+#include "Common/AccentColor.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/Toolbar.h"
+#include "Platform/Ui/ToolbarButton.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Navigation/ViewControllerExtensions.h"
+#include "Presentation/Topics/TopicTableCell.h"
+#include "Presentation/Topics/TopicsViewModel.h"
+#include "Resources/Localizations.h"
+#include "Resources/R.h"
+
+#include <QAction>
+#include <QLayout>
+
+namespace vimble {
+
+TopicsVC::TopicsVC(std::shared_ptr<TopicsViewOutput> output, QString nibName)
+    : BaseViewController(std::move(nibName))
+    , output_(std::move(output))
+{
+}
+
+TopicsVC::~TopicsVC()
+{
+    // The data sources leave their tables before the tables go with the view.
+    allTopicsDataSource_.reset();
+    subTopicsDataSource_.reset();
+}
+
+void TopicsVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)
+{
+    ViewController::present(std::move(viewController), animated, std::move(completion));
+}
+
+void TopicsVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    newTopicToolbar_ = outlet<Toolbar>(QStringLiteral("newTopicToolbar"));
+    newTopicBarButtonItem_ = outlet<QAction>(QStringLiteral("newTopicBarButtonItem"));
+    segmentControl_ = outlet<SegmentedControl>(QStringLiteral("segmentControl"));
+    allTopicsTableView_ = outlet<TableView>(QStringLiteral("allTopicsTableView"));
+    subTopicsTableView_ = outlet<TableView>(QStringLiteral("subTopicsTableView"));
+    bottomAreaView_ = outlet<QWidget>(QStringLiteral("bottomAreaView"));
+
+    output_->viewDidLoad();
+    binding();
+    setupUI();
+}
+
+void TopicsVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    keepSegmentsBelowTheBar();
+}
+
+void TopicsVC::keepSegmentsBelowTheBar()
+{
+    QLayout* root = view()->layout();
+    if (!root)
+        return;
+    QMargins margins = root->contentsMargins();
+    margins.setTop(int(topBarsHeight(*this)));
+    root->setContentsMargins(margins);
+    NavigationController* navigation = navigationController();
+    if (barObservation_ || !navigation || !navigation->navigationBar())
+        return;
+    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
+        // Only while this screen is the one under the bar.
+        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
+            keepSegmentsBelowTheBar();
+    });
+}
+
+void TopicsVC::binding()
+{
+    TopicsViewModel& model = output_->viewModel();
+    QPointer<TopicsVC> self(this);
+    Scheduler* scheduler = &UiEnvironment::scheduler();
+    // Values arrive on a later turn, once the tables and their data sources exist.
+    auto later = [self, scheduler](std::function<void(TopicsVC&)> step) {
+        scheduler->post([self, step = std::move(step)] {
+            if (self)
+                step(*self);
+        });
+    };
+    model.allTopicsCellModels.publisher()
+        .sink([later](const QList<TopicTableCellModel>& models) {
+            later([models](TopicsVC& vc) { vc.apply(TopicType::all, models); });
+        })
+        .store(cancellables_);
+    model.subTopicsCellModels.publisher()
+        .sink([later](const QList<TopicTableCellModel>& models) {
+            later([models](TopicsVC& vc) { vc.apply(TopicType::subscribed, models); });
+        })
+        .store(cancellables_);
+    model.userState.publisher()
+        .sink([later](const UserState& state) {
+            later([state](TopicsVC& vc) {
+                if (vc.newTopicBarButtonItem_)
+                    vc.newTopicBarButtonItem_->setEnabled(state == UserState::received);
+            });
+        })
+        .store(cancellables_);
+}
+
+void TopicsVC::setupUI()
+{
+    setupToolbar();
+    setupSegmentControl();
+    setupTableViews();
+}
+
+void TopicsVC::setupToolbar()
+{
+    // A desktop window has no home indicator to keep clear.
+    if (bottomAreaView_)
+        bottomAreaView_->hide();
+    if (!newTopicToolbar_ || !newTopicBarButtonItem_)
+        return;
+    newTopicToolbar_->setBackgroundColor(QColor(255, 255, 255, qRound(0.95 * 255)));
+    newTopicToolbar_->sizeToFit();
+
+    auto* button = new Button;
+    button->setImage(R::image::addTopic().value_or(QIcon()));
+    button->setImageEdgeInsets(EdgeInsets { 4, 0, 3, 0 });
+    button->setTitle(localizedString(Localizations::Topics::vimbleMainToolCreateTopic));
+    QFont font = button->font();
+    font.setPixelSize(17);
+    font.setWeight(QFont::DemiBold);
+    button->setFont(font);
+    addLeftPadding(*button, 3);
+    connect(button, &QAbstractButton::clicked, newTopicBarButtonItem_, &QAction::trigger);
+    connect(newTopicBarButtonItem_, &QAction::triggered, this, [this] { output_->createNewTopicDidTapped(); });
+    if (ToolbarButton* item = newTopicToolbar_->item(newTopicBarButtonItem_)) {
+        item->setCustomView(button);
+        if (const auto accent = accentColor())
+            item->setTintColor(*accent);
+    } else {
+        delete button;
+    }
+}
+
+void TopicsVC::setupSegmentControl()
+{
+    if (!segmentControl_)
+        return;
+    segmentControl_->setTitles({ vimble::title(TopicType::all), vimble::title(TopicType::subscribed) });
+    segmentControl_->setSelectedSegmentIndex(rawValue(TopicType::all));
+    connect(segmentControl_, &SegmentedControl::valueChanged, this, &TopicsVC::segmentControlDidChanged);
+}
+
+void TopicsVC::setupTableViews()
+{
+    setupTableView(TopicType::all);
+    setupTableView(TopicType::subscribed);
+    showTable(TopicType::all);
+}
+
+void TopicsVC::setupTableView(TopicType type)
+{
+    TableView* table = tableView(type);
+    if (!table)
+        return;
+    table->registerCell(TopicTableCellModel::reuseIdentifier(), [] { return TopicTableCell::make(); });
+    auto* refresh = new RefreshControl(table);
+    (type == TopicType::all ? allTopicsRefreshControl_ : subTopicsRefreshControl_) = refresh;
+    table->setRefreshControl(refresh);
+    connect(refresh, &RefreshControl::valueChanged, this, [this] { output_->needRefreshTopics(); });
+    EdgeInsets insets = table->contentInset();
+    insets.bottom = 100;
+    table->setContentInset(insets);
+    table->setBackgroundView(new QWidget);
+    table->setDelegate(this);
+
+    QPointer<TopicsVC> self(this);
+    auto dataSource = std::make_unique<DataSource>(
+        *table, [self, type](TableView& tableView, const IndexPath& indexPath,
+                             const TopicTableCellModel& model) -> TableViewCell* {
+            if (!self)
+                return new TableViewCell;
+            auto* cell = qobject_cast<TopicTableCell*>(
+                tableView.dequeueReusableCell(TopicTableCellModel::reuseIdentifier(), indexPath));
+            if (!cell)
+                return new TableViewCell;
+            const bool isLast = indexPath.row + 1 == self->output_->viewModel().cellModels(type).size();
+            std::shared_ptr<TopicTableCellDelegate> delegate(self->shared_from_this(), self.data());
+            cell->configure(model, isLast, delegate);
+            return cell;
+        });
+    (type == TopicType::all ? allTopicsDataSource_ : subTopicsDataSource_) = std::move(dataSource);
+}
+
+TableView* TopicsVC::tableView(TopicType type) const
+{
+    return type == TopicType::all ? allTopicsTableView_ : subTopicsTableView_;
+}
+
+RefreshControl* TopicsVC::refreshControl(TopicType type) const
+{
+    return type == TopicType::all ? allTopicsRefreshControl_ : subTopicsRefreshControl_;
+}
+
+SegmentedControl* TopicsVC::segmentControl() const
+{
+    return segmentControl_;
+}
+
+QAction* TopicsVC::newTopicBarButtonItem() const
+{
+    return newTopicBarButtonItem_;
+}
+
+std::optional<TopicType> TopicsVC::typeOf(const TableView& tableView) const
+{
+    if (&tableView == allTopicsTableView_)
+        return TopicType::all;
+    if (&tableView == subTopicsTableView_)
+        return TopicType::subscribed;
+    return std::nullopt;
+}
+
+void TopicsVC::apply(TopicType type, const QList<TopicTableCellModel>& models, bool animate)
+{
+    DataSource* dataSource = type == TopicType::all ? allTopicsDataSource_.get() : subTopicsDataSource_.get();
+    if (!dataSource)
+        return;
+    DataSource::Snapshot snapshot;
+    snapshot.appendSections({ TopicsTableSection::all });
+    snapshot.appendItems(models);
+    dataSource->apply(snapshot, animate);
+}
+
+void TopicsVC::segmentControlDidChanged()
+{
+    const auto type = topicTypeFromRawValue(segmentControl_->selectedSegmentIndex());
+    if (!type)
+        return;
+    output_->viewModel().currentSegmentType = *type;
+    stopRefreshControls(false);
+    showTable(*type);
+}
+
+void TopicsVC::showTable(TopicType type)
+{
+    if (allTopicsTableView_)
+        allTopicsTableView_->setVisible(type == TopicType::all);
+    if (subTopicsTableView_)
+        subTopicsTableView_->setVisible(type == TopicType::subscribed);
+}
+
+void TopicsVC::stopRefreshControls(bool delay)
+{
+    auto end = [](RefreshControl* control) {
+        if (control)
+            control->endRefreshing();
+    };
+    if (!delay) {
+        end(allTopicsRefreshControl_);
+        end(subTopicsRefreshControl_);
+        return;
+    }
+    QPointer<RefreshControl> all = allTopicsRefreshControl_;
+    QPointer<RefreshControl> sub = subTopicsRefreshControl_;
+    UiEnvironment::scheduler().postAfter(refreshEndDelay, [all, sub, end] {
+        end(all);
+        end(sub);
+    });
+}
+
+void TopicsVC::updateView(StubType, TopicType)
+{
+}
+
+void TopicsVC::hidePlaceholder(TopicType topicType)
+{
+    if (TableView* table = tableView(topicType))
+        hidePlaceholderView(*table);
+}
+
+void TopicsVC::stopRefreshing()
+{
+    stopRefreshControls(true);
+}
+
+void TopicsVC::startSpinner()
+{
+}
+
+void TopicsVC::stopSpinner()
+{
+}
+
+void TopicsVC::scrollToTop()
+{
+    for (TopicType type : TopicTypeCases::allCases) {
+        if (TableView* table = tableView(type))
+            vimble::scrollToTop(*table, true);
+    }
+}
+
+void TopicsVC::updateTableViewsLayout()
+{
+    QPointer<TableView> all = allTopicsTableView_;
+    QPointer<TableView> sub = subTopicsTableView_;
+    UiEnvironment::scheduler().post([all, sub] {
+        for (TableView* table : { all.data(), sub.data() }) {
+            if (table) {
+                table->beginUpdates();
+                table->endUpdates();
+            }
+        }
+    });
+}
+
+void TopicsVC::moreButtonDidTapped(qint64 topicId, QWidget* button)
+{
+    output_->moreInfoTopicDidTapped(topicId, button);
+}
+
+QWidget* TopicsVC::viewForHeaderInSection(TableView&, int)
+{
+    auto* header = new QWidget;
+    header->setFixedHeight(sectionHeaderHeight);
+    return header;
+}
+
+int TopicsVC::heightForHeaderInSection(TableView&, int)
+{
+    return sectionHeaderHeight;
+}
+
+void TopicsVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)
+{
+    const auto type = typeOf(tableView);
+    if (!type)
+        return;
+    if (indexPath.row == output_->viewModel().cellModels(*type).size() - 1)
+        output_->needLoadMoreTopics(*type);
+}
+
+void TopicsVC::didSelectRow(TableView& tableView, const IndexPath& indexPath)
+{
+    if (typeOf(tableView))
+        output_->topicDetailDidTapped(indexPath.row);
+}
+
+} // namespace vimble

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Persistance/Models/TopicsProvider.h"
+#include "Platform/Store/StoreContext.h"
+#include "Presentation/Profile/ProfileComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsComposer.h"
+
+#include "EndToEnd/LocalServiceTest.h"
+
+namespace vimble::test {
+
+/// What the settings and profile screens run on in an end-to-end test: the local service with one
+/// registered device.
+class SettingsAndProfileEnvironment : public LocalServiceTest {
+protected:
+    void SetUp() override
+    {
+        LocalServiceTest::SetUp();
+        holder = registerDevice();
+    }
+
+    /// A test's screens go first.
+    void TearDown() override
+    {
+        LocalServiceTest::TearDown();
+        storage.moc()->performAndWait([](StoreContext&) { });
+    }
+
+    /// What the composers build the screens on here.
+    TopicSettingsComposer::Environment settingsEnvironment()
+    {
+        TopicSettingsComposer::Environment environment;
+        environment.storage = &storage;
+        environment.appCache = &cache;
+        environment.networkManager = manager_.get();
+        environment.core.failureHandlers = failureHandlers();
+        return environment;
+    }
+    ProfileComposer::Environment profileEnvironment()
+    {
+        ProfileComposer::Environment environment;
+        environment.storage = &storage;
+        environment.networkManager = manager_.get();
+        environment.identity = &identity;
+        environment.accountHolder = &cache;
+        environment.core.failureHandlers = failureHandlers();
+        return environment;
+    }
+
+    /// Loses both tokens' worth of session: the next call is refused and the session restored.
+    void loseSession()
+    {
+        if (const auto refresh = tokens.load(Token::refresh))
+            tokens.remove(*refresh, Token::refresh);
+        expireAccessToken();
+    }
+
+    /// A topic the account holder creates and holds, stored as the topics list would store it.
+    APITopic createHeldTopic()
+    {
+        std::optional<APITopic> created;
+        topics->createTopic({ .title = "Night trains", .description = "Sleepers" }, nullptr,
+                            [&](const APITopic& topic) { created = topic; });
+        EXPECT_TRUE(waitUntil([&] { return created.has_value(); })) << "no topic";
+        const APITopic topic = created.value_or(APITopic {});
+        TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
+        return topic;
+    }
+
+    std::optional<Topic> storedTopic(qint64 id)
+    {
+        storage.moc()->performAndWait([](StoreContext&) { });
+        return TopicsProvider().get(storage, Topic::Predicate::id(id), {});
+    }
+    std::optional<User> storedHolder() { return storedUser(holder.user.id); }
+
+    APIAccountHolder holder;
+};
+
+} // namespace vimble::test

@@ -1,0 +1,272 @@
+#include "Common/FoundationExtensions.h"
+#include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Platform/Ui/ViewAlpha.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Common/ShakeButton.h"
+#include "Presentation/Common/StubView.h"
+#include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/TopicDetail/FilterMessagesButton.h"
+#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/TopicDetail/TopicDetailComposer.h"
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Presentation/TopicDetail/TopicExpandedView.h"
+#include "Resources/Localizations.h"
+
+#include "ThreadFixture.h"
+#include "support/TextInputEvents.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace vimble;
+using namespace vimble::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// The thread screen as the library shows it: its composer's screen inside a navigation container
+/// presented over a host window, talking to the local service through the real services, the store
+/// in memory, and virtual time for the screen's and the core's delays.
+class ThreadScreenEndToEndTest : public WelcomeTopicTest {
+protected:
+    void SetUp() override
+    {
+        WelcomeTopicTest::SetUp();
+        UiEnvironment::setScheduler(&scheduler);
+        UiEnvironment::setAnimationsEnabled(false);
+        host->resize(420, 760);
+        // Away from the pointer, which the offscreen platform keeps in the top left corner.
+        host->move(100, 100);
+        host->show();
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        if (container && container->presentingViewController())
+            container->presentingViewController()->dismiss(false);
+        container.reset();
+        host.reset();
+        scheduler.runUntilIdle();
+        UiEnvironment::setAnimationsEnabled(true);
+        UiEnvironment::setScheduler(nullptr);
+        WelcomeTopicTest::TearDown();
+    }
+
+    void openThread(int pageSize)
+    {
+        container = std::make_shared<BaseNavigationController>();
+        TopicDetailComposer composer = TopicDetailComposer::compose(
+            TopicDetailComposerInput { container, welcome },
+            TopicDetailComposer::Services { &storage, &cache, manager_.get() }, threadEnvironment());
+        screen = composer.viewController();
+        screen->output().setLimitMessages(pageSize);
+        container->setViewControllers({ screen }, false);
+        container->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+        KeyWindow::rootViewController(host.get())->present(container, false);
+    }
+
+    /// Saves what the window shows as build/screens/Thread-<name>.png.
+    void saveScreen(const QString& name, QWidget* widget = nullptr)
+    {
+        scheduler.advance(1s);
+        // Layouts settle on the event loop, as they do between a user's actions.
+        QCoreApplication::processEvents();
+        const QByteArray buildDir = qgetenv("VIMBLE_TEST_BUILD_DIR");
+        const QString dir = (buildDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
+                                                : QString::fromLocal8Bit(buildDir))
+            + QStringLiteral("/screens");
+        QDir().mkpath(dir);
+        QWidget* shown = widget ? widget : screen->view()->window();
+        EXPECT_TRUE(shown->grab().save(dir + QStringLiteral("/Thread-") + name + QStringLiteral(".png"))) << name.toStdString();
+    }
+
+    TableView& table() const { return *screen->tableView(); }
+    QList<MessageTableCellModel> rows() const override { return screen->shownRows(); }
+
+    /// The message row on screen, scrolled into view first.
+    MessageTableCell* cell(int row)
+    {
+        table().scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::middle, false);
+        return qobject_cast<MessageTableCell*>(table().cellForRow(IndexPath { 0, row }));
+    }
+
+    /// A right click on the row, and the menu it opens.
+    QMenu* openMenu(int row)
+    {
+        if (!cell(row))
+            return nullptr;
+        const QPoint point = table().rectForRow(IndexPath { 0, row }).center() - table().contentOffset();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, table().viewport()->mapToGlobal(point));
+        QApplication::sendEvent(table().viewport(), &event);
+        return screen->activeContextMenu();
+    }
+
+    static QAction* action(QMenu* menu, Localizations::TopicDetail title)
+    {
+        for (QAction* entry : menu->actions()) {
+            if (entry->text() == localizedString(title))
+                return entry;
+        }
+        return nullptr;
+    }
+
+    FilterMessagesButton* filterButton(FilterMessagesType type) const
+    {
+        for (FilterMessagesButton* button : screen->topicExpandedView()->filterButtons()) {
+            if (button->type() == type)
+                return button;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    std::shared_ptr<BaseNavigationController> container;
+    std::shared_ptr<TopicDetailVC> screen;
+};
+
+TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFilters)
+{
+    const QString welcomeText = QStringLiteral("Welcome! This is a local stand-in of the chat service.");
+    const QString anna = QStringLiteral("Hello from Anna!");
+    const QString question = QStringLiteral("Is there a dark theme?");
+
+    // Two at a time: the first page shows, and its last row asks for the page after it.
+    openThread(2);
+    ASSERT_TRUE(settle([&] { return texts().size() == 3; })) << texts().join(" | ").toStdString();
+    EXPECT_EQ(texts(), (QStringList { welcomeText, anna, question }));
+    ASSERT_NE(cell(0), nullptr);
+    EXPECT_EQ(cell(0)->findChild<QLabel*>(QStringLiteral("messageTextView"))->text(), welcomeText);
+    EXPECT_EQ(screen->topicExpandedView()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), welcome.title);
+    EXPECT_TRUE(screen->sendButtonContainerStackView()->isHidden());
+    saveScreen(QStringLiteral("01-opened"));
+
+    // Type and send: the thread restarts newest first with the new message on top.
+    PlaceholderTextView& input = *screen->inputTextView();
+    input.setFocus();
+    type(input, QStringLiteral("Written on the thread screen"));
+    ASSERT_TRUE(settle([&] { return !screen->sendButtonContainerStackView()->isHidden(); }));
+    saveScreen(QStringLiteral("02-typed"));
+    screen->sendMessageButton()->click();
+    ASSERT_TRUE(settle([&] { return !texts().isEmpty() && texts().first() == QStringLiteral("Written on the thread screen"); }))
+        << texts().join(" | ").toStdString();
+    EXPECT_EQ(*screen->output().viewModel().currentFilter, FilterMessagesType::newest);
+    EXPECT_TRUE(filterButton(FilterMessagesType::newest)->isSelected());
+    EXPECT_TRUE(input.text().isEmpty());
+    EXPECT_TRUE(screen->sendButtonContainerStackView()->isHidden());
+    EXPECT_EQ(sounds, 1);
+    const qint64 sentId = rows().first().id;
+    saveScreen(QStringLiteral("03-sent"));
+
+    // Edit it from its menu; Ctrl+Enter saves.
+    QMenu* menu = openMenu(*rowIndex(sentId));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action(menu, Localizations::TopicDetail::vimbleMessageActionDelete), nullptr);
+    saveScreen(QStringLiteral("04-menu"), menu);
+    action(menu, Localizations::TopicDetail::vimbleMessageActionEdit)->trigger();
+    menu->close();
+    ASSERT_TRUE(settle([&] { return input.text() == QStringLiteral("Written on the thread screen"); }));
+    EXPECT_TRUE(screen->editMessageView()->isVisible());
+    saveScreen(QStringLiteral("05-editing"));
+    pressSequence(input, QKeySequence::SelectAll);
+    type(input, QStringLiteral("Edited on the thread screen"));
+    press(input, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(settle([&] { return rowIndex(QStringLiteral("Edited on the thread screen")).has_value(); }))
+        << texts().join(" | ").toStdString();
+    ASSERT_TRUE(settle([&] { return input.text().isEmpty() && !screen->editMessageView()->isVisible(); }));
+    saveScreen(QStringLiteral("06-edited"));
+
+    // Like Anna's message with its row's button.
+    const qint64 annaLikes = row(anna)->likesCount.value_or(0);
+    MessageTableCell* annaCell = cell(*rowIndex(anna));
+    ASSERT_NE(annaCell, nullptr);
+    annaCell->findChild<QAbstractButton*>(QStringLiteral("likeButton"))->click();
+    ASSERT_TRUE(settle([&] {
+        const std::optional<MessageTableCellModel> liked = row(anna);
+        return liked && liked->likesCount == annaLikes + 1 && liked->isLiked == true;
+    }));
+    ASSERT_TRUE(settle([&] { return logged(QStringLiteral("POST /v1/likes/likeMessage")).size() == 1; }));
+    EXPECT_EQ(cell(*rowIndex(anna))->findChild<QAbstractButton*>(QStringLiteral("likeButton"))->text(),
+              QString::number(annaLikes + 1));
+    saveScreen(QStringLiteral("07-liked"));
+
+    // Delete the edited message: its row stays, empty and of no height.
+    menu = openMenu(*rowIndex(sentId));
+    ASSERT_NE(menu, nullptr);
+    action(menu, Localizations::TopicDetail::vimbleMessageActionDelete)->trigger();
+    menu->close();
+    ASSERT_TRUE(settle([&] {
+        const std::optional<MessageTableCellModel> deleted = row(sentId);
+        return deleted && deleted->isDeleted;
+    }));
+    EXPECT_EQ(table().rectForRow(IndexPath { 0, *rowIndex(sentId) }).height(), 0);
+    saveScreen(QStringLiteral("08-deleted"));
+
+    // Filters: own messages (all deleted: the stub), most liked, and the selected one again.
+    QTest::mouseClick(filterButton(FilterMessagesType::my), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return table().findChild<StubView*>() != nullptr; })) << texts().join(" | ").toStdString();
+    EXPECT_EQ(table().findChild<StubView*>()->stubModel(), StubModel(StubType::noMyMessages, false));
+    EXPECT_EQ(ViewAlpha::alpha(table()), 1.0);
+    saveScreen(QStringLiteral("09-my"));
+
+    QTest::mouseClick(filterButton(FilterMessagesType::top), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return !rows().isEmpty() && table().findChild<StubView*>() == nullptr; }));
+    for (qsizetype row = 1; row < rows().size(); ++row)
+        EXPECT_GE(rows().at(row - 1).likesCount, rows().at(row).likesCount) << "the most liked first";
+    EXPECT_TRUE(filterButton(FilterMessagesType::top)->isSelected());
+    EXPECT_FALSE(filterButton(FilterMessagesType::my)->isSelected());
+    saveScreen(QStringLiteral("10-top"));
+
+    QTest::mouseClick(filterButton(FilterMessagesType::top), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return texts().size() == 4 && texts().first() == welcomeText; }))
+        << texts().join(" | ").toStdString();
+    EXPECT_EQ(*screen->output().viewModel().currentFilter, FilterMessagesType::notSelected);
+    for (FilterMessagesButton* button : screen->topicExpandedView()->filterButtons())
+        EXPECT_FALSE(button->isSelected()) << rawValue(button->type());
+    saveScreen(QStringLiteral("11-unfiltered"));
+
+    // The header collapses while the list is dragged up and snaps when the drag ends.
+    QWidget& viewport = *table().viewport();
+    const QPoint start(200, 300);
+    QMouseEvent down(QEvent::MouseButtonPress, start, viewport.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&viewport, &down);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = start - QPoint(0, 40 * step);
+        QMouseEvent move(QEvent::MouseMove, at, viewport.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &move);
+    }
+    const QPoint end = start - QPoint(0, 160);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, viewport.mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&viewport, &release);
+    ASSERT_TRUE(settle([&] { return screen->topicExpandedHeight() == TopicDetailVC::Constants::minExpandedViewHeight; }));
+    saveScreen(QStringLiteral("12-collapsed"));
+
+    // Ctrl+Home, the desktop's tap on the status bar: the header opens and the first row shows.
+    press(table(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_TRUE(settle([&] { return screen->topicExpandedHeight() == TopicDetailVC::Constants::maxExpandedViewHeight; }));
+    EXPECT_EQ(table().indexPathForRow(QPoint(10, 25)), (IndexPath { 0, 0 }));
+    EXPECT_EQ(container->presentedViewController(), nullptr) << "no alert came up";
+
+    // Closing the screen ends its core, which asks the topics list to refresh, once.
+    int refreshes = 0;
+    Cancellable observation = center.observe(NotificationNames::needUpdateTopics(), [&](const Notification&) { ++refreshes; });
+    std::weak_ptr<TopicDetailCore> core = dynamic_cast<TopicDetailCore&>(screen->output()).weak_from_this();
+    ASSERT_FALSE(core.expired());
+    container->presentingViewController()->dismiss(false);
+    container.reset();
+    screen.reset();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(core.expired());
+    EXPECT_EQ(refreshes, 1);
+}
+
+} // namespace

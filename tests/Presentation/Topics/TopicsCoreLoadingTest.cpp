@@ -1,0 +1,263 @@
+#include "Platform/Reactive/Subjects.h"
+#include "TopicsCoreFixture.h"
+
+using namespace vimble;
+using namespace vimble::test;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+QDateTime at(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
+}
+
+class LoadingTest : public TopicsCoreTest {
+protected:
+    /// Registered, with an empty store: the all list's first page is out, the subscribed one
+    /// follows 1.5 s later.
+    void startEmpty()
+    {
+        registered();
+        start();
+        settle();
+        scheduler.advance(1500ms);
+        view->take();
+    }
+};
+
+TEST_F(LoadingTest, EachListPagesFromWhereItsOwnAnswersEnded)
+{
+    startEmpty();
+    ASSERT_EQ(topicsAPI->pages.size(), 2u);
+    const GetTopicsRequest& firstAll = topicsAPI->pages[0].request;
+    EXPECT_EQ(firstAll.limit, 10);
+    EXPECT_EQ(firstAll.offset, 0);
+    EXPECT_EQ(firstAll.authors, true);
+    EXPECT_EQ(firstAll.time, std::nullopt);
+    EXPECT_EQ(firstAll.joined, std::nullopt);
+    const GetTopicsRequest& firstSub = topicsAPI->pages[1].request;
+    EXPECT_EQ(firstSub.limit, 10);
+    EXPECT_EQ(firstSub.offset, std::nullopt);
+    EXPECT_EQ(firstSub.time, std::nullopt);
+    EXPECT_EQ(firstSub.joined, true);
+    EXPECT_EQ(firstSub.authors, true);
+
+    topicsAPI->pages[0].succeed(pageOf(100, 10, false, 1000));
+    topicsAPI->pages[1].succeed(pageOf(200, 3, true, 2000));
+    settle();
+    EXPECT_EQ(model().allTopicsCellModels->size(), 13) << "the all list shows the subscribed topics too";
+    EXPECT_EQ(model().subTopicsCellModels->size(), 3);
+    EXPECT_EQ(cache.allTopicsFetchTime(), at(1000));
+    EXPECT_EQ(cache.subscribedTopicsFetchTime(), at(2000));
+
+    core->needLoadMoreTopics(TopicType::all);
+    scheduler.advance(10s);
+    core->needLoadMoreTopics(TopicType::subscribed);
+    ASSERT_EQ(topicsAPI->pages.size(), 4u);
+    EXPECT_EQ(topicsAPI->pages[2].request.offset, 10) << "13 topics are shown, but only 10 came from this list";
+    EXPECT_EQ(topicsAPI->pages[2].request.time, at(1000));
+    EXPECT_EQ(topicsAPI->pages[3].request.offset, 3);
+    EXPECT_EQ(topicsAPI->pages[3].request.time, at(2000));
+}
+
+TEST_F(LoadingTest, FullPagesKeepPagingOpenAndShortOnesPauseIt)
+{
+    startEmpty();
+    topicsAPI->pages.clear();
+    core->needLoadMoreTopics(TopicType::all);
+    core->needLoadMoreTopics(TopicType::all);
+    ASSERT_EQ(topicsAPI->pages.size(), 1u) << "one page of a list at a time";
+
+    topicsAPI->pages[0].succeed(pageOf(1, 9));
+    scheduler.advance(9999ms);
+    core->needLoadMoreTopics(TopicType::all);
+    EXPECT_EQ(topicsAPI->pages.size(), 1u) << "a short page pauses paging";
+    scheduler.advance(1ms);
+    core->needLoadMoreTopics(TopicType::all);
+    ASSERT_EQ(topicsAPI->pages.size(), 2u);
+
+    topicsAPI->pages[1].succeed(pageOf(10, 10));
+    scheduler.advance(499ms);
+    core->needLoadMoreTopics(TopicType::all);
+    EXPECT_EQ(topicsAPI->pages.size(), 2u) << "paging unlocks half a second after the page";
+    scheduler.advance(1ms);
+    core->needLoadMoreTopics(TopicType::all);
+    EXPECT_EQ(topicsAPI->pages.size(), 3u) << "a full page keeps paging open";
+}
+
+TEST_F(LoadingTest, SubscribedPageCountsOnlyJoinedTopics)
+{
+    startEmpty();
+    APITopics page = pageOf(1, 10, true);
+    (*page.chats)[3].joined = false;
+    (*page.chats)[7].joined = false;
+    topicsAPI->pages[1].succeed(page);
+    EXPECT_FALSE(core->pagination(TopicType::subscribed).needLoadMore);
+    topicsAPI->pages[0].succeed(pageOf(20, 10));
+    EXPECT_TRUE(core->pagination(TopicType::all).needLoadMore);
+}
+
+TEST_F(LoadingTest, AListIsEmptyOnlyWhenTheStoreSaysSo)
+{
+    startEmpty();
+    topicsAPI->pages[0].succeed(pageOf(1, 2));
+    topicsAPI->pages[1].succeed(pageOf(1, 0));
+    settle();
+    const auto events = view->take();
+    EXPECT_THAT(events, Contains("hideStub(all)"));
+    EXPECT_THAT(events, Not(Contains("stub(all,noAllTopics)")));
+    EXPECT_THAT(events, Contains("stub(subscribed,noSubTopics)")) << "an empty answer still shows the empty list";
+    EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::success);
+}
+
+TEST_F(LoadingTest, FailedPageOverAnEmptyListShowsWhyAndReleasesPaging)
+{
+    startEmpty();
+    EXPECT_TRUE(model().showsSpinner(TopicType::all));
+    topicsAPI->pages.clear();
+    core->needLoadMoreTopics(TopicType::subscribed);
+    topicsAPI->pages.at(0).fail(NetworkError::notConnected());
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(core->pagination(TopicType::subscribed).isLoading) << "the next trigger may try at once";
+    EXPECT_THAT(view->take(), ElementsAre("stopSpinner"));
+
+    scheduler.advance(500ms);
+    EXPECT_THAT(view->take(), ElementsAre("stub(subscribed,noConnection)"));
+    EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::error);
+    EXPECT_FALSE(model().showsSpinner(TopicType::all));
+}
+
+TEST_F(LoadingTest, FailedLoadOverFilledListsEndsLoadingQuietly)
+{
+    registered();
+    stored({ topicRecord(1, 1, true), topicRecord(2, 1, false) });
+    start();
+    settle();
+    ASSERT_EQ(model().state.value(), TopicsViewModel::ViewState::loading);
+    view->take();
+
+    topicsAPI->updates.at(0).fail(NetworkError::somethingWasWrong());
+    scheduler.advance(500ms);
+
+    EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::error);
+    const auto events = view->take();
+    EXPECT_THAT(events, Not(Contains("stub(all,somethingWasWrong)")));
+    EXPECT_THAT(events, Contains("stopRefreshing"));
+}
+
+TEST_F(LoadingTest, RefreshAsksOnlyTheSegmentShownForItsChanges)
+{
+    registered();
+    stored({ topicRecord(1, 1, true) });
+    cache.setSubscribedTopicsFetchTime(at(5000));
+    start();
+    settle();
+    topicsAPI->updates.clear();
+    view->take();
+    const PaginationModel before = core->pagination(TopicType::subscribed);
+
+    model().currentSegmentType = TopicType::subscribed;
+    core->needRefreshTopics();
+
+    ASSERT_EQ(topicsAPI->updates.size(), 1u);
+    const GetUpdateTopicsRequest& request = topicsAPI->updates[0].request;
+    EXPECT_EQ(request.joined, true);
+    EXPECT_EQ(request.authors, true);
+    EXPECT_EQ(request.limit, std::nullopt);
+    EXPECT_EQ(request.time, at(5000));
+
+    APIUpdatedTopics update;
+    update.fetchTime = at(6000);
+    update.updates = { topicRecord(2, 1, true) };
+    update.authors = QList<APIUser> { userRecord(1) };
+    topicsAPI->updates[0].succeed(update);
+    settle();
+
+    EXPECT_THAT(view->take(), Contains("stopRefreshing"));
+    EXPECT_EQ(cache.subscribedTopicsFetchTime(), at(6000));
+    EXPECT_EQ(model().subTopicsCellModels->size(), 2);
+    EXPECT_EQ(core->pagination(TopicType::subscribed), before);
+    EXPECT_EQ(cache.subscribedTopicsOffset(), std::nullopt) << "changes are no page";
+}
+
+TEST_F(LoadingTest, FailedRefreshAlertsAndStopsTheIndicator)
+{
+    registered();
+    stored({ topicRecord(1) });
+    start();
+    settle();
+    topicsAPI->updates.clear();
+    view->take();
+
+    core->needRefreshTopics();
+    topicsAPI->updates.at(0).fail(NetworkError::notConnected());
+    const auto events = view->take();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0], "stopSpinner");
+    EXPECT_EQ(events[1].rfind("alert(", 0), 0u);
+    EXPECT_EQ(events[2], "stopRefreshing");
+}
+
+TEST_F(LoadingTest, AnswersLandInTheStoreAfterTheScreenHasGone)
+{
+    startEmpty();
+    auto page = topicsAPI->pages.at(0);
+    core.reset();
+
+    page.succeed(pageOf(1, 4, false, 7000));
+
+    EXPECT_TRUE(storedTopic(4).has_value());
+    EXPECT_EQ(storedTopic(4)->topicHolder->id, 1) << "the author was stored before its topics";
+    EXPECT_EQ(cache.allTopicsFetchTime(), at(7000));
+    EXPECT_EQ(cache.allTopicsOffset(), 4);
+}
+
+TEST_F(LoadingTest, AFailedStoreStreamShowsAnErrorAndKeepsTheOffset)
+{
+    PassthroughSubject<QList<Topic>> failing;
+    allStream = TopicsListStream { failing.publisher(), {} };
+    registered();
+    cache.setAllTopicsOffset(20);
+    stored({ topicRecord(1) });
+    start();
+    failing.send(QList<Topic> { Topic {} });
+    settle();
+    ASSERT_EQ(model().allTopicsCellModels->size(), 1);
+    view->take();
+
+    failing.send(Completion { StreamError { QStringLiteral("disk I/O error") } });
+    scheduler.runUntilIdle();
+
+    EXPECT_THAT(view->take(), ElementsAre("stub(all,somethingWasWrong)"));
+    EXPECT_TRUE(model().allTopicsCellModels->isEmpty());
+    EXPECT_EQ(cache.allTopicsOffset(), 20);
+}
+
+TEST_F(LoadingTest, ListValuesAreThrottledAndBecomeRows)
+{
+    registered();
+    QList<APITopic> many;
+    for (int id = 1; id <= 23; ++id)
+        many.append(topicRecord(id));
+    stored(many);
+    start();
+    settle();
+    EXPECT_EQ(model().allTopicsCellModels->size(), 23);
+    EXPECT_EQ(model().allTopicsCellModels->first().id, 23) << "newest first";
+    EXPECT_EQ(cache.allTopicsOffset(), std::nullopt) << "what the store shows is no page of the list";
+
+    // A burst of writes reaches the rows as one value.
+    int deliveries = 0;
+    auto counting = model().allTopicsCellModels.publisher().sink([&](const auto&) { ++deliveries; });
+    deliveries = 0;
+    for (int id = 30; id < 40; ++id)
+        TopicsProvider().update(TopicUpdate { topicRecord(id), 1 }, storage);
+    settle();
+    EXPECT_EQ(model().allTopicsCellModels->size(), 33);
+    EXPECT_LE(deliveries, 2);
+}
+
+} // namespace

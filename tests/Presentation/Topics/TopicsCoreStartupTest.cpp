@@ -1,0 +1,278 @@
+#include "Common/AppConstants.h"
+#include "Common/FoundationExtensions.h"
+#include "Platform/Ui/NavigationItem.h"
+#include "Presentation/Navigation/CustomBarButtonItem.h"
+#include "Resources/Localizations.h"
+#include "TopicsCoreFixture.h"
+
+using namespace vimble;
+using namespace vimble::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct StartCase {
+    const char* name;
+    bool holder;
+    bool uid;
+    bool filledStore;
+    bool tokensRemoved;
+    UserState userState;
+    bool registers;
+    std::vector<std::string> requestsAtOnce;
+    std::vector<std::string> requestsAfterDelay;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StartUpTest : public TopicsCoreTest, public ::testing::WithParamInterface<StartCase> { };
+
+TEST_P(StartUpTest, DecidesTheSessionAndTheFirstLoads)
+{
+    const StartCase& c = GetParam();
+    tokens.save(TokenModel { QStringLiteral("a") }, Token::access);
+    tokens.save(TokenModel { QStringLiteral("r") }, Token::refresh);
+    tokens.save(TokenModel { QStringLiteral("p") }, Token::push);
+    if (c.holder)
+        cache.setAccountHolderId(kHolderId);
+    if (c.uid)
+        identity.save(UserDeviceModel { QStringLiteral("uid-1") }, UserDeviceData::uid);
+    if (c.filledStore)
+        stored({ topicRecord(1) });
+
+    start();
+
+    EXPECT_EQ(!tokens.load(Token::access) && !tokens.load(Token::refresh) && !tokens.load(Token::push),
+              c.tokensRemoved);
+    EXPECT_EQ(model().userState.value(), c.userState);
+    ASSERT_EQ(auth->registrations.size(), c.registers ? 1u : 0u);
+    if (c.registers) {
+        EXPECT_EQ(auth->registrations[0].request.deviceId, QStringLiteral("DEVICE-1"));
+        EXPECT_EQ(auth->registrations[0].request.platform, AppConstants::operationSystem());
+        EXPECT_EQ(identity.load(UserDeviceData::deviceId), UserDeviceModel { QStringLiteral("DEVICE-1") });
+        EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::loading);
+        auth->registrations[0].succeed(APIAccountHolder {});
+        EXPECT_EQ(model().userState.value(), UserState::received);
+    }
+    EXPECT_EQ(topicsAPI->log, c.requestsAtOnce);
+    scheduler.advance(1499ms);
+    EXPECT_EQ(topicsAPI->log, c.requestsAtOnce);
+    scheduler.advance(1ms);
+    std::vector<std::string> all = c.requestsAtOnce;
+    all.insert(all.end(), c.requestsAfterDelay.begin(), c.requestsAfterDelay.end());
+    EXPECT_EQ(topicsAPI->log, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopicsCore, StartUpTest,
+    ::testing::Values(
+        StartCase { "FirstStart", false, false, false, true, UserState::notReceived, true,
+                    { "page(all)", "page(subscribed)" }, {} },
+        StartCase { "HolderMissingButUidStored", false, true, false, true, UserState::notReceived, false,
+                    { "page(all)" }, { "page(subscribed)" } },
+        StartCase { "RegisteredWithEmptyStore", true, true, false, false, UserState::received, false,
+                    { "page(all)" }, { "page(subscribed)" } },
+        StartCase { "RegisteredWithFilledStore", true, true, true, false, UserState::received, false,
+                    { "update(all)", "update(subscribed)" }, {} }),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TopicsCoreTest, FirstResultsMarkTheUserRegistered)
+{
+    identity.save(UserDeviceModel { QStringLiteral("uid-1") }, UserDeviceData::uid);
+    start();
+    ASSERT_EQ(model().userState.value(), UserState::notReceived);
+    topicsAPI->pages[0].succeed(pageOf(1, 3));
+    EXPECT_EQ(model().userState.value(), UserState::received);
+}
+
+TEST_F(TopicsCoreTest, StaleOffsetsOfAnEmptyStoreAreForgotten)
+{
+    registered();
+    cache.setAllTopicsOffset(40);
+    cache.setSubscribedTopicsOffset(12);
+    start();
+    ASSERT_EQ(topicsAPI->pages.size(), 1u);
+    EXPECT_EQ(topicsAPI->pages[0].request.offset, 0) << "an empty store starts from the first topic";
+    scheduler.advance(1500ms);
+    ASSERT_EQ(topicsAPI->pages.size(), 2u);
+    EXPECT_EQ(topicsAPI->pages[1].request.offset, std::nullopt);
+}
+
+TEST_F(TopicsCoreTest, BarShowsTitleCloseAndAProfileButtonThatFollowsRegistration)
+{
+    start();
+    NavigationItem& item = screen->navigationItem();
+    EXPECT_EQ(item.title(), localizedString(Localizations::Topics::vimbleMainTitle));
+    ASSERT_TRUE(item.leftBarButtonItem());
+    ASSERT_TRUE(item.rightBarButtonItem());
+    EXPECT_FALSE(item.rightBarButtonItem()->isEnabled()) << "not registered yet";
+
+    auth->registrations[0].succeed(APIAccountHolder {});
+    EXPECT_TRUE(item.rightBarButtonItem()->isEnabled());
+
+    item.leftBarButtonItem()->trigger();
+    EXPECT_EQ(closes, 1);
+
+    // No account holder recorded yet: the profile cannot open.
+    item.rightBarButtonItem()->trigger();
+    EXPECT_TRUE(openedProfiles.empty());
+    cache.setAccountHolderId(kHolderId);
+    item.rightBarButtonItem()->trigger();
+    EXPECT_THAT(openedProfiles, ElementsAre(kHolderId));
+    EXPECT_EQ(container->pushed.size(), 1u);
+}
+
+TEST_F(TopicsCoreTest, ProfileButtonOfThisScreenChangesWhileAnotherIsOnTop)
+{
+    registered();
+    start();
+    auto pushed = std::make_shared<ViewController>();
+    container->setupNavigationItem(BarButtonItem::settings({}), BarButtonSide::right(), *pushed);
+
+    model().userState = UserState::notReceived;
+
+    EXPECT_FALSE(screen->navigationItem().rightBarButtonItem()->isEnabled());
+    EXPECT_TRUE(pushed->navigationItem().rightBarButtonItem()->isEnabled());
+}
+
+TEST_F(TopicsCoreTest, FailedRegistrationShowsWhyOnEveryEmptyList)
+{
+    struct Case {
+        NetworkError error;
+        std::string stub;
+    };
+    for (const Case& c : { Case { NetworkError::notConnected(), "noConnection" },
+                           Case { NetworkError::somethingWasWrong(), "somethingWasWrong" } }) {
+        SCOPED_TRACE(c.stub);
+        identity.remove(UserDeviceModel {}, UserDeviceData::uid);
+        auth->registrations.clear();
+        view->events.clear();
+        start();
+        auth->registrations.at(0).fail(c.error);
+        EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::error);
+        EXPECT_THAT(view->take(), ElementsAre("stopSpinner", "stub(all," + c.stub + ")",
+                                              "stub(subscribed," + c.stub + ")"));
+        EXPECT_EQ(model().userState.value(), UserState::notReceived);
+    }
+}
+
+TEST_F(TopicsCoreTest, FailedRegistrationOverFilledListsEndsLoadingWithoutAStub)
+{
+    stored({ topicRecord(1, 1, true) });
+    start();
+    settle();
+    view->take();
+    auth->registrations.at(0).fail(NetworkError::notConnected());
+    EXPECT_NE(model().state.value(), TopicsViewModel::ViewState::loading);
+    EXPECT_FALSE(model().showsSpinner(TopicType::all));
+    EXPECT_THAT(view->take(), ElementsAre("stopSpinner"));
+}
+
+TEST_F(TopicsCoreTest, PagingOrRefreshWhileUnregisteredStartsOverInsteadOfLoading)
+{
+    start();
+    auth->registrations.at(0).fail(NetworkError::notConnected());
+    view->take();
+
+    core->needRefreshTopics();
+    EXPECT_THAT(view->take(), ElementsAre("stopRefreshing"));
+    EXPECT_EQ(auth->registrations.size(), 2u) << "the refresh registers again";
+    EXPECT_TRUE(topicsAPI->updates.empty()) << "no update goes out without a session";
+
+    // While that registration runs, another trigger does not open a second account.
+    core->needLoadMoreTopics(TopicType::all);
+    EXPECT_EQ(auth->registrations.size(), 2u);
+    EXPECT_TRUE(topicsAPI->pages.empty());
+
+    auth->registrations[1].succeed(APIAccountHolder {});
+    EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "page(all)", "page(subscribed)" }));
+}
+
+TEST_F(TopicsCoreTest, UpdateNotificationRefreshesBothListsThenTheLayout)
+{
+    registered();
+    stored({ topicRecord(1) });
+    start();
+    settle();
+    topicsAPI->log.clear();
+    view->take();
+
+    notifications.post(NotificationNames::needUpdateTopics());
+    scheduler.runUntilIdle();
+
+    EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "update(all)", "update(subscribed)" }));
+    EXPECT_THAT(view->take(), ElementsAre("updateTableViewsLayout"));
+}
+
+TEST_F(TopicsCoreTest, RowsOpenTheirThreadInTheSegmentShown)
+{
+    registered();
+    stored({ topicRecord(1, 1, false), topicRecord(2, 1, true) });
+    start();
+    settle();
+    ASSERT_EQ(model().allTopicsCellModels->size(), 2);
+
+    core->topicDetailDidTapped(0);
+    model().currentSegmentType = TopicType::subscribed;
+    core->topicDetailDidTapped(0);
+    core->topicDetailDidTapped(1);
+    core->topicDetailDidTapped(-1);
+
+    EXPECT_THAT(openedTopics, ElementsAre(2, 2)) << "newest first in both lists; rows past the end open nothing";
+    EXPECT_EQ(container->pushed.size(), 2u);
+}
+
+TEST_F(TopicsCoreTest, CreateOpensInAContainerOfItsOwnAndACreatedTopicScrollsToTop)
+{
+    registered();
+    start();
+    core->createNewTopicDidTapped();
+
+    ASSERT_EQ(container->presented.size(), 1u);
+    auto created = std::dynamic_pointer_cast<BaseNavigationController>(container->presented[0]);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->viewControllers().size(), 1);
+    ASSERT_EQ(createInputs.size(), 1u);
+    EXPECT_EQ(createInputs[0].transitionHandler.lock().get(), static_cast<TransitionHandlerProtocol*>(created.get()));
+    auto output = createInputs[0].output.lock();
+    ASSERT_TRUE(output);
+    view->take();
+    output->topicCreated();
+    EXPECT_THAT(view->take(), ElementsAre("scrollToTop"));
+}
+
+TEST_F(TopicsCoreTest, WithoutAContainerNothingIsSetUpOrOpened)
+{
+    container.reset();
+    registered();
+    stored({ topicRecord(1) });
+    start();
+    settle();
+    core->topicDetailDidTapped(0);
+    core->createNewTopicDidTapped();
+    core->profileButtonTapped();
+    core->moreInfoTopicDidTapped(1, nullptr);
+    EXPECT_TRUE(openedTopics.empty());
+    EXPECT_TRUE(createInputs.empty());
+    EXPECT_TRUE(openedProfiles.empty());
+    EXPECT_TRUE(sheet->shown.empty());
+    EXPECT_FALSE(screen->navigationItem().rightBarButtonItem());
+}
+
+TEST_F(TopicsCoreTest, ReleasedCoreIgnoresLateAnswersAndTimers)
+{
+    registered();
+    start();
+    std::weak_ptr<TopicsCore> weak = core;
+    auto page = topicsAPI->pages.at(0);
+    core.reset();
+    EXPECT_TRUE(weak.expired()) << "nothing the core started keeps it alive";
+    page.succeed(pageOf(1, 2));
+    scheduler.advance(20s);
+    EXPECT_TRUE(topicsAPI->log.size() == 1) << "the delayed subscribed page never goes out";
+}
+
+} // namespace

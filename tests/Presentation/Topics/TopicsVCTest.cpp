@@ -1,0 +1,151 @@
+#include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/SegmentedControl.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/Toolbar.h"
+#include "Platform/Ui/ToolbarButton.h"
+#include "Presentation/Topics/TopicTableCell.h"
+#include "Presentation/Topics/TopicsVC.h"
+#include "Presentation/Topics/TopicsViewModel.h"
+#include "Resources/R.h"
+#include "support/UiTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+using namespace vimble;
+using namespace vimble::testing;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+namespace {
+
+class RecordingOutput final : public TopicsViewOutput {
+public:
+    TopicsViewModel& viewModel() override { return model; }
+    void viewDidLoad() override { events.push_back("viewDidLoad"); }
+    void topicDetailDidTapped(qsizetype row) override { events.push_back("open(" + std::to_string(row) + ")"); }
+    void createNewTopicDidTapped() override { events.push_back("create"); }
+    void moreInfoTopicDidTapped(qint64 topicId, QPointer<QWidget> anchor) override
+    {
+        events.push_back("more(" + std::to_string(topicId) + ")");
+        anchors.push_back(anchor);
+    }
+    void needLoadMoreTopics(TopicType type) override
+    {
+        events.push_back(type == TopicType::all ? "more-pages(all)" : "more-pages(subscribed)");
+    }
+    void needRefreshTopics() override { events.push_back("refresh"); }
+
+    TopicsViewModel model;
+    std::vector<std::string> events;
+    std::vector<QPointer<QWidget>> anchors;
+};
+
+QList<TopicTableCellModel> rows(int count)
+{
+    QList<TopicTableCellModel> models;
+    for (int i = 1; i <= count; ++i)
+        models.append(TopicTableCellModel { .id = i, .title = QStringLiteral("Topic %1").arg(i) });
+    return models;
+}
+
+class TopicsVCTest : public UiTest {
+public:
+    TopicsVCTest()
+    {
+        screen = std::make_shared<TopicsVC>(output, R::nib::topicsView->name());
+        hostScreen().present(screen, false);
+        scheduler.runUntilIdle();
+    }
+
+    std::shared_ptr<RecordingOutput> output = std::make_shared<RecordingOutput>();
+    std::shared_ptr<TopicsVC> screen;
+};
+
+TEST_F(TopicsVCTest, ShowsTheRowsOfTheSegmentChosen)
+{
+    EXPECT_THAT(output->events, ElementsAre("viewDidLoad"));
+    output->model.allTopicsCellModels = rows(3);
+    output->model.subTopicsCellModels = rows(1);
+    scheduler.runUntilIdle();
+    TableView& all = *screen->tableView(TopicType::all);
+    TableView& subscribed = *screen->tableView(TopicType::subscribed);
+    EXPECT_EQ(all.numberOfRows(0), 3);
+    EXPECT_EQ(subscribed.numberOfRows(0), 1);
+    EXPECT_TRUE(all.isVisible());
+    EXPECT_FALSE(subscribed.isVisible());
+
+    screen->segmentControl()->setSelectedSegmentIndex(1);
+    emit screen->segmentControl()->valueChanged();
+    EXPECT_EQ(output->model.currentSegmentType.value(), TopicType::subscribed);
+    EXPECT_FALSE(all.isVisible());
+    EXPECT_TRUE(subscribed.isVisible());
+}
+
+TEST_F(TopicsVCTest, OnlyTheLastRowAsksForMoreAndOnlyItHasNoLine)
+{
+    output->model.allTopicsCellModels = rows(3);
+    scheduler.runUntilIdle();
+    TableView& table = *screen->tableView(TopicType::all);
+    table.layoutIfNeeded();
+    output->events.clear();
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = qobject_cast<TopicTableCell*>(table.cellForRow(IndexPath { 0, row }));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->findChild<QWidget*>(QStringLiteral("separatorView"))->isHidden(), row == 2) << row;
+        screen->willDisplay(table, *cell, IndexPath { 0, row });
+    }
+    EXPECT_THAT(output->events, ElementsAre("more-pages(all)"));
+
+    auto* cell = qobject_cast<TopicTableCell*>(table.cellForRow(IndexPath { 0, 1 }));
+    cell->moreButton()->click();
+    EXPECT_EQ(output->events.back(), "more(2)");
+    EXPECT_EQ(output->anchors.back(), cell->moreButton()) << "the actions open at the row's button";
+}
+
+TEST_F(TopicsVCTest, EachTableHasItsOwnRefreshControl)
+{
+    RefreshControl* all = screen->refreshControl(TopicType::all);
+    RefreshControl* subscribed = screen->refreshControl(TopicType::subscribed);
+    ASSERT_TRUE(all && subscribed);
+    EXPECT_NE(all, subscribed);
+    EXPECT_EQ(screen->tableView(TopicType::all)->refreshControl(), all);
+    EXPECT_EQ(screen->tableView(TopicType::subscribed)->refreshControl(), subscribed);
+
+    all->beginRefreshing();
+    emit all->valueChanged();
+    EXPECT_EQ(output->events.back(), "refresh");
+    screen->stopRefreshing();
+    scheduler.advance(499ms);
+    EXPECT_TRUE(all->isRefreshing());
+    scheduler.advance(1ms);
+    EXPECT_FALSE(all->isRefreshing());
+
+    // The delayed end finds no control once the screen has gone.
+    all->beginRefreshing();
+    screen->stopRefreshing();
+    hostScreen().dismiss(false);
+    scheduler.runUntilIdle();
+    screen.reset();
+    scheduler.advance(1s);
+}
+
+TEST_F(TopicsVCTest, CreateButtonFollowsRegistration)
+{
+    QAction* create = screen->newTopicBarButtonItem();
+    ASSERT_NE(create, nullptr);
+    auto* toolbar = screen->view()->findChild<Toolbar*>(QStringLiteral("newTopicToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    auto* button = qobject_cast<QAbstractButton*>(toolbar->item(create)->customView());
+    ASSERT_NE(button, nullptr);
+    output->model.userState = UserState::notReceived;
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(button->isEnabled());
+    output->model.userState = UserState::received;
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(output->events.back(), "create");
+}
+
+} // namespace
