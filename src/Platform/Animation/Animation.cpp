@@ -2,6 +2,8 @@
 
 #include "Platform/Ui/UiEnvironment.h"
 
+#include <QPointer>
+
 namespace vimble {
 
 Animation::Animation(QObject& owner, const QString& key, Spec spec)
@@ -15,7 +17,9 @@ Animation::Animation(QObject& owner, const QString& key, Spec spec)
 
 Animation* Animation::run(QObject& owner, const QString& key, Spec spec)
 {
-    finishRunning(owner, key);
+    // The finished animation's completion may take the owner along, and this one with it.
+    if (!finishRunning(owner, key))
+        return nullptr;
 
     if (!UiEnvironment::animationsEnabled() || spec.duration.count() <= 0) {
         if (spec.repeatsForever) {
@@ -40,17 +44,29 @@ Animation* Animation::find(const QObject& owner, const QString& key)
     return owner.findChild<Animation*>(key, Qt::FindDirectChildrenOnly);
 }
 
-void Animation::finishRunning(QObject& owner, const QString& key)
+bool Animation::finishRunning(QObject& owner, const QString& key)
 {
-    // A completion may start the next animation under the same key; that one is finished too.
-    while (Animation* running = find(owner, key))
+    // A completion may start the next animation under the same key, which is finished too, or
+    // delete the owner.
+    const QPointer<QObject> alive(&owner);
+    while (alive) {
+        Animation* running = find(owner, key);
+        if (!running)
+            return true;
         running->finish();
+    }
+    return false;
 }
 
 void Animation::finishAll(QObject& owner)
 {
-    while (auto* animation = owner.findChild<Animation*>(QString(), Qt::FindDirectChildrenOnly))
+    const QPointer<QObject> alive(&owner);
+    while (alive) {
+        auto* animation = owner.findChild<Animation*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!animation)
+            return;
         animation->finish();
+    }
 }
 
 void Animation::remove(QObject& owner, const QString& key)

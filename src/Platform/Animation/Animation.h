@@ -39,9 +39,10 @@ public:
     /// The running animation of `owner` under `key`.
     static Animation* find(const QObject& owner, const QString& key);
     /// Finishes the animation of `owner` under `key`, if one runs, at its end state: what a new
-    /// animation that starts from the current value does first.
-    static void finishRunning(QObject& owner, const QString& key);
-    /// Finishes every animation of `owner` at its end state.
+    /// animation that starts from the current value does first. False when a completion deleted
+    /// `owner`, which the caller must then leave alone.
+    static bool finishRunning(QObject& owner, const QString& key);
+    /// Finishes every animation of `owner` at its end state; a completion may delete `owner`.
     static void finishAll(QObject& owner);
     /// Stops the animation under `key` where it stands and drops its completion.
     static void remove(QObject& owner, const QString& key);

@@ -83,14 +83,15 @@ LayoutConstant* LayoutConstant::find(const QObject& root, const QString& name)
 
 void LayoutConstant::setValue(qreal value)
 {
-    Animation::finishRunning(*this, kValueKey);
-    write(value);
+    if (Animation::finishRunning(*this, kValueKey))
+        write(value);
 }
 
 void LayoutConstant::animate(qreal value, std::chrono::milliseconds duration, Animation::Completion completion,
                              TimingFunction timing)
 {
-    Animation::finishRunning(*this, kValueKey);
+    if (!Animation::finishRunning(*this, kValueKey))
+        return;
     const qreal from = value_;
     Animation::run(*this, kValueKey,
                    { duration, std::move(timing), false,

@@ -155,7 +155,8 @@ void ShapeLayer::setHidden(bool hidden)
 
 void ShapeLayer::addAnimation(const QString& key, LayerAnimation animation)
 {
-    Animation::finishRunning(*this, key);
+    if (!Animation::finishRunning(*this, key))
+        return;
     Animation::Spec spec {
         animation.duration,
         animation.timing,

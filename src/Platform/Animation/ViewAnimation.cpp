@@ -16,8 +16,9 @@ const QString kPositionKey = QStringLiteral("position");
 void ViewAnimation::fade(QWidget& view, qreal alpha, std::chrono::milliseconds duration, Completion completion,
                          TimingFunction timing)
 {
-    // Begun from where the fade under way will have left it.
-    Animation::finishRunning(view, kAlphaKey);
+    // Begun from where the fade under way will have left it, if that left the view at all.
+    if (!Animation::finishRunning(view, kAlphaKey))
+        return;
     const qreal from = ViewAlpha::alpha(view);
     Animation::run(view, kAlphaKey,
                    { duration, std::move(timing), false,
@@ -28,7 +29,8 @@ void ViewAnimation::fade(QWidget& view, qreal alpha, std::chrono::milliseconds d
 void ViewAnimation::move(QWidget& view, QPoint position, std::chrono::milliseconds duration, Completion completion,
                          TimingFunction timing)
 {
-    Animation::finishRunning(view, kPositionKey);
+    if (!Animation::finishRunning(view, kPositionKey))
+        return;
     move(view, Keyframes<QPointF>({ QPointF(view.pos()), QPointF(position) }), duration, std::move(completion),
          std::move(timing));
 }

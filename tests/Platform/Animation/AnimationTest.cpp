@@ -123,6 +123,39 @@ TEST_F(AnimationTest, AnAnimationDiesWithItsOwnerAndDropsItsCompletion)
     EXPECT_TRUE(completions.empty());
 }
 
+TEST_F(AnimationTest, AFinishedAnimationThatDeletesItsOwnerEndsTheFinishingThere)
+{
+    // Every way of finishing early, while a fade and a move run whose completions delete the view,
+    // as an overlay removes itself at the end of its fade-out.
+    const std::vector<std::pair<const char*, std::function<void(QWidget&)>>> finishings {
+        { "every animation", [](QWidget& owner) { Animation::finishAll(owner); } },
+        { "the fade's key", [](QWidget& owner) { Animation::finishRunning(owner, QStringLiteral("opacity")); } },
+        { "a new fade", [this](QWidget& owner) { ViewAnimation::fade(owner, 1.0, 250ms, record()); } },
+        { "a new move", [this](QWidget& owner) { ViewAnimation::move(owner, QPoint(5, 5), 250ms, record()); } },
+    };
+    for (const auto& [name, finish] : finishings) {
+        SCOPED_TRACE(name);
+        view = std::make_unique<QWidget>(host.get());
+        completions.clear();
+        vimble::testing::AnimationsOn animations(scheduler);
+        int deletions = 0;
+        const auto deleteView = [&](bool) {
+            ++deletions;
+            view.reset();
+        };
+        ViewAnimation::fade(*view, 0.0, 250ms, deleteView);
+        ViewAnimation::move(*view, QPoint(0, 0), 250ms, deleteView);
+        animations.run(32ms);
+
+        finish(*view);
+
+        EXPECT_EQ(view, nullptr);
+        EXPECT_EQ(deletions, 1);
+        animations.run(300ms);
+        EXPECT_TRUE(completions.empty()) << "nothing starts on a deleted owner";
+    }
+}
+
 TEST_F(AnimationTest, RemovingStopsWhereItStandsWithoutCompleting)
 {
     vimble::testing::AnimationsOn animations(scheduler);
