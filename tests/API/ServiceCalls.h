@@ -124,11 +124,7 @@ class ServicesFixture : public NetworkFixture {
 protected:
     ServicesFixture() { tokens.save({ QStringLiteral("token-1") }, Token::access); }
     // The recorded retries hold the handler that records them.
-    ~ServicesFixture() override
-    {
-        handler->failures.clear();
-        handler->onFailure = nullptr;
-    }
+    ~ServicesFixture() override { handler->failures.clear(); }
 
     std::unique_ptr<Services> makeServices()
     {

@@ -26,7 +26,12 @@ namespace vimble::test {
 /// What a screen core runs on in a test: virtual time, a keychain, user defaults and a store that
 /// live in memory, and a session service that answers only when told.
 struct ScreenCoreEnvironment {
-    ~ScreenCoreEnvironment() { settleStore(); }
+    ~ScreenCoreEnvironment()
+    {
+        settleStore();
+        // An unanswered registration keeps its failure handler, which renews through `auth`.
+        auth->registrations.clear();
+    }
 
     /// The failure handlers of a screen whose requests renew the session through `auth`.
     FailureHandlerFactory failureHandlers() { return FailureHandlerFactory { auth, &tokens, &identity, &renewal }; }
