@@ -21,7 +21,8 @@ RetriableRequest::~RetriableRequest()
 
 std::type_index RetriableRequest::endpointType() const
 {
-    return std::type_index(typeid(*target_));
+    const TargetTypeSettings& target = *target_;
+    return std::type_index(typeid(target));
 }
 
 std::optional<AnyRequestCancellable> RetriableRequest::retry(Completion completion)

@@ -60,7 +60,7 @@ void ImagePickerService::showCamera(ViewController& source, bool redirectToSetti
         Scheduler* main = &main_;
         camera_.requestAccess([self, presenter, main, redirectToSettings, completion](bool granted) {
             // The system may answer on a thread of its own.
-            main->post([self, presenter, main, redirectToSettings, completion, granted] {
+            main->post([self, presenter, redirectToSettings, completion, granted] {
                 if (granted) {
                     if (self && presenter)
                         self->showCamera(*presenter);
