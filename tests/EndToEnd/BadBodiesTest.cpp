@@ -1,6 +1,7 @@
 #include "EndToEnd/LocalServiceTest.h"
 
 #include "Persistance/Models/TopicsProvider.h"
+#include "Presentation/Topics/TopicsStoreWriter.h"
 
 #include "support/ConsoleCapture.h"
 
@@ -52,7 +53,7 @@ TEST_F(BadBodiesTest, ABadBodyIsABadFormatThatLeavesTheStoreAndTheSessionUntouch
     const APIAccountHolder holder = registerDevice();
     ASSERT_TRUE(waitUntil([&] { return storedUsers() == 1; }));
     const auto tokensBefore = tokens.load(Token::access);
-    TopicsProvider topicsProvider;
+    const TopicsStoreWriter topicsScreen(std::make_shared<TopicsProvider>(), users, storage, cache);
 
     for (const BadBody& bad : badBodies()) {
         SCOPED_TRACE(bad.name);
@@ -63,8 +64,7 @@ TEST_F(BadBodiesTest, ABadBodyIsABadFormatThatLeavesTheStoreAndTheSessionUntouch
         // The topics screen writes a page it receives; a second registration would store a new account.
         const auto pageFailures = failuresOf([&](Handler h, std::function<void()> done) {
             topics->getTopics(GetTopicsRequest { .limit = 20 }, h, [&, done](const APITopics& page) {
-                for (const APITopic& topic : page.chats.value_or(QList<APITopic> {}))
-                    topicsProvider.update({ topic, topic.authorId }, storage);
+                topicsScreen.writePage(TopicType::all, page);
                 done();
             });
         });
@@ -76,6 +76,8 @@ TEST_F(BadBodiesTest, ABadBodyIsABadFormatThatLeavesTheStoreAndTheSessionUntouch
         EXPECT_EQ(pageFailures, std::vector { NetworkError::Kind::badResponseFormat });
         EXPECT_EQ(registerFailures, std::vector { NetworkError::Kind::badResponseFormat });
         EXPECT_EQ(storedTopics(), 0);
+        EXPECT_FALSE(cache.allTopicsOffset().has_value());
+        EXPECT_FALSE(cache.allTopicsFetchTime().has_value());
         EXPECT_EQ(storedUsers(), 1);
         EXPECT_EQ(cache.accountHolderId(), holder.user.id);
         EXPECT_EQ(tokens.load(Token::access), tokensBefore);

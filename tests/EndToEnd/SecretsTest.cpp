@@ -3,6 +3,7 @@
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/RepliesProvider.h"
 #include "Persistance/Models/TopicsProvider.h"
+#include "Presentation/Topics/TopicsStoreWriter.h"
 
 #include "support/ConsoleCapture.h"
 
@@ -71,10 +72,7 @@ TEST_F(SecretsTest, NoTokenNorTheDeviceIdReachesTheDefaultsTheStoreOrTheConsole)
     // What the screens would keep of a topics page, a message and a reply.
     const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest {}, h, done); });
     ASSERT_TRUE(page);
-    for (const APITopic& topic : page->chats.value_or(QList<APITopic> {}))
-        TopicsProvider().update({ topic, topic.authorId }, storage);
-    cache.setAllTopicsFetchTime(page->fetchTime);
-    cache.setAllTopicsOffset(page->chats->size());
+    TopicsStoreWriter(std::make_shared<TopicsProvider>(), users, storage, cache).writePage(TopicType::all, *page);
     const qint64 topicId = page->chats->front().id;
     const auto message = await<APIMessage>([&](Handler h, auto done) {
         messages->createMessage(CreateMessageRequest(topicId, MessageType::text, "hello"), h, done);

@@ -38,8 +38,8 @@ APIMessage pageMessage(qint64 page, int index)
     return message;
 }
 
-/// Writes pages of messages, each in one transaction, and after each its fetch time and the
-/// offset, as the thread screen does; tells the parent of each page on stdout. Never returns.
+/// Writes pages of messages, each in one batch write of the provider, and after each its fetch
+/// time and the offset; tells the parent of each page on stdout. Never returns.
 int writePagesUntilKilled(const QStringList& arguments)
 {
     CoreDataManager manager(arguments.value(0));
@@ -53,10 +53,10 @@ int writePagesUntilKilled(const QStringList& arguments)
 
     const MessagesProvider messages;
     for (qint64 page = cache.allTopicsOffset().value_or(0);; ++page) {
-        storage.moc()->performAndWait([&](StoreContext&) {
-            for (int i = 0; i < kPageSize; ++i)
-                messages.update({ pageMessage(page, i), kTopicId }, storage);
-        });
+        QList<MessageUpdate> updates;
+        for (int i = 0; i < kPageSize; ++i)
+            updates.append({ pageMessage(page, i), kTopicId });
+        messages.updateAll(updates, storage);
         cache.saveAllMessagesFetchTime({ kTopicId, QDateTime::fromMSecsSinceEpoch(page * 1000, QTimeZone::utc()) });
         cache.setAllTopicsOffset(page + 1);
         std::printf("%lld\n", static_cast<long long>(page));
