@@ -58,21 +58,6 @@ bool succeeded(const SeenRequest& request)
     return request.handled && request.status >= 200 && request.status <= 300;
 }
 
-/// A renewal that ends without a word to the calls waiting on it: a refresh refused with 401
-/// whose fallback restore then fails other than with 403.
-bool silentRestoreAfterRefresh(const std::vector<SeenRequest>& seen)
-{
-    bool refreshRefused = false;
-    for (const SeenRequest& request : seen) {
-        if (pathOf(request) == kRefreshPath && request.status == 401)
-            refreshRefused = true;
-        else if (refreshRefused && pathOf(request) == kRestorePath && request.status != 403
-                 && !(succeeded(request) && request.answered))
-            return true;
-    }
-    return false;
-}
-
 /// A kind of fault and how often, relative to the others, it is drawn.
 struct FaultChoice {
     int weight;
@@ -392,12 +377,8 @@ void SoakSequence::checkCall(const Batch& batch, const CallState& state)
         violation(batch, name + QStringLiteral(": completed %1 times and failed %2 times")
                                     .arg(state.completions)
                                     .arg(state.failures.size()));
-    if (state.outcomes() == 0 && !closed) {
-        if (silentRestoreAfterRefresh(batch.seen))
-            report_.known << name + QStringLiteral(": a failed restore after a refresh 401 shows nothing");
-        else
-            violation(batch, name + QStringLiteral(": neither completed nor failed"));
-    }
+    if (state.outcomes() == 0 && !closed)
+        violation(batch, name + QStringLiteral(": neither completed nor failed"));
     if (!state.mismatch.isEmpty())
         violation(batch, name + QStringLiteral(": received ") + state.mismatch);
     if (*state.renewals > 1)

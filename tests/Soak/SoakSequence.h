@@ -15,8 +15,6 @@ class LocalServiceSession;
 struct SoakReport {
     /// Broken invariants.
     QStringList violations;
-    /// Faults of the library that are known and being mended elsewhere, seen but not counted.
-    QStringList known;
     /// The batches as planned, to read a failure by.
     QStringList plan;
 };

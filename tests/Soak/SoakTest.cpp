@@ -24,12 +24,9 @@ TEST(Soak, RandomFaultsBreakNoInvariant)
     const bool progress = !qEnvironmentVariableIsEmpty("VIMBLE_SOAK_PROGRESS");
     const bool verbose = !qEnvironmentVariableIsEmpty("VIMBLE_SOAK_VERBOSE");
     QStringList failedSeeds;
-    QStringList known;
     for (quint64 n = 0; n < sequences; ++n) {
         const quint64 seed = firstSeed + n;
         const SoakReport report = SoakSequence(seed, verbose).run();
-        for (const QString& finding : report.known)
-            known << QStringLiteral("seed %1: %2").arg(seed).arg(finding);
         if (!report.violations.isEmpty()) {
             failedSeeds << QString::number(seed);
             ADD_FAILURE() << "sequence with seed " << seed << " failed:\n  "
@@ -45,9 +42,6 @@ TEST(Soak, RandomFaultsBreakNoInvariant)
     }
     if (progress)
         std::fprintf(stderr, "\n");
-    if (!known.isEmpty())
-        std::printf("soak: %lld known faults seen (mended elsewhere):\n  %s\n", static_cast<long long>(known.size()),
-                    qPrintable(known.join(QStringLiteral("\n  "))));
     if (!failedSeeds.isEmpty())
         std::printf("soak: failing seeds: %s\n", qPrintable(failedSeeds.join(QStringLiteral(" "))));
 }
