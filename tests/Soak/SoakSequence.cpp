@@ -303,33 +303,43 @@ void SoakSequence::planCalls(Batch& batch)
 
 void SoakSequence::planFaults(Batch& batch)
 {
+    // A renewal that fails whole: the refresh refused, then the restore it falls back on broken.
+    if (chance(0.15)) {
+        injectFault(batch, QStringLiteral("POST"), kRefreshPath, Fault::withStatus(401));
+        injectFault(batch, QStringLiteral("POST"), kRestorePath, drawFault());
+    }
+    const int faults = between(0, 3);
+    for (int i = 0; i < faults; ++i) {
+        if (chance(0.3)) {
+            injectFault(batch, QStringLiteral("POST"), chance(0.5) ? kRefreshPath : kRestorePath, drawFault());
+            continue;
+        }
+        const SoakOperation& target = *batch.calls[std::size_t(between(0, int(batch.calls.size()) - 1))]->operation;
+        injectFault(batch, QString::fromLatin1(target.method), QString::fromLatin1(target.pathPattern), drawFault());
+    }
+}
+
+Fault SoakSequence::drawFault()
+{
     int totalWeight = 0;
     for (const FaultChoice& choice : faultChoices())
         totalWeight += choice.weight;
-    const int faults = between(0, 3);
-    for (int i = 0; i < faults; ++i) {
-        QString method = QStringLiteral("POST");
-        QString path;
-        if (chance(0.3)) {
-            path = chance(0.5) ? kRefreshPath : kRestorePath;
-        } else {
-            const SoakOperation& target = *batch.calls[std::size_t(between(0, int(batch.calls.size()) - 1))]->operation;
-            method = QString::fromLatin1(target.method);
-            path = QString::fromLatin1(target.pathPattern);
-        }
-        int pick = between(0, totalWeight - 1);
-        const FaultChoice* choice = &faultChoices().front();
-        for (const FaultChoice& candidate : faultChoices()) {
-            choice = &candidate;
-            if ((pick -= candidate.weight) < 0)
-                break;
-        }
-        const Fault fault = choice->make(random_);
-        const int times = between(1, 2);
-        session_->control().failNext(method, path, times, fault);
-        batch.plan << QStringLiteral("%1 %2: %3 x%4").arg(method, path, describe(fault)).arg(times);
-        batch.faulted = true;
+    int pick = between(0, totalWeight - 1);
+    const FaultChoice* choice = &faultChoices().front();
+    for (const FaultChoice& candidate : faultChoices()) {
+        choice = &candidate;
+        if ((pick -= candidate.weight) < 0)
+            break;
     }
+    return choice->make(random_);
+}
+
+void SoakSequence::injectFault(Batch& batch, const QString& method, const QString& path, const Fault& fault)
+{
+    const int times = between(1, 2);
+    session_->control().failNext(method, path, times, fault);
+    batch.plan << QStringLiteral("%1 %2: %3 x%4").arg(method, path, describe(fault)).arg(times);
+    batch.faulted = true;
 }
 
 void SoakSequence::issue(Batch& batch)

@@ -6,6 +6,10 @@
 #include <memory>
 #include <random>
 
+namespace vimble::devservice {
+struct Fault;
+}
+
 namespace vimble::test {
 
 class ConsoleCapture;
@@ -43,6 +47,8 @@ private:
     void planSession(Batch& batch);
     void planCalls(Batch& batch);
     void planFaults(Batch& batch);
+    devservice::Fault drawFault();
+    void injectFault(Batch& batch, const QString& method, const QString& path, const devservice::Fault& fault);
     void issue(Batch& batch);
     void checkCall(const Batch& batch, const CallState& state);
     void checkRenewals(const Batch& batch);
