@@ -160,12 +160,13 @@ void RepliesCore::assignRepliesData(const QList<APIReply>& replies, const std::f
 void RepliesCore::updateStorageData(const QList<APIReply>& replies, const std::optional<QList<APIUser>>& authors) const
 {
     // Authors first: a reply links its author only when the author is stored.
-    if (authors) {
-        for (const APIUser& user : *authors)
-            dependencies_.usersDataProvider->update(user, *dependencies_.storage);
-    }
+    if (authors)
+        dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
+    QList<ReplyUpdate> updates;
+    updates.reserve(replies.size());
     for (const APIReply& reply : replies)
-        dependencies_.repliesDataProvider->update(ReplyUpdate { reply, message_.id }, *dependencies_.storage);
+        updates.append(ReplyUpdate { reply, message_.id });
+    dependencies_.repliesDataProvider->updateAll(updates, *dependencies_.storage);
 }
 
 void RepliesCore::configureErrorState(const NetworkError& error)

@@ -274,14 +274,11 @@ void TopicDetailCore::configureErrorState(const NetworkError& error)
 
 void TopicDetailCore::writeMessages(const QList<APIMessage>& messages) const
 {
+    QList<MessageUpdate> updates;
+    updates.reserve(messages.size());
     for (const APIMessage& message : messages)
-        dependencies_.messageDataProvider->update(MessageUpdate { message, topic_.id }, *dependencies_.storage);
-}
-
-void TopicDetailCore::writeUsers(const QList<APIUser>& users) const
-{
-    for (const APIUser& user : users)
-        dependencies_.usersDataProvider->update(user, *dependencies_.storage);
+        updates.append(MessageUpdate { message, topic_.id });
+    dependencies_.messageDataProvider->updateAll(updates, *dependencies_.storage);
 }
 
 void TopicDetailCore::updateStorageData(std::optional<QDateTime> fetchTime, const QList<APIMessage>& messages,
@@ -291,10 +288,10 @@ void TopicDetailCore::updateStorageData(std::optional<QDateTime> fetchTime, cons
     filteredMessagesFetchTime_ = std::move(fetchTime);
     // Authors first: a message links its author only when the author is stored.
     if (authors)
-        writeUsers(*authors);
-    writeMessages(messages);
-    if (updatedMessages)
-        writeMessages(*updatedMessages);
+        dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
+    // The page and the changes since the last fetch go in together; a change is written after
+    // the page's copy of the same message.
+    writeMessages(updatedMessages ? messages + *updatedMessages : messages);
     messagePublisher_.triggerFetch();
 }
 

@@ -178,7 +178,6 @@ private:
     void fetchTopMessagesFromDatabase(qint64 limit);
     void fetchMyMessagesFromDatabase(qint64 limit);
     void writeMessages(const QList<APIMessage>& messages) const;
-    void writeUsers(const QList<APIUser>& users) const;
     bool isLocalFiltered() const;
 
     // Loading, pages and refresh.
