@@ -8,6 +8,7 @@
 #include "Presentation/Common/StubModel.h"
 #include "Presentation/Common/StubView.h"
 #include "Presentation/Replies/RepliesNavigationViewModel.h"
+#include "Presentation/Replies/RepliesStaticData.h"
 #include "Presentation/Replies/RepliesViewModel.h"
 #include "Presentation/Replies/RepliesViewOutput.h"
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
@@ -54,17 +55,51 @@ void RepliesVC::setupUI()
 {
     if (NavigationController* navigation = navigationController())
         navigation->navigationBar()->setBackgroundColor(Qt::transparent);
-    if (scrollToEditMessageButton_) {
-        scrollToEditMessageButton_->setText(localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
-        connect(scrollToEditMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::scrollToEditMessageButtonTapped);
-    }
-    if (cancelEditMessageButton_)
-        connect(cancelEditMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::cancelEditMessageButtonTapped);
-    if (sendMessageButton_)
-        connect(sendMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::sendMessageButtonTapped);
     setupNavigationImageView();
     setupTableView();
-    setupTextView();
+    setupInputArea();
+}
+
+void RepliesVC::setupInputArea()
+{
+    RepliesViewModel& model = output_->viewModel();
+    const QPointer<RepliesVC> self(this);
+    // Row 0, the parent, stays where it is; a reply is followed by its id.
+    inputArea_ = new MessageInputArea(
+        MessageInputArea::Outlets { inputTextView_, sendButtonContainerStackView_, sendMessageButton_, editMessageView_,
+                                    scrollToEditMessageButton_, cancelEditMessageButton_ },
+        MessageInputArea::Settings { RepliesStaticData::maxSymbols, Constants::inputTextViewMinHeight,
+                                     Constants::inputTextViewMaxHeight, 1 },
+        MessageInputArea::Screen { model.inputText, model.messageInputViewMode, tableView_,
+                                   [self](int row) { return self ? self->item(row) : std::nullopt; },
+                                   [self] {
+                                       if (self)
+                                           self->output_->sendMessageButtonTapped();
+                                   } },
+        this);
+}
+
+std::optional<int> RepliesVC::editMessageIndex() const
+{
+    return inputArea_ ? inputArea_->editMessageIndex() : std::nullopt;
+}
+
+void RepliesVC::sendMessageButtonTapped()
+{
+    if (inputArea_)
+        inputArea_->sendMessageButtonTapped();
+}
+
+void RepliesVC::scrollToEditMessageButtonTapped()
+{
+    if (inputArea_)
+        inputArea_->scrollToEditMessageButtonTapped();
+}
+
+void RepliesVC::cancelEditMessageButtonTapped()
+{
+    if (inputArea_)
+        inputArea_->cancelEditMessageButtonTapped();
 }
 
 void RepliesVC::setupNavigationImageView()
@@ -107,25 +142,13 @@ void RepliesVC::binding()
     RepliesViewModel& model = output_->viewModel();
     Scheduler& main = UiEnvironment::scheduler();
     const QPointer<RepliesVC> self(this);
-    model.inputText.publisher()
-        .receiveOn(main)
-        .sink([self](const QString& text) {
-            if (self)
-                self->updateSendButtonContainer(text);
-        })
-        .store(cancellables_);
+    if (inputArea_)
+        inputArea_->bind(main);
     model.cellModels.publisher()
         .receiveOn(main)
         .sink([self](const QList<MessageTableCellModel>& rows) {
             if (self)
                 self->applyTableData(rows, true);
-        })
-        .store(cancellables_);
-    model.messageInputViewMode.publisher()
-        .receiveOn(main)
-        .sink([self](const MessageInputViewMode& mode) {
-            if (self)
-                self->configureMessageInputView(mode);
         })
         .store(cancellables_);
     model.state.publisher()

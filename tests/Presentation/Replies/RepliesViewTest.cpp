@@ -280,7 +280,7 @@ TEST_F(RepliesViewTest, MenusOfferWhatTheRowAllowsAndReportTheRowWithTheId)
         delete popup;
     }
     EXPECT_EQ(core->choices, (std::vector<RecordingRepliesCore::MenuChoice> { { A::copy, 7, 1 }, { A::copy, 7, 0 } }));
-    saveScreen("RepliesRows.png");
+    saveScreen("RepliesView-Rows.png");
 }
 
 TEST_F(RepliesViewTest, TheInputShowsTheSendButtonWithTextAndKeepsTheUsersOwnTyping)
@@ -334,7 +334,7 @@ TEST_F(RepliesViewTest, EditModeShowsTheBarAndTheApproveImageAndCancelEmptiesThe
     EXPECT_TRUE(screen->inputTextView()->hasFocus());
     EXPECT_EQ(screen->view()->findChild<QAbstractButton*>(QStringLiteral("scrollToEditMessageButton"))->text(),
               localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
-    saveScreen("RepliesEditing.png");
+    saveScreen("RepliesView-Editing.png");
 
     screen->cancelEditMessageButtonTapped();
     EXPECT_EQ(shownInput(), QString());
@@ -367,6 +367,56 @@ TEST_F(RepliesViewTest, TheInputGrowsWithItsTextBetweenItsBounds)
     type(input, QStringLiteral("x"));
     scheduler.runUntilIdle();
     EXPECT_EQ(input.minimumHeight(), RepliesVC::Constants::inputTextViewMinHeight);
+    EXPECT_FALSE(input.isScrollEnabled());
+}
+
+TEST_F(RepliesViewTest, TheEditBarScrollsToTheEditedMessageWhereverRowsMovedIt)
+{
+    // The parent and a reply share id 7, and rows come in above the edited reply after the edit
+    // began: the parent stays on row 0, a reply is found by its id.
+    struct Case {
+        const char* label;
+        int editedRow;
+        int expectedRow;
+    };
+    const Case cases[] = {
+        { "the parent", 0, 0 },
+        { "a reply", 1, 21 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<MessageTableCellModel> list = rows(40);
+        list[0].id = 7;
+        list[1].id = 7;
+        show(list);
+        core->model.messageInputViewMode = MessageInputViewMode::edit(c.editedRow);
+        scheduler.runUntilIdle();
+        for (int id = 100; id < 120; ++id)
+            list.insert(1, replyRow(id));
+        show(list);
+        screen->tableView()->scrollToRow({ 0, 39 }, TableView::ScrollPosition::bottom, false);
+        screen->scrollToEditMessageButtonTapped();
+        scheduler.runUntilIdle();
+        screen->tableView()->layoutIfNeeded();
+        EXPECT_TRUE(screen->tableView()->indexPathsForVisibleRows().contains(IndexPath { 0, c.expectedRow }));
+        screen->cancelEditMessageButtonTapped();
+        scheduler.runUntilIdle();
+    }
+}
+
+TEST_F(RepliesViewTest, TextTheCorePutsInIsFittedLikeTyping)
+{
+    PlaceholderTextView& input = *screen->inputTextView();
+    QString longText;
+    for (int line = 0; line < 12; ++line)
+        longText += QStringLiteral("line\n");
+    core->model.inputText = longText;
+    EXPECT_EQ(shownInput(), longText);
+    EXPECT_EQ(input.minimumHeight(), RepliesVC::Constants::inputTextViewMaxHeight) << "an edit's whole height";
+    EXPECT_TRUE(input.isScrollEnabled());
+    core->model.inputText = QString();
+    EXPECT_EQ(shownInput(), QString());
+    EXPECT_EQ(input.minimumHeight(), RepliesVC::Constants::inputTextViewMinHeight) << "emptied after a send";
     EXPECT_FALSE(input.isScrollEnabled());
 }
 
