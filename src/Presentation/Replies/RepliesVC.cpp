@@ -119,6 +119,9 @@ void RepliesVC::setupTableView()
     tableView_->setContentInset(Constants::tableContentInsets);
     tableView_->setEstimatedRowHeight(Constants::estimatedRowHeight);
     tableView_->setBackgroundView(new QWidget);
+    // Replies filled in above, and the parent row redrawn with a new count, must not push the
+    // replies being read away.
+    tableView_->setKeepsReadingPosition(true);
     tableView_->setDelegate(this);
     // Each row is made from the item the table hands over, which is what the table shows.
     messagesDataSource_ = std::make_unique<DataSource>(

@@ -420,4 +420,43 @@ TEST_F(RepliesViewTest, TextTheCorePutsInIsFittedLikeTyping)
     EXPECT_FALSE(input.isScrollEnabled());
 }
 
+TEST_F(RepliesViewTest, RowsArrivingAboveOrChangingThereLeaveTheRowsBeingReadInPlace)
+{
+    struct Case {
+        const char* label;
+        std::function<void(QList<MessageTableCellModel>&)> change;
+    };
+    const Case cases[] = {
+        { "a gap above filled", [](QList<MessageTableCellModel>& list) {
+             for (int id = 100; id < 110; ++id)
+                 list.insert(5, replyRow(id));
+         } },
+        { "the parent redrawn with its new count", [](QList<MessageTableCellModel>& list) {
+             list[0].commentsCount = 41;
+             list[0].text = QStringLiteral("a parent\nthat grew\nby lines");
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<MessageTableCellModel> list = rows(40);
+        show(list);
+        TableView& table = *screen->tableView();
+        table.scrollToRow({ 0, 20 }, TableView::ScrollPosition::top, false);
+        table.layoutIfNeeded();
+        auto shownTop = [&table](int row) { return table.rectForRow({ 0, row }).top() - table.contentOffset().y(); };
+        // The first row wholly on screen is the one being read.
+        const QList<IndexPath> visible = table.indexPathsForVisibleRows();
+        const auto read = std::find_if(visible.begin(), visible.end(), [&](const IndexPath& at) { return shownTop(at.row) >= 0; });
+        ASSERT_NE(read, visible.end());
+        const qint64 readId = list.at(read->row).id;
+        const int readTop = shownTop(read->row);
+
+        c.change(list);
+        show(list);
+        const auto moved = std::find_if(list.begin(), list.end(),
+                                        [&](const MessageTableCellModel& model) { return model.id == readId; });
+        EXPECT_EQ(shownTop(int(moved - list.begin())), readTop);
+    }
+}
+
 } // namespace
