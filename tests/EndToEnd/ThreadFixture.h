@@ -64,7 +64,7 @@ protected:
     TopicDetailComposer::Services services() { return TopicDetailComposer::Services { &storage, &cache, manager_.get() }; }
 
     /// A failure handler per request over this session, as the library makes them.
-    TopicDetailCore::FailureHandlerFactory failureHandlers()
+    MessageScreenEnvironment::FailureHandlerFactory failureHandlers()
     {
         return [this](std::weak_ptr<FailureHandlerViewInput> view, std::shared_ptr<CustomErrorViewAction> action) {
             return std::make_shared<APIFailureHandler>(std::move(view), std::move(action), auth, tokens, identity,

@@ -2,14 +2,11 @@
 
 #include "Common/FoundationExtensions.h"
 #include "Common/NetworkError.h"
-#include "Network/APIFailureHandler.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Dispatch/SerialQueue.h"
-#include "Platform/Ui/Pasteboard.h"
-#include "Platform/Ui/SoundPlayer.h"
 #include "Presentation/Navigation/BarButtonItem.h"
 #include "Presentation/Navigation/BarButtonSide.h"
 #include "Presentation/Topics/TopicsDataComposable.h"
@@ -32,22 +29,11 @@ FetchRequest<Message> threadRequest(qint64 topicId)
 
 TopicDetailCore::Environment withDefaults(TopicDetailCore::Environment environment)
 {
-    if (!environment.scheduler)
-        environment.scheduler = &Scheduler::main();
+    environment.fillDefaults();
     if (!environment.serialQueue)
         environment.serialQueue = std::make_shared<SerialQueue>("topicDetail.queue");
     if (!environment.notificationCenter)
         environment.notificationCenter = &NotificationCenter::defaultCenter();
-    if (!environment.makeFailureHandler) {
-        environment.makeFailureHandler = [](std::weak_ptr<FailureHandlerViewInput> view,
-                                            std::shared_ptr<CustomErrorViewAction> action) {
-            return std::make_shared<APIFailureHandler>(std::move(view), std::move(action));
-        };
-    }
-    if (!environment.copyToPasteboard)
-        environment.copyToPasteboard = [](const QString& text) { Pasteboard::general().setString(text); };
-    if (!environment.playSentSound)
-        environment.playSentSound = [] { SoundPlayer::shared().playSystemSound(SoundPlayer::sentMessageSound); };
     return environment;
 }
 
