@@ -112,7 +112,7 @@ void RepliesVC::setupTableView()
 {
     if (!tableView_)
         return;
-    tableView_->registerCell(*R::nib::messageTableCell);
+    MessageTableCell::registerCells(*tableView_);
     refreshControl_ = new RefreshControl(view());
     tableView_->setRefreshControl(refreshControl_);
     connect(refreshControl_, &RefreshControl::valueChanged, this, &RepliesVC::handleTopRefresh);
@@ -123,18 +123,11 @@ void RepliesVC::setupTableView()
     // replies being read away.
     tableView_->setKeepsReadingPosition(true);
     tableView_->setDelegate(this);
-    // Each row is made from the item the table hands over, which is what the table shows.
+    // Each row is made from the item the table hands over, which is what the table shows; its
+    // like and comment taps go nowhere on this screen.
     messagesDataSource_ = std::make_unique<DataSource>(
-        *tableView_, [](TableView& table, const IndexPath& indexPath, const MessageTableCellModel& model) -> TableViewCell* {
-            // A deleted reply keeps its place as an empty row of no height.
-            if (model.isDeleted)
-                return new TableViewCell;
-            auto* cell = qobject_cast<MessageTableCell*>(
-                table.dequeueReusableCell(MessageTableCellModel::reuseIdentifier(), indexPath));
-            if (!cell)
-                return new TableViewCell;
-            cell->configure(model);
-            return cell;
+        *tableView_, [](TableView& table, const IndexPath& indexPath, const MessageTableCellModel& model) {
+            return MessageTableCell::dequeue(table, indexPath, model);
         });
     messagesDataSource_->setDefaultRowAnimation(RowAnimation::none);
     applyTableData({}, false);
@@ -255,8 +248,7 @@ void RepliesVC::didTappedAction(ContextMenuActionType action, qint64 messageId)
 
 int RepliesVC::heightForRow(TableView&, const IndexPath& indexPath)
 {
-    const std::optional<MessageTableCellModel> model = item(indexPath.row);
-    return model && model->isDeleted ? 0 : TableView::automaticDimension;
+    return MessageTableCell::heightForRow(item(indexPath.row));
 }
 
 void RepliesVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)

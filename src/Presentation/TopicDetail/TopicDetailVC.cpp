@@ -28,13 +28,6 @@
 
 namespace vimble {
 
-namespace {
-
-/// Deleted messages keep their place in the list as empty rows of no height.
-const QString deletedMessageReuseIdentifier = QStringLiteral("DeletedMessageTableCell");
-
-} // namespace
-
 TopicDetailVC::TopicDetailVC(std::shared_ptr<TopicDetailViewOutput> output, QString nibName,
                              std::shared_ptr<MessageContextMenuService> messageContextMenuService)
     : BaseViewController(std::move(nibName))
@@ -133,8 +126,7 @@ void TopicDetailVC::setupTableView()
         return;
     TableView& table = *tableView_;
     table.setScheduler(UiEnvironment::scheduler());
-    table.registerCell(*R::nib::messageTableCell);
-    table.registerCell(deletedMessageReuseIdentifier, [] { return new TableViewCell; });
+    MessageTableCell::registerCells(table);
     refreshControl_ = new RefreshControl(&table);
     table.setRefreshControl(refreshControl_);
     connect(refreshControl_, &RefreshControl::valueChanged, this, [this] { handleTopRefresh(); });
@@ -148,15 +140,10 @@ void TopicDetailVC::setupTableView()
 
     QPointer<TopicDetailVC> self(this);
     messagesDataSource_ = std::make_unique<DataSource>(
-        table, [self](TableView& tableView, const IndexPath& indexPath, const MessageTableCellModel& model) -> TableViewCell* {
-            if (!self || model.isDeleted)
-                return tableView.dequeueReusableCell(deletedMessageReuseIdentifier, indexPath);
-            auto* cell = qobject_cast<MessageTableCell*>(
-                tableView.dequeueReusableCell(MessageTableCellModel::reuseIdentifier(), indexPath));
-            if (!cell)
-                return tableView.dequeueReusableCell(deletedMessageReuseIdentifier, indexPath);
-            cell->configure(model, self->weakAs<MessageTableCellDelegate>());
-            return cell;
+        table, [self](TableView& tableView, const IndexPath& indexPath, const MessageTableCellModel& model) {
+            return MessageTableCell::dequeue(tableView, indexPath, model,
+                                             self ? self->weakAs<MessageTableCellDelegate>()
+                                                  : std::weak_ptr<MessageTableCellDelegate>());
         });
     messagesDataSource_->setDefaultRowAnimation(RowAnimation::none);
 }
@@ -229,8 +216,7 @@ std::optional<MessageTableCellModel> TopicDetailVC::shownRow(const IndexPath& in
 
 int TopicDetailVC::heightForRow(TableView&, const IndexPath& indexPath)
 {
-    const std::optional<MessageTableCellModel> row = shownRow(indexPath);
-    return row && row->isDeleted ? 0 : automaticDimension;
+    return MessageTableCell::heightForRow(shownRow(indexPath));
 }
 
 void TopicDetailVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)
