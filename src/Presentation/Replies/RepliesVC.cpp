@@ -12,6 +12,7 @@
 #include "Presentation/Replies/RepliesViewModel.h"
 #include "Presentation/Replies/RepliesViewOutput.h"
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
+#include "Presentation/TopicDetail/MessageInputArea.h"
 #include "Presentation/TopicDetail/MessageTableCell.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"

@@ -13,7 +13,6 @@
 #include "Presentation/Navigation/BaseViewController.h"
 #include "Presentation/Replies/RepliesNavigationView.h"
 #include "Presentation/Replies/RepliesViewInput.h"
-#include "Presentation/TopicDetail/MessageInputArea.h"
 #include "Presentation/TopicDetail/MessageContextMenuServiceDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/TopicsDetailTableSection.h"
@@ -28,6 +27,7 @@
 namespace vimble {
 
 class MessageContextMenuService;
+class MessageInputArea;
 class RepliesViewOutput;
 
 /// The replies screen: the parent message and its replies in a table, and the docked input that

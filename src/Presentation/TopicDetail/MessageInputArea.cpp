@@ -24,6 +24,7 @@ MessageInputArea::MessageInputArea(const Outlets& outlets, const Settings& setti
     , sendButtonContainerStackView_(outlets.sendButtonContainerStackView)
     , sendMessageButton_(outlets.sendMessageButton)
     , editMessageView_(outlets.editMessageView)
+    , tableView_(screen.tableView)
     , settings_(settings)
     , screen_(std::move(screen))
 {
@@ -175,9 +176,9 @@ void MessageInputArea::sendMessageButtonTapped()
 
 void MessageInputArea::scrollToEditMessageButtonTapped()
 {
-    if (!editMessageIndex_ || !screen_.tableView)
+    if (!editMessageIndex_ || !tableView_)
         return;
-    TableView& table = *screen_.tableView;
+    TableView& table = *tableView_;
     // The edited message may have moved since the edit began.
     int row = *editMessageIndex_;
     if (editedMessageId_ && screen_.shownRow) {

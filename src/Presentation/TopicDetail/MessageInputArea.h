@@ -96,6 +96,7 @@ private:
     QPointer<QWidget> sendButtonContainerStackView_;
     QPointer<ShakeButton> sendMessageButton_;
     QPointer<QWidget> editMessageView_;
+    QPointer<TableView> tableView_;
     QPointer<LayoutConstant> inputTextViewHeightLayoutContstraint_;
     QPointer<LayoutConstant> editMessageViewHeight_;
     const Settings settings_;
