@@ -291,12 +291,15 @@ void TopicsVC::stopRefreshing()
     stopRefreshControls(true);
 }
 
-void TopicsVC::startSpinner()
+void TopicsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                            std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget* specificView)
 {
+    LoadingSpinner::startSpinner(std::move(message), type, color, backgroundColor, specificView);
 }
 
 void TopicsVC::stopSpinner()
 {
+    LoadingSpinner::stopSpinner();
 }
 
 void TopicsVC::scrollToTop()

@@ -52,7 +52,10 @@ public:
     using TopicsViewInput::updateView;
     void hidePlaceholder(TopicType topicType) override;
     void stopRefreshing() override;
-    void startSpinner() override;
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                      std::optional<QColor> color, std::optional<QColor> backgroundColor,
+                      QWidget* specificView) override;
     void stopSpinner() override;
     void scrollToTop() override;
     void updateTableViewsLayout() override;

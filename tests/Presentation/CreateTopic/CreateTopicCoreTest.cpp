@@ -31,7 +31,12 @@ public:
 class FakeView final : public CreateTopicViewInput {
 public:
     void present(std::shared_ptr<ViewController>, bool, Completion) override { }
-    void startSpinner() override { events.push_back("startSpinner"); }
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
+                      std::optional<QColor>, QWidget*) override
+    {
+        events.push_back("startSpinner");
+    }
     void stopSpinner() override { events.push_back("stopSpinner"); }
     void showAlertWithConfirm(std::optional<QString>, std::optional<QString>, std::optional<QColor>,
                               std::optional<QString>, AlertAction::Handler) override
