@@ -102,6 +102,9 @@ void TopicsVC::binding()
             later([models](TopicsVC& vc) { vc.apply(TopicType::subscribed, models); });
         })
         .store(cancellables_);
+    model.state.publisher()
+        .sink([later](const TopicsViewModel::ViewState&) { later([](TopicsVC& vc) { vc.updateTableSpinners(); }); })
+        .store(cancellables_);
     model.userState.publisher()
         .sink([later](const UserState& state) {
             later([state](TopicsVC& vc) {
@@ -237,6 +240,19 @@ void TopicsVC::apply(TopicType type, const QList<TopicTableCellModel>& models, b
     snapshot.appendSections({ TopicsTableSection::all });
     snapshot.appendItems(models);
     dataSource->apply(snapshot, animate);
+    updateTableSpinners();
+}
+
+void TopicsVC::updateTableSpinners()
+{
+    const TopicsViewModel& model = output_->viewModel();
+    for (TopicType type : TopicTypeCases::allCases) {
+        const bool spinning = type == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_;
+        if (model.showsSpinner(type) && !spinning)
+            startSpinner(type);
+        else if (!model.showsSpinner(type) && spinning)
+            stopSpinner(type);
+    }
 }
 
 void TopicsVC::segmentControlDidChanged()
@@ -276,8 +292,16 @@ void TopicsVC::stopRefreshControls(bool delay)
     });
 }
 
-void TopicsVC::updateView(StubType, TopicType)
+void TopicsVC::updateView(StubType type, TopicType topicType)
 {
+    // Until loading ends the table's spinner speaks for it.
+    if (output_->viewModel().state.value() == TopicsViewModel::ViewState::loading)
+        return;
+    TableView* table = tableView(topicType);
+    if (!table)
+        return;
+    // The table already starts below the bar and the segments.
+    showPlaceholderViewInside(*this, *table, EdgeInsets {}, StubModel(type, false));
 }
 
 void TopicsVC::hidePlaceholder(TopicType topicType)
@@ -300,6 +324,35 @@ void TopicsVC::startSpinner(std::optional<QString> message, std::optional<Activi
 void TopicsVC::stopSpinner()
 {
     LoadingSpinner::stopSpinner();
+}
+
+void TopicsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                            std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget*,
+                            TopicType topicType)
+{
+    TableView* table = tableView(topicType);
+    if (!table || !table->backgroundView())
+        return;
+    ActivityData::Options options;
+    options.message = std::move(message);
+    options.type = type;
+    options.color = color;
+    options.backgroundColor = backgroundColor;
+    startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), table->backgroundView());
+    (topicType == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_) = true;
+}
+
+void TopicsVC::startSpinner(TopicType topicType)
+{
+    startSpinner(std::nullopt, ActivityIndicatorType::ballRotateChase, accentColor(), QColor(Qt::transparent), nullptr,
+                 topicType);
+}
+
+void TopicsVC::stopSpinner(TopicType topicType)
+{
+    (topicType == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_) = false;
+    if (TableView* table = tableView(topicType); table && table->backgroundView())
+        stopAnimating({}, table->backgroundView());
 }
 
 void TopicsVC::scrollToTop()

@@ -58,6 +58,14 @@ public:
                       QWidget* specificView) override;
     void stopSpinner() override;
     void scrollToTop() override;
+
+    /// A table's own spinner, in its background view; it never blocks the screen.
+    void startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                      std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget* specificView,
+                      TopicType topicType);
+    /// With the defaults: no message, the chasing balls in the accent colour on a clear background.
+    void startSpinner(TopicType topicType);
+    void stopSpinner(TopicType topicType);
     void updateTableViewsLayout() override;
 
     // TopicTableCellDelegate
@@ -86,6 +94,8 @@ private:
     void setupTableViews();
     void setupTableView(TopicType type);
     void apply(TopicType type, const QList<TopicTableCellModel>& models, bool animate = true);
+    /// Each table's spinner runs exactly while the view model says it shows one.
+    void updateTableSpinners();
     void segmentControlDidChanged();
     void showTable(TopicType type);
     void stopRefreshControls(bool delay = true);
@@ -107,6 +117,8 @@ private:
     std::unique_ptr<DataSource> subTopicsDataSource_;
     CancellableBag cancellables_;
     QMetaObject::Connection barObservation_;
+    bool allTopicsSpinning_ = false;
+    bool subTopicsSpinning_ = false;
 };
 
 } // namespace vimble
