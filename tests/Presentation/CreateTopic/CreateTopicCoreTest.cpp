@@ -84,6 +84,11 @@ protected:
         collaborators.offerPhotoSources = [this](BaseNavigationController&, bool hasPhoto) {
             offers.push_back(hasPhoto);
         };
+        collaborators.openPhotoSource = [this](BaseNavigationController&, ImageActionSheetType type,
+                                               std::function<void(const ImagePickerResult&)> completion) {
+            opened.push_back(type);
+            pickerCompletion = std::move(completion);
+        };
         collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
         collaborators.storage = &storage;
         collaborators.output = list;
@@ -127,6 +132,8 @@ protected:
     std::shared_ptr<TopicsList> list = std::make_shared<TopicsList>();
     std::vector<CreateTopicCore::Image> compressed;
     std::vector<bool> offers;
+    std::vector<ImageActionSheetType> opened;
+    std::function<void(const ImagePickerResult&)> pickerCompletion;
     bool failCompression = false;
     std::shared_ptr<CreateTopicCore> core;
 };
@@ -211,6 +218,62 @@ TEST_F(CreateTopicCoreTest, PhotoSourcesOfferDeleteOnlyWithAPhoto)
     core->deletePhoto();
     core->addPhotoDidTapped();
     EXPECT_THAT(offers, ElementsAre(false, true, false));
+}
+
+TEST_F(CreateTopicCoreTest, SheetChoicesOpenTheirSourceAndWhatTheyGiveIsUploadedOrExplained)
+{
+    using Type = ImageActionSheetType;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<Type> opened;
+        std::size_t uploads;
+        std::vector<std::string> events;
+    };
+    const Case cases[] {
+        { "a photo taken", [this] {
+              core->didSelectAction(Type::takePhoto);
+              pickerCompletion(ImagePickerResult::picked(photo()));
+          }, { Type::takePhoto }, 1, {} },
+        { "the camera refused", [this] {
+              core->didSelectAction(Type::takePhoto);
+              pickerCompletion(ImagePickerResult::accessDenied());
+          }, { Type::takePhoto }, 0, {} },
+        { "a library photo", [this] {
+              core->didSelectAction(Type::photoLibrary);
+              pickerCompletion(ImagePickerResult::picked(photo()));
+          }, { Type::photoLibrary }, 1, {} },
+        { "an unreadable library file", [this] {
+              core->didSelectAction(Type::photoLibrary);
+              pickerCompletion(ImagePickerResult::failed(QStringLiteral("wrongAvatarFormat")));
+          }, { Type::photoLibrary }, 0, { "alert" } },
+        { "the library closed", [this] {
+              core->didSelectAction(Type::photoLibrary);
+              pickerCompletion(ImagePickerResult::cancel());
+          }, { Type::photoLibrary }, 0, {} },
+        { "a file", [this] {
+              core->didSelectAction(Type::chooseFiles);
+              core->didPickDocument(photo());
+          }, { Type::chooseFiles }, 1, {} },
+        { "an unreadable file", [this] {
+              core->didSelectAction(Type::chooseFiles);
+              core->didFailToPickDocument();
+          }, { Type::chooseFiles }, 0, { "alert" } },
+        { "cancel", [this] { core->didSelectAction(Type::cancel); }, {}, 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        files->uploads.clear();
+        view->events.clear();
+        c.act();
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(files->uploads.size(), c.uploads);
+        EXPECT_EQ(view->events, c.events);
+    }
+
+    core->didSelectAction(Type::delete_);
+    EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt);
 }
 
 TEST_F(CreateTopicCoreTest, CreatingStoresTheTopicClosesAndTellsTheList)

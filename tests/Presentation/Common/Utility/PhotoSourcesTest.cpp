@@ -318,12 +318,13 @@ namespace {
 class RecordingDocumentDelegate : public ImageDocumentDelegate {
 public:
     void didPickDocument(const std::shared_ptr<const QImage>& image) override { images.push_back(image); }
+    void didFailToPickDocument() override { images.push_back(nullptr); }
     std::vector<std::shared_ptr<const QImage>> images;
 };
 
 } // namespace
 
-TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFileIsDropped)
+TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFileAsAFailure)
 {
     ImageDocumentPickerService service(scheduler, scheduler);
     auto delegate = std::make_shared<RecordingDocumentDelegate>();
@@ -336,7 +337,9 @@ TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFi
         choose(service.pickerController(), path);
         scheduler.runUntilIdle();
     }
-    ASSERT_EQ(delegate->images.size(), 1u);
+    ASSERT_EQ(delegate->images.size(), 2u);
+    ASSERT_NE(delegate->images[0], nullptr);
     EXPECT_EQ(delegate->images[0]->size(), QSize(16, 12));
     EXPECT_FALSE(delegate->images[0]->hasAlphaChannel());
+    EXPECT_EQ(delegate->images[1], nullptr) << "the broken file is reported, not dropped";
 }
