@@ -2,7 +2,10 @@
 
 #include "Platform/Ui/WidgetRegistry.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace vimble {
 
@@ -122,8 +125,9 @@ QSize Button::titleSize() const
     const QString text = title(currentState());
     if (text.isEmpty())
         return QSize(0, 0);
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
+    // Whole pixels, rounded up: a title given its rounded-down width would be drawn elided.
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text))), QFontMetrics(font()).height());
 }
 
 std::pair<QRect, QRect> Button::baseRects() const

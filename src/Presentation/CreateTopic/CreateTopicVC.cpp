@@ -86,6 +86,12 @@ void CreateTopicVC::viewDidLoad()
     setupUI();
 }
 
+void CreateTopicVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    keepContentBelowTheBar();
+}
+
 void CreateTopicVC::binding()
 {
     CreateTopicViewModel& model = output_->viewModel();
@@ -159,6 +165,9 @@ void CreateTopicVC::updateMaxSymbolsCountLabel(const QString& text)
 
 void CreateTopicVC::showPhoto(const std::shared_ptr<const QImage>& photo)
 {
+    // The placeholder carries its own "add" mark; a chosen photo gets the mark that changes it.
+    if (auto* change = outlet<QWidget>(QStringLiteral("cameraImageView")))
+        change->setVisible(photo && !photo->isNull());
     if (!addPhotoButton_)
         return;
     if (photo && !photo->isNull()) {

@@ -1,17 +1,16 @@
 #include "Presentation/Topics/TopicsVC.h"
 
+#include "Common/AccentColor.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
-#include "Platform/Ui/NavigationBar.h"
-#include "Platform/Ui/NavigationController.h"
+#include "Platform/Ui/Button.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/SegmentedControl.h"
-#include "Common/AccentColor.h"
-#include "Platform/Ui/Button.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/Toolbar.h"
 #include "Platform/Ui/ToolbarButton.h"
 #include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Common/ActivityIndicatorView.h"
 #include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Presentation/Topics/TopicsViewModel.h"
@@ -19,7 +18,6 @@
 #include "Resources/R.h"
 
 #include <QAction>
-#include <QLayout>
 
 namespace vimble {
 
@@ -59,25 +57,7 @@ void TopicsVC::viewDidLoad()
 void TopicsVC::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    keepSegmentsBelowTheBar();
-}
-
-void TopicsVC::keepSegmentsBelowTheBar()
-{
-    QLayout* root = view()->layout();
-    if (!root)
-        return;
-    QMargins margins = root->contentsMargins();
-    margins.setTop(int(topBarsHeight(*this)));
-    root->setContentsMargins(margins);
-    NavigationController* navigation = navigationController();
-    if (barObservation_ || !navigation || !navigation->navigationBar())
-        return;
-    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
-        // Only while this screen is the one under the bar.
-        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
-            keepSegmentsBelowTheBar();
-    });
+    keepContentBelowTheBar();
 }
 
 void TopicsVC::binding()

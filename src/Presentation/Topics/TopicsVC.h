@@ -38,8 +38,9 @@ public:
 
     /// When pull to refresh ends after the core says so.
     static constexpr std::chrono::milliseconds refreshEndDelay { 500 };
-    /// Height of the space above each table's rows.
-    static constexpr int sectionHeaderHeight = 40;
+    /// Height of the space above each table's rows. The segments sit above the tables, not over
+    /// their first rows, so it is only a gap.
+    static constexpr int sectionHeaderHeight = 8;
 
     TopicsVC(std::shared_ptr<TopicsViewOutput> output, QString nibName);
     ~TopicsVC() override;
@@ -99,8 +100,6 @@ private:
     void segmentControlDidChanged();
     void showTable(TopicType type);
     void stopRefreshControls(bool delay = true);
-    /// The bar floats over the screen: the segments start below it, and follow it.
-    void keepSegmentsBelowTheBar();
     std::optional<TopicType> typeOf(const TableView& tableView) const;
 
     std::shared_ptr<TopicsViewOutput> output_;
@@ -116,7 +115,6 @@ private:
     std::unique_ptr<DataSource> allTopicsDataSource_;
     std::unique_ptr<DataSource> subTopicsDataSource_;
     CancellableBag cancellables_;
-    QMetaObject::Connection barObservation_;
     bool allTopicsSpinning_ = false;
     bool subTopicsSpinning_ = false;
 };

@@ -84,6 +84,25 @@ TEST(Button, LooksFallBackToTheNormalState)
     EXPECT_EQ(button.currentState(), Button::State::disabled);
 }
 
+TEST(Button, ATitleGetsTheRoomItDrawsIn)
+{
+    // Titles whose width is not a whole number of pixels, in the sizes buttons use.
+    for (const int size : { 13, 15, 17 }) {
+        for (const QString title : { QStringLiteral("New topic"), QStringLiteral("Create"), QStringLiteral("Close") }) {
+            Button button;
+            QFont font = button.font();
+            font.setPixelSize(size);
+            font.setWeight(QFont::DemiBold);
+            button.setFont(font);
+            button.setTitle(title);
+            button.resize(button.sizeHint());
+            const QFontMetrics metrics(font);
+            EXPECT_EQ(metrics.elidedText(title, Qt::ElideRight, button.titleRect().width()), title)
+                << title.toStdString() << " at " << size;
+        }
+    }
+}
+
 TEST(ToolbarButton, TintsItsCustomViewAndDisablesIt)
 {
     ToolbarButton item;
