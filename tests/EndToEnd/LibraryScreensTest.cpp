@@ -1,6 +1,5 @@
 #include "EndToEnd/LocalServiceFixture.h"
 #include "EntryObject.h"
-#include "Platform/Ui/AlertController.h"
 #include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/KeyWindow.h"
 #include "Platform/Ui/NavigationBar.h"
@@ -287,17 +286,18 @@ TEST_F(LibraryScreensTest, ThePersonRegistersBrowsesActsSharesAndCreatesATopicWi
     QTest::keyClicks(create->topicTitleTextView(), QStringLiteral("Sunset walks"));
     EXPECT_EQ(create->output().viewModel().text.value(), QStringLiteral("Sunset walks"));
     create->addPhotoButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<AlertController*>(container(1)->presentedViewController()); }));
-    auto* sheet = dynamic_cast<AlertController*>(container(1)->presentedViewController());
-    snap(QStringLiteral("10-photo-sources"), sheet->view()->window());
-    QAbstractButton* files = nullptr;
-    for (QAbstractButton* button : sheet->actionButtons()) {
-        if (button->text() == title(ImageActionSheetType::chooseFiles))
-            files = button;
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    QMenu* sources = openMenu();
+    snap(QStringLiteral("10-photo-sources"), sources);
+    QAction* files = nullptr;
+    for (QAction* action : sources->actions()) {
+        if (action->text() == title(ImageActionSheetType::chooseFiles))
+            files = action;
     }
     ASSERT_NE(files, nullptr);
     const QString photo = photoFile();
-    files->click();
+    files->trigger();
+    sources->close();
     QFileDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {

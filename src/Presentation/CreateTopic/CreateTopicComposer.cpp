@@ -37,8 +37,8 @@ CreateTopicComposer CreateTopicComposer::compose(const CreateTopicComposerInput&
     collaborators.compressPhoto = [resizer](CreateTopicCore::Image image, std::function<void(QByteArray)> done) {
         resizer->compress(*image, [done = std::move(done)](const QByteArray& data) { done(data); });
     };
-    collaborators.offerPhotoSources = [sheet](BaseNavigationController& source, bool hasPhoto) {
-        sheet->showAlert(source, hasPhoto);
+    collaborators.offerPhotoSources = [sheet](BaseNavigationController& source, bool hasPhoto, QWidget* anchor) {
+        sheet->showAlert(source, hasPhoto, anchor);
     };
     collaborators.openPhotoSource = [picker, documents](BaseNavigationController& source, ImageActionSheetType type,
                                                         ImagePickerService::Completion completion) {

@@ -97,12 +97,12 @@ void CreateTopicCore::closeButtonTapped()
         handler->dismiss(true);
 }
 
-void CreateTopicCore::addPhotoDidTapped()
+void CreateTopicCore::addPhotoDidTapped(QPointer<QWidget> anchor)
 {
     auto container = std::dynamic_pointer_cast<BaseNavigationController>(transitionHandler());
     if (!container || !collaborators_.offerPhotoSources)
         return;
-    collaborators_.offerPhotoSources(*container, viewModel_.avatar->has_value());
+    collaborators_.offerPhotoSources(*container, viewModel_.avatar->has_value(), anchor);
 }
 
 void CreateTopicCore::didSelectAction(ImageActionSheetType type)

@@ -44,9 +44,9 @@ public:
     /// Compresses a photo for upload and hands the data over on the main thread; empty data
     /// when it could not.
     using CompressPhoto = std::function<void(Image image, std::function<void(QByteArray)> done)>;
-    /// Offers the photo sources over the screen's container; `hasPhoto` adds the delete entry. The
-    /// choice comes back through `didSelectAction`.
-    using OfferPhotoSources = std::function<void(BaseNavigationController& source, bool hasPhoto)>;
+    /// Offers the photo sources over the screen's container, at `anchor` when there is one;
+    /// `hasPhoto` adds the delete entry. The choice comes back through `didSelectAction`.
+    using OfferPhotoSources = std::function<void(BaseNavigationController& source, bool hasPhoto, QWidget* anchor)>;
     /// Opens the camera, the library or the files over the screen's container. The camera and the
     /// library answer through the completion, the files through `didPickDocument`.
     using OpenPhotoSource = std::function<void(BaseNavigationController& source, ImageActionSheetType type,
@@ -79,7 +79,7 @@ public:
     // CreateTopicViewOutput
     CreateTopicViewModel& viewModel() override { return viewModel_; }
     void viewDidLoad() override;
-    void addPhotoDidTapped() override;
+    void addPhotoDidTapped(QPointer<QWidget> anchor) override;
 
     // ImageAlertControllerDelegate
     void didSelectAction(ImageActionSheetType type) override;

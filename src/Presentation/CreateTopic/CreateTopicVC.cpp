@@ -196,7 +196,7 @@ void CreateTopicVC::handlingAddPhotoButtonState(AvatarState state)
 
 void CreateTopicVC::addPhotoButtonTapped()
 {
-    output_->addPhotoDidTapped();
+    output_->addPhotoDidTapped(addPhotoButton_.data());
 }
 
 QAbstractButton* CreateTopicVC::addPhotoButton() const

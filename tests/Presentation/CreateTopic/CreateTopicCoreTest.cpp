@@ -81,8 +81,9 @@ protected:
             compressed.push_back(image);
             done(failCompression ? QByteArray() : QByteArray("jpeg"));
         };
-        collaborators.offerPhotoSources = [this](BaseNavigationController&, bool hasPhoto) {
+        collaborators.offerPhotoSources = [this](BaseNavigationController&, bool hasPhoto, QWidget* anchor) {
             offers.push_back(hasPhoto);
+            anchors.push_back(anchor);
         };
         collaborators.openPhotoSource = [this](BaseNavigationController&, ImageActionSheetType type,
                                                std::function<void(const ImagePickerResult&)> completion) {
@@ -132,6 +133,7 @@ protected:
     std::shared_ptr<TopicsList> list = std::make_shared<TopicsList>();
     std::vector<CreateTopicCore::Image> compressed;
     std::vector<bool> offers;
+    std::vector<QWidget*> anchors;
     std::vector<ImageActionSheetType> opened;
     std::function<void(const ImagePickerResult&)> pickerCompletion;
     bool failCompression = false;
@@ -210,14 +212,16 @@ TEST_F(CreateTopicCoreTest, AnUploadAnswerAppliesOnlyToItsOwnPhoto)
     EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt) << "a deleted photo stays deleted";
 }
 
-TEST_F(CreateTopicCoreTest, PhotoSourcesOfferDeleteOnlyWithAPhoto)
+TEST_F(CreateTopicCoreTest, PhotoSourcesOfferDeleteOnlyWithAPhotoAtTheButton)
 {
-    core->addPhotoDidTapped();
+    QWidget button;
+    core->addPhotoDidTapped(&button);
     core->uploadPhoto(photo());
-    core->addPhotoDidTapped();
+    core->addPhotoDidTapped(&button);
     core->deletePhoto();
-    core->addPhotoDidTapped();
+    core->addPhotoDidTapped(nullptr);
     EXPECT_THAT(offers, ElementsAre(false, true, false));
+    EXPECT_THAT(anchors, ElementsAre(&button, &button, nullptr));
 }
 
 TEST_F(CreateTopicCoreTest, SheetChoicesOpenTheirSourceAndWhatTheyGiveIsUploadedOrExplained)

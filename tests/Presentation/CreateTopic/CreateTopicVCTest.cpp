@@ -20,10 +20,15 @@ class RecordingCreateOutput final : public CreateTopicViewOutput {
 public:
     CreateTopicViewModel& viewModel() override { return model; }
     void viewDidLoad() override { events.push_back("viewDidLoad"); }
-    void addPhotoDidTapped() override { events.push_back("addPhoto"); }
+    void addPhotoDidTapped(QPointer<QWidget> anchor) override
+    {
+        events.push_back("addPhoto");
+        anchors.push_back(anchor);
+    }
 
     CreateTopicViewModel model;
     std::vector<std::string> events;
+    std::vector<QPointer<QWidget>> anchors;
 };
 
 class CreateTopicVCTest : public UiTest {
@@ -114,6 +119,7 @@ TEST_F(CreateTopicVCTest, ThePhotoButtonShowsThePhotoAndItsUpload)
 
     screen->addPhotoButton()->click();
     EXPECT_EQ(output->events.back(), "addPhoto");
+    EXPECT_EQ(output->anchors.back(), screen->addPhotoButton()) << "the sources open at the button";
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QMenu>
+#include <QPushButton>
 #include <QThread>
 
 using namespace vimble;
@@ -311,6 +313,32 @@ TEST_F(PhotoSourcesTest, TheSheetOffersTheSourcesAndDeleteOnlyWhileThereIsAPhoto
     sheet.alertController()->actionButtons().front()->click();
     delegate.reset();
     scheduler.runUntilIdle(); // the delegate is gone: nothing to tell
+}
+
+TEST_F(PhotoSourcesTest, AtItsButtonTheSheetIsAMenuOfTheSameEntriesWithoutCancel)
+{
+    ImageAlertControllerService sheet({}, {}, AlertController::Style::actionSheet, false, [] { return false; });
+    auto delegate = std::make_shared<RecordingSheetDelegate>();
+    sheet.setDelegate(delegate);
+    auto* button = new QPushButton(host.get());
+    button->show();
+
+    sheet.showAlert(hostScreen(), true, button);
+    QMenu* menu = sheet.menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(hostScreen().presentedViewController(), nullptr) << "no window of its own";
+    std::vector<QString> titles;
+    for (QAction* action : menu->actions())
+        titles.push_back(action->text());
+    using Key = Localizations::CreateTopic;
+    EXPECT_EQ(titles, (std::vector<QString> { localizedString(Key::vimbleTopicCreateActionChooseFiles),
+                                              localizedString(Key::vimbleTopicCreateActionChooseGallery),
+                                              localizedString(Key::vimbleTopicCreateActionDelete) }));
+    EXPECT_TRUE(menu->actions().back()->property("destructive").toBool());
+
+    menu->actions().back()->trigger();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(delegate->chosen, (std::vector<ImageActionSheetType> { ImageActionSheetType::delete_ }));
 }
 
 namespace {
