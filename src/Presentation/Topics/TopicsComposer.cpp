@@ -64,16 +64,8 @@ TopicsComposer TopicsComposer::compose(const TopicsContainerInput& input, const 
     };
     routes.closeLibrary = input.closeLibrary;
 
-    TopicsCore::Environment coreEnvironment;
-    coreEnvironment.scheduler = environment.scheduler;
-    coreEnvironment.notificationCenter = environment.notificationCenter;
-    coreEnvironment.tokens = environment.tokens;
-    coreEnvironment.identity = environment.identity;
-    coreEnvironment.renewal = environment.renewal;
-    coreEnvironment.deviceId = environment.deviceId;
-
     auto core = std::make_shared<TopicsCore>(input.transitionHandler, std::move(collaborators), std::move(routes),
-                                             std::move(coreEnvironment));
+                                             environment);
     auto viewController = std::make_shared<TopicsVC>(core, R::nib::topicsView->name());
     core->setView(viewController);
     core->setScreen(viewController);
