@@ -40,7 +40,6 @@ class RepliesViewOutput;
 /// a row opens its menu, and a deleted (hidden) row has none. Made only by the replies composer.
 class RepliesVC final : public BaseViewController,
                         public RepliesViewInput,
-                        public ActivityIndicatorViewable,
                         public MessageContextMenuServiceDelegate,
                         public PlaceholderTextViewDelegate,
                         public TableViewDelegate {
