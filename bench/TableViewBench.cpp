@@ -1,9 +1,11 @@
 // The table view over long lists of rows of varying height, beside a QListView with a model and
 // a painting delegate over the same rows as the reference. The table's rows are widgets with a
-// word-wrapped label, as the screens' rows are; a second kind of row measures and paints its text
-// exactly as the reference's delegate does, so that the table's own share stands apart from the
-// label's.
+// word-wrapped label of the library (what a layout's QLabel becomes), as the screens' rows are; a
+// second kind of row measures and paints its text exactly as the reference's delegate does, so
+// that the table's own share stands apart from the label's. Neither window is ever exposed, so
+// neither view paints: both only lay out.
 
+#include "Platform/Ui/Label.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 
@@ -47,7 +49,7 @@ public:
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 8, 12, 8);
-        label_ = new QLabel(this);
+        label_ = new Label(this);
         label_->setWordWrap(true);
         label_->setTextFormat(Qt::PlainText);
         layout->addWidget(label_);
@@ -55,7 +57,7 @@ public:
     void configure(const Message& message) { label_->setText(textOf(message.id)); }
 
 private:
-    QLabel* label_;
+    Label* label_;
 };
 
 /// Measures its text with one bounding rectangle and paints it, as the reference's delegate does.
@@ -166,6 +168,8 @@ void scrollTopToBottom(benchmark::State& state)
             offset += viewSize.height() / 2;
             fixture.table.setContentOffset(QPoint(0, offset));
             fixture.table.viewport()->repaint();
+            // As an event loop would between steps; undelivered events would pile up for the run.
+            QCoreApplication::sendPostedEvents();
             mostLive = std::max(mostLive, fixture.liveRowWidgets());
         }
     }
@@ -277,6 +281,8 @@ void listScrollTopToBottom(benchmark::State& state)
             value += viewSize.height() / 2;
             bar->setValue(value);
             fixture.view.viewport()->repaint();
+            // As an event loop would between steps, as for the table.
+            QCoreApplication::sendPostedEvents();
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "Platform/Ui/ViewLayer.h"
 #include "Platform/Ui/ViewPin.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QTransform>
@@ -112,6 +113,33 @@ QColor borderColor(const QWidget& view)
 void setBorderColor(QWidget& view, const std::optional<QColor>& color)
 {
     ViewLayer::of(view).setBorderColor(color);
+}
+
+// MARK: - Plain looks
+
+void fillBackground(QWidget& view, const std::optional<QColor>& color)
+{
+    QPalette palette = view.palette();
+    for (const auto role : { QPalette::Window, QPalette::Base })
+        palette.setColor(role, color.value_or(QColor(Qt::transparent)));
+    view.setPalette(palette);
+    view.setAutoFillBackground(color.has_value());
+}
+
+void setTextColor(QWidget& view, const QColor& color)
+{
+    QPalette palette = view.palette();
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, color);
+    view.setPalette(palette);
+}
+
+void showPlainText(QLabel& label, const QString& text)
+{
+    label.setTextFormat(Qt::PlainText);
+    label.setTextInteractionFlags(Qt::NoTextInteraction);
+    label.setOpenExternalLinks(false);
+    label.setText(text);
 }
 
 // MARK: - Hierarchy

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace vimble {
@@ -45,6 +46,16 @@ void setBorderWidth(QWidget& view, qreal width);
 /// Transparent when no border colour is set.
 QColor borderColor(const QWidget& view);
 void setBorderColor(QWidget& view, const std::optional<QColor>& color);
+
+// Plain looks
+
+/// Fills `view`'s background with `color`; none leaves it clear. Both background roles change, so
+/// a view inside a list (whose background is the base colour) shows it too.
+void fillBackground(QWidget& view, const std::optional<QColor>& color);
+/// Draws `view`'s text in `color`, whichever role its background gives its text.
+void setTextColor(QWidget& view, const QColor& color);
+/// Shows `text` as it is: never as markup, never with links to follow or text to select.
+void showPlainText(QLabel& label, const QString& text);
 
 // Hierarchy
 

@@ -33,9 +33,10 @@ const std::vector<NibCheck>& nibChecks()
     static const std::vector<NibCheck> checks {
         { QStringLiteral("AllTopicsNoContentView"), { QStringLiteral("noTopics") }, { QStringLiteral("VimbleColors/gray") } },
         { QStringLiteral("CreateTopicView"),
-          { QStringLiteral("camera"), QStringLiteral("createTopicPhoto") },
+          { QStringLiteral("approve"), QStringLiteral("camera"), QStringLiteral("createTopicPhoto") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/gray"),
-            QStringLiteral("VimbleColors/lightGray"), QStringLiteral("VimbleColors/separator.gray") } },
+            QStringLiteral("VimbleColors/lightGray"), QStringLiteral("VimbleColors/separator.gray"),
+            QStringLiteral("VimbleColors/white.gradient.middle.clear") } },
         { QStringLiteral("MessageTableCell"),
           { QStringLiteral("comment.message"), QStringLiteral("like.empty"), QStringLiteral("star.approve") },
           { QStringLiteral("VimbleColors/message.background.gray"), QStringLiteral("VimbleColors/placeholder.gray"),
@@ -47,6 +48,10 @@ const std::vector<NibCheck>& nibChecks()
         { QStringLiteral("ProfilePhotoTableHeaderView"),
           { QStringLiteral("camera") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/blue") } },
+        { QStringLiteral("ProfileTopicNotificationTableCell"),
+          {},
+          { QStringLiteral("VimbleColors/separator.gray"), QStringLiteral("VimbleColors/white.gradieint.clear"),
+            QStringLiteral("VimbleColors/white.gradient.middle.clear") } },
         { QStringLiteral("RepliesView"),
           { QStringLiteral("cross"), QStringLiteral("send") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/blue"),
@@ -204,6 +209,7 @@ VIMBLE_NIB_CHECK_DEFINITION(CreateTopicView)
 VIMBLE_NIB_CHECK_DEFINITION(MessageTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(ProfileITextInputTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(ProfilePhotoTableHeaderView)
+VIMBLE_NIB_CHECK_DEFINITION(ProfileTopicNotificationTableCell)
 VIMBLE_NIB_CHECK_DEFINITION(RepliesView)
 VIMBLE_NIB_CHECK_DEFINITION(TopicDetailView)
 VIMBLE_NIB_CHECK_DEFINITION(TopicEditTableCell)

@@ -119,7 +119,7 @@ struct R_ {
         VIMBLE_NIB_DESCRIPTOR(MessageTableCell, CellNibRef<MessageTableCell>) VIMBLE_NIB_CHECK };
         VIMBLE_NIB_DESCRIPTOR(ProfileITextInputTableCell, CellNibRef<ProfileITextInputTableCell>) VIMBLE_NIB_CHECK };
         VIMBLE_NIB_DESCRIPTOR(ProfilePhotoTableHeaderView, NibRef<QWidget>) VIMBLE_NIB_CHECK };
-        VIMBLE_NIB_DESCRIPTOR(ProfileTopicNotificationTableCell, CellNibRef<ProfileTopicNotificationTableCell>) };
+        VIMBLE_NIB_DESCRIPTOR(ProfileTopicNotificationTableCell, CellNibRef<ProfileTopicNotificationTableCell>) VIMBLE_NIB_CHECK };
         VIMBLE_NIB_DESCRIPTOR(ProfileView, NibRef<QWidget>) };
         VIMBLE_NIB_DESCRIPTOR(RepliesNavigationView, NibRef<QWidget>) };
         VIMBLE_NIB_DESCRIPTOR(RepliesView, NibRef<QWidget>) VIMBLE_NIB_CHECK };

@@ -1,18 +1,16 @@
-#include "LocalServiceFixture.h"
+#include "EndToEnd/LocalServiceFixture.h"
 
 #include <QBuffer>
 #include <QImage>
 
-#include <atomic>
 #include <map>
-#include <mutex>
 
 using namespace vimble;
 using namespace vimble::test;
 
 namespace {
 
-class EndToEndTest : public LocalServiceTest { };
+class EndToEndTest : public LocalServiceFixture { };
 
 QStringList titles(const APITopics& page)
 {

@@ -6,97 +6,47 @@
 #include "API/ReportsAPIService.h"
 #include "API/TopicsAPIService.h"
 #include "API/UsersAPIService.h"
-#include "Common/AppConstants.h"
-#include "Network/APIFailureHandler.h"
+#include "EndToEnd/DeviceServices.h"
 #include "Network/AuthAPIService.h"
-#include "Network/SessionRenewal.h"
-#include "Network/ViewAlertAction.h"
-#include "Persistance/Core/AppCache.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
-#include "Persistance/Core/DataProvider.h"
+#include "Persistance/Models/APIAccountHolder.h"
+#include "Persistance/Core/User.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "devservice/DevService.h"
-
 #include "support/FakeScreen.h"
 #include "support/NetworkTestSupport.h"
-#include "support/TestCertificates.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace vimble::test {
 
-constexpr qint64 kTokenLifetimeSeconds = 60;
-inline const QString kDeviceId = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
-
-using Handler = std::shared_ptr<APIFailureHandable>;
-
-/// The library as the entry object wires it, over an in-process service on a free port with a
-/// clock the test moves: keychain and defaults in memory, the store in memory, one session.
-class LocalServiceTest : public ::testing::Test {
+/// The local service in this process, seeded, on a free port, and a device of its own that talks
+/// to it through the library's services. The service's clock is the test's to move unless a test
+/// asks for the real one.
+class LocalServiceFixture : public ::testing::Test, protected DeviceServices {
 protected:
-    void SetUp() override
-    {
-        TestCertificates::trustTestAuthority();
-        devservice::DevServiceOptions options;
-        options.certificatePath = TestCertificates::serverCertificatePath();
-        options.keyPath = TestCertificates::serverKeyPath();
-        options.tokenLifetimeSeconds = kTokenLifetimeSeconds;
-        options.seed = true;
-        options.clock = [this] { return now_.load(); };
-        options.log = [this](const QString& line) {
-            std::lock_guard lock(logMutex_);
-            log_.push_back(line);
-        };
-        service_ = std::make_unique<devservice::DevService>(options);
-        QString error;
-        ASSERT_TRUE(service_->start(&error)) << error.toStdString();
+    using Handler = std::shared_ptr<APIFailureHandable>;
 
-        manager_ = std::make_unique<NetworkManager>(tokens, status, requests,
-                                                    NetworkManager::Configuration { .baseUrl = service_->baseUrl() });
-        auth = std::make_shared<AuthAPIService>(users, storage,
-                                                AuthAPIService::Environment { .networkManager = manager_.get(),
-                                                                              .tokens = &tokens,
-                                                                              .identity = &identity,
-                                                                              .accountHolder = &cache,
-                                                                              .closeLibrary = [this] { ++closes; } });
-        topics = std::make_unique<TopicsAPIService>(*manager_);
-        messages = std::make_unique<MessagesAPIService>(*manager_);
-        replies = std::make_unique<RepliesAPIService>(*manager_);
-        profiles = std::make_unique<UsersAPIService>(users, storage,
-                                                     UsersAPIService::Environment { .networkManager = manager_.get(),
-                                                                                    .identity = &identity,
-                                                                                    .accountHolder = &cache });
-        reports = std::make_unique<ReportsAPIService>(*manager_);
-        files = std::make_unique<FilesAPIService>(*manager_);
-    }
+    static constexpr qint64 kTokenLifetimeSeconds = 60;
+    static inline const QString kDeviceId = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 
-    void TearDown() override
-    {
-        // Answers still under way must find no service.
-        files.reset();
-        reports.reset();
-        profiles.reset();
-        replies.reset();
-        messages.reset();
-        topics.reset();
-        auth.reset();
-        manager_.reset();
-        service_.reset();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
-    void expireAccessToken() { now_ += kTokenLifetimeSeconds * 1000 + 1; }
+    /// The service's clock; empty for the system's.
+    virtual std::function<qint64()> serviceClock();
 
-    /// A failure handler of its own per call, as each screen passes one.
-    Handler failureHandler()
-    {
-        auto action = std::make_shared<ViewAlertAction>(screen, [this](const NetworkError& error) {
-            shown.push_back(error.kind());
-        });
-        return std::make_shared<APIFailureHandler>(screen, action, auth, tokens, identity, renewal);
-    }
+    /// A failure handler of its own per call, as each screen passes one; failures shown land in
+    /// `shown`.
+    Handler failureHandler();
 
     /// Makes one call and waits for its answer; none when it failed or never came.
     template <class Record>
@@ -114,59 +64,25 @@ protected:
     }
 
     /// Registers this device anonymously; the account holder.
-    APIAccountHolder registerDevice()
-    {
-        // The entry object keeps the device id before it registers.
-        identity.save(UserDeviceModel { kDeviceId }, UserDeviceData::deviceId);
-        auto holder = std::make_shared<std::optional<APIAccountHolder>>();
-        auth->register_(RegisterRequest { kDeviceId, AppConstants::operationSystem() }, failureHandler(),
-                        [holder](const APIAccountHolder& value) { *holder = value; }, {});
-        EXPECT_TRUE(waitUntil([&] { return holder->has_value(); })) << "registration failed";
-        return holder->value_or(APIAccountHolder {});
-    }
+    APIAccountHolder registerDevice();
 
     /// The answered requests matching `prefix` ("POST /v1/auth/refresh"), with their status.
-    QStringList logged(const QString& prefix)
-    {
-        std::lock_guard lock(logMutex_);
-        QStringList lines;
-        for (const QString& line : log_) {
-            if (line.startsWith(prefix + QLatin1Char(' ')))
-                lines.push_back(line.mid(prefix.size() + 1));
-        }
-        return lines;
-    }
+    QStringList logged(const QString& prefix);
+
+    void expireAccessToken() { now_ += kTokenLifetimeSeconds * 1000 + 1; }
 
     /// The stored user, once every queued write is done.
-    std::optional<User> storedUser(qint64 id)
-    {
-        storage.moc()->performAndWait([](StoreContext&) { });
-        return DataProvider<User>().get(storage, User::Predicate::id(id), {});
-    }
+    std::optional<User> storedUser(qint64 id);
 
     std::atomic<qint64> now_ = 1'700'000'000'000;
     std::mutex logMutex_;
     QStringList log_;
     std::unique_ptr<devservice::DevService> service_;
 
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    FakeNetwork network;
-    NetworkStatus status { network.factory() };
-    NetworkRequestsStorage requests;
-    CoreDataManager store { QString() };
-    CoreDataService storage { store.backgroundContext() };
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    SessionRenewal renewal;
     std::shared_ptr<UsersProvider> users = std::make_shared<UsersProvider>();
     std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
     std::vector<NetworkError::Kind> shown;
     int closes = 0;
-
-    std::unique_ptr<NetworkManager> manager_;
     std::shared_ptr<AuthAPIService> auth;
     std::unique_ptr<TopicsAPIService> topics;
     std::unique_ptr<MessagesAPIService> messages;

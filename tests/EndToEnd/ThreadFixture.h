@@ -7,17 +7,17 @@
 #include "Presentation/TopicDetail/TopicDetailComposer.h"
 #include "Presentation/TopicDetail/TopicDetailCore.h"
 
-#include "LocalServiceFixture.h"
+#include "EndToEnd/LocalServiceFixture.h"
 
 namespace vimble::test {
 
 /// A registered device and the seeded topic "Welcome to Vimble", stored as the topics list
 /// stores it before a thread opens; threads run in virtual time against the local service.
-class WelcomeTopicTest : public LocalServiceTest {
+class WelcomeTopicTest : public LocalServiceFixture {
 protected:
     void SetUp() override
     {
-        LocalServiceTest::SetUp();
+        LocalServiceFixture::SetUp();
         holder = registerDevice();
         const GetTopicsRequest request { .limit = 20, .offset = 0 };
         const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(request, h, done); });
@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         queue->performAndWait([] { });
-        LocalServiceTest::TearDown();
+        LocalServiceFixture::TearDown();
     }
 
     /// A thread core's timing, queues and failure handling over this session; sent sounds counted.

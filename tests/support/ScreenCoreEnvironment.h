@@ -13,19 +13,37 @@
 #include "Platform/Keychain/InMemoryKeychainBackend.h"
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Store/SqlStore.h"
+#include "Presentation/Navigation/FailureHandlerFactory.h"
+#include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
+#include "support/FakeScreenServices.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 namespace vimble::test {
 
-/// What a screen core runs on in a test: virtual time, and a keychain, user defaults and a store
-/// that live in memory.
+/// What a screen core runs on in a test: virtual time, a keychain, user defaults and a store that
+/// live in memory, and a session service that answers only when told.
 struct ScreenCoreEnvironment {
     ~ScreenCoreEnvironment() { settleStore(); }
 
+    /// The failure handlers of a screen whose requests renew the session through `auth`.
+    FailureHandlerFactory failureHandlers() { return FailureHandlerFactory { auth, &tokens, &identity, &renewal }; }
+    /// What the library's cores take: this virtual time and these failure handlers.
+    ::vimble::ScreenCoreEnvironment coreEnvironment() { return { &scheduler, failureHandlers() }; }
+
     /// Waits until every queued store write has landed.
     void settleStore() { storage.moc()->performAndWait([](StoreContext&) { }); }
+
+    /// Lets queued store work finish and throttled and posted values through, twice over.
+    void settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            settleStore();
+            scheduler.advance(std::chrono::milliseconds(500));
+        }
+    }
 
     std::optional<Topic> storedTopic(qint64 id)
     {
@@ -43,6 +61,7 @@ struct ScreenCoreEnvironment {
     AppCache cache { defaults };
     CoreDataManager store { QString() };
     CoreDataService storage { store.backgroundContext() };
+    std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
 };
 
 } // namespace vimble::test

@@ -41,21 +41,36 @@ TableViewCell* TableCellPool::dequeue(const QString& reuseIdentifier)
     return cell;
 }
 
-void TableCellPool::recycle(TableViewCell* cell)
+void TableCellPool::recycle(TableViewCell* cell, Hiding hiding)
 {
     if (!cell)
         return;
-    cell->hide();
     cell->setSelected(false);
     cell->setHighlighted(false);
     const auto found = kinds_.find(cell->reuseIdentifier());
     if (cell->reuseIdentifier().isEmpty() || found == kinds_.end() || !found->factory) {
         // Not made for reuse; it may still be handling the event that led here.
+        cell->hide();
         cell->deleteLater();
         return;
     }
+    if (hiding == Hiding::now)
+        cell->hide();
+    else if (!cell->isHidden())
+        shownIdle_.append(cell);
     if (!found->idle.contains(cell))
         found->idle.append(cell);
+}
+
+void TableCellPool::hideIdle()
+{
+    for (const QPointer<TableViewCell>& cell : std::exchange(shownIdle_, {})) {
+        if (!cell)
+            continue;
+        const auto found = kinds_.constFind(cell->reuseIdentifier());
+        if (found != kinds_.cend() && found->idle.contains(cell))
+            cell->hide();
+    }
 }
 
 void TableCellPool::beginRequest()

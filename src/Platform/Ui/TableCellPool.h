@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -26,9 +27,15 @@ public:
     void registerFactory(const QString& reuseIdentifier, Factory factory);
     /// A pooled cell, told that it is reused, or a new one; none for an unknown identifier.
     TableViewCell* dequeue(const QString& reuseIdentifier);
-    /// Hides and unmarks a cell that left the screen and pools it, or deletes it when no factory
-    /// makes its identifier.
-    void recycle(TableViewCell* cell);
+    /// When a pooled cell is hidden: at once, or when the table has laid its rows out, so that a
+    /// cell that goes straight from a row leaving the screen to one coming onto it stays shown.
+    enum class Hiding { now, afterLayout };
+
+    /// Unmarks a cell that left the screen and pools it, or deletes it when no factory makes its
+    /// identifier.
+    void recycle(TableViewCell* cell, Hiding hiding = Hiding::now);
+    /// Hides the pooled cells still shown.
+    void hideIdle();
 
     /// Brackets the data source's making of one row: cells it dequeued but did not hand back
     /// return to their pools at the end.
@@ -43,6 +50,7 @@ private:
 
     QWidget& host_;
     QHash<QString, Kind> kinds_;
+    QList<QPointer<TableViewCell>> shownIdle_;
     bool inRequest_ = false;
     QList<TableViewCell*> dequeuedInRequest_;
 };

@@ -469,6 +469,12 @@ void TableView::layoutOnce()
         remeasureAutomaticHeaders();
     }
     offset_ = clamped(offset_);
+    // Rows that have left the view give their cells back before the rows coming into view ask
+    // for cells, so that a cell goes from one row to the other without being hidden and shown.
+    if (metrics_.count() > 0) {
+        const qint64 viewTop = qint64(offset_) - headerHeight();
+        recycleOutside(metrics_.firstEntryShownFrom(viewTop), metrics_.entryAt(viewTop + viewport()->height()));
+    }
     for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
         const TableScrollRange range = scrollRange();
         const bool atTop = !readingAnchor_ && offset_ <= range.minOffset();
@@ -489,8 +495,9 @@ void TableView::layoutOnce()
             offset_ = int(entryTop(anchor) - anchorY);
         offset_ = clamped(offset_);
     }
-    recycleOutsideVisible();
+    recycleOutside(visibleFirst_, visibleLast_);
     placeWidgets();
+    pool_.hideIdle();
     updateScrollBar();
 }
 
@@ -548,11 +555,11 @@ void TableView::makeCell(int entry)
     pendingWillDisplay_.append(slot.serial);
 }
 
-void TableView::recycleOutsideVisible()
+void TableView::recycleOutside(int first, int last)
 {
     for (auto it = cells_.begin(); it != cells_.end();) {
-        if (it->first < visibleFirst_ || it->first > visibleLast_) {
-            pool_.recycle(it->second.cell);
+        if (it->first < first || it->first > last) {
+            pool_.recycle(it->second.cell, TableCellPool::Hiding::afterLayout);
             it = cells_.erase(it);
         } else {
             ++it;

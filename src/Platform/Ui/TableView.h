@@ -214,7 +214,7 @@ private:
     bool fillVisibleEntries();
     bool measureRow(int entry);
     void placeWidgets();
-    void recycleOutsideVisible();
+    void recycleOutside(int firstEntry, int lastEntry);
     void makeCell(int entry);
     void updateScrollBar();
     void notifyWillDisplay();

@@ -9,9 +9,31 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Presentation/Profile/ProfileDataComposer.h"
+#include "Presentation/Profile/ProfileVC.h"
+#include "Presentation/TopicSettings/PhotoSourceWiring.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
+#include "Resources/R.h"
 
 namespace vimble {
+
+ProfileComposer::ProfileComposer(std::shared_ptr<ProfileVC> viewController)
+    : viewController_(std::move(viewController))
+{
+}
+
+ProfileComposer ProfileComposer::compose(const ProfileComposerInput& input)
+{
+    return compose(input, Environment {});
+}
+
+ProfileComposer ProfileComposer::compose(const ProfileComposerInput& input, Environment environment)
+{
+    auto core = composeCore(input, std::move(environment));
+    auto viewController = std::make_shared<ProfileVC>(core, R::nib::profileView->name());
+    core->setView(viewController);
+    core->setScreen(viewController);
+    return ProfileComposer(std::move(viewController));
+}
 
 std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerInput& input)
 {
@@ -22,6 +44,7 @@ std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerI
 {
     CoreDataService& storage = environment.storage ? *environment.storage : CoreDataService::background();
     NetworkManager& network = environment.networkManager ? *environment.networkManager : NetworkManager::shared();
+    PhotoSourceWiring photos(std::move(environment.photoActionSheet), std::move(environment.photoResizer));
 
     ProfileCore::Collaborators collaborators;
     collaborators.usersAPIProvider = std::make_shared<UsersAPIService>(
@@ -29,8 +52,8 @@ std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerI
         UsersAPIService::Environment { &network, environment.identity, environment.accountHolder });
     collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
     collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(network);
-    collaborators.photoActionSheet = std::move(environment.photoActionSheet);
-    collaborators.photoResizer = std::move(environment.photoResizer);
+    collaborators.photoActionSheet = photos.sheet();
+    collaborators.photoResizer = photos.compress();
     FetchRequest<User> user { User::Predicate::id(input.userId), {}, std::nullopt };
     collaborators.usersPublisher = CDPublisher<User>(user, storage.moc()).publisher();
     collaborators.usersDataProvider = std::make_shared<UsersProvider>();
@@ -42,7 +65,10 @@ std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerI
     collaborators.storage = &storage;
     collaborators.profileDataComposable = std::make_shared<ProfileDataComposer>();
     collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
-    return std::make_shared<ProfileCore>(input.transitionHandler, std::move(collaborators), std::move(environment.core));
+    auto core = std::make_shared<ProfileCore>(input.transitionHandler, std::move(collaborators),
+                                              std::move(environment.core));
+    photos.deliverTo(core);
+    return core;
 }
 
 } // namespace vimble

@@ -1,9 +1,9 @@
 #include "Presentation/Profile/ProfileTextInputCellType.h"
 
+#include "Common/FoundationExtensions.h"
 #include "Resources/Localizations.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace vimble {
 
@@ -19,15 +19,6 @@ const QRegularExpression& nicknameExpression()
     // Anchored at both ends: a text that merely contains a match is no nickname.
     static const QRegularExpression expression(QRegularExpression::anchoredPattern(kNicknamePattern));
     return expression;
-}
-
-int characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -70,7 +61,7 @@ bool isValidText(ProfileTextInputCellType type, const QString& text)
 
 std::variant<QString, ValidationError> isLengthValid(ProfileTextInputCellType type, const std::optional<QString>& text)
 {
-    const int count = text ? characterCount(*text) : 0;
+    const int count = text ? graphemeCount(*text) : 0;
     if (lengthRange(type).contains(count))
         return text.value_or(QString());
     return ValidationError::tooShort;

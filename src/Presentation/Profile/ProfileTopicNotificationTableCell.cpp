@@ -8,19 +8,6 @@ namespace vimble {
 
 VIMBLE_REGISTER_WIDGET(ProfileTopicNotificationTableCell)
 
-namespace {
-
-// The colour behind the avatar's gradient; none clears it.
-void setAvatarBackground(QWidget& view, const std::optional<QColor>& color)
-{
-    QPalette palette = view.palette();
-    palette.setColor(QPalette::Window, color.value_or(QColor(Qt::transparent)));
-    view.setPalette(palette);
-    view.setAutoFillBackground(color.has_value());
-}
-
-} // namespace
-
 ProfileTopicNotificationTableCell::ProfileTopicNotificationTableCell(QWidget* parent)
     : GroupedTableViewCell(parent)
 {
@@ -42,20 +29,14 @@ void ProfileTopicNotificationTableCell::configure(const ProfileTopicNotification
     topicId_ = model.topicId;
     const AvatarModel& avatar = model.topicAvatarModel;
     if (avatarContentView_)
-        setAvatarBackground(*avatarContentView_, avatar.color);
+        fillBackground(*avatarContentView_, avatar.color);
     // Names come from other users: shown as they are, never as markup or links.
-    if (authorInitialsLabel_) {
-        authorInitialsLabel_->setTextFormat(Qt::PlainText);
-        authorInitialsLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
-        authorInitialsLabel_->setText(avatar.name.value_or(QString()));
-    }
+    if (authorInitialsLabel_)
+        showPlainText(*authorInitialsLabel_, avatar.name.value_or(QString()));
     if (avatarImageView_)
         loadImage(*avatarImageView_, avatar.imageUrl, ImageView::ContentMode::scaleAspectFill);
-    if (topicNameLabel_) {
-        topicNameLabel_->setTextFormat(Qt::PlainText);
-        topicNameLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
-        topicNameLabel_->setText(model.topicName);
-    }
+    if (topicNameLabel_)
+        showPlainText(*topicNameLabel_, model.topicName);
     if (topicNotificationSwitch_)
         topicNotificationSwitch_->setChecked(!model.isMuted);
     configureSeparators(model.isFirst, model.isLast);

@@ -38,7 +38,6 @@ class RepliesViewOutput;
 /// a row opens its menu, and a deleted (hidden) row has none. Made only by the replies composer.
 class RepliesVC final : public BaseViewController,
                         public RepliesViewInput,
-                        public ActivityIndicatorViewable,
                         public MessageContextMenuServiceDelegate,
                         public TableViewDelegate {
     Q_OBJECT

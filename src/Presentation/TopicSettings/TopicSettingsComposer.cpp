@@ -8,11 +8,33 @@
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
+#include "Presentation/TopicSettings/PhotoSourceWiring.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
+#include "Resources/R.h"
 
 namespace vimble {
+
+TopicSettingsComposer::TopicSettingsComposer(std::shared_ptr<TopicSettingsVC> viewController)
+    : viewController_(std::move(viewController))
+{
+}
+
+TopicSettingsComposer TopicSettingsComposer::compose(const TopicSettingsComposerInput& input)
+{
+    return compose(input, Environment {});
+}
+
+TopicSettingsComposer TopicSettingsComposer::compose(const TopicSettingsComposerInput& input, Environment environment)
+{
+    auto core = composeCore(input, std::move(environment));
+    auto viewController = std::make_shared<TopicSettingsVC>(core, R::nib::topicSettingsView->name());
+    core->setView(viewController);
+    core->setScreen(viewController);
+    return TopicSettingsComposer(std::move(viewController));
+}
 
 std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const TopicSettingsComposerInput& input)
 {
@@ -25,12 +47,13 @@ std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const Topi
     CoreDataService& storage = environment.storage ? *environment.storage : CoreDataService::background();
     AppCache& appCache = environment.appCache ? *environment.appCache : AppCache::shared();
     NetworkManager& network = environment.networkManager ? *environment.networkManager : NetworkManager::shared();
+    PhotoSourceWiring photos(std::move(environment.photoActionSheet), std::move(environment.photoResizer));
 
     TopicSettingsCore::Collaborators collaborators;
     collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
     collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(network);
-    collaborators.photoActionSheet = std::move(environment.photoActionSheet);
-    collaborators.photoResizer = std::move(environment.photoResizer);
+    collaborators.photoActionSheet = photos.sheet();
+    collaborators.photoResizer = photos.compress();
     collaborators.reportsAPIProvider = std::make_shared<ReportsAPIService>(network);
     FetchRequest<Topic> request { Topic::Predicate::id(input.topicId), {}, std::nullopt };
     collaborators.topicsPublisher = CDPublisher<Topic>(request, storage.moc()).publisher();
@@ -40,8 +63,10 @@ std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const Topi
     collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
     collaborators.shareActivityService = std::make_shared<ShareActivityViewControllerService>();
     collaborators.appCache = &appCache;
-    return std::make_shared<TopicSettingsCore>(input.transitionHandler, std::move(collaborators),
-                                               std::move(environment.core));
+    auto core = std::make_shared<TopicSettingsCore>(input.transitionHandler, std::move(collaborators),
+                                                    std::move(environment.core));
+    photos.deliverTo(core);
+    return core;
 }
 
 } // namespace vimble

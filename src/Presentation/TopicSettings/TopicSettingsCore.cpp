@@ -82,12 +82,15 @@ void TopicSettingsCore::bind()
         })
         .store(cancellables_);
 
+    // A value arrives a turn after it was written, when the topic may have come since: the row
+    // shown now is judged against the topic now, so done never flashes up for a stale row.
     titleRow.publisher()
         .receiveOn(scheduler_)
-        .sink([weak](const TopicEditTableCellModel& row) {
+        .sink([weak](const TopicEditTableCellModel&) {
             auto self = weak.lock();
             if (!self)
                 return;
+            const TopicEditTableCellModel row = self->viewModel_.sectionsCellModels.topicEditCell.value();
             self->viewModel_.isEditMode = self->isNewUpdateModel(row);
             if (self->viewModel_.isEditMode.value())
                 self->viewModel_.isValidEditModel = isValidUpdateModel(row);

@@ -1,5 +1,6 @@
 #include "Presentation/TopicSettings/TopicSettingsTableCell.h"
 
+#include "Common/ViewExtensions.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCellDelegate.h"
 
@@ -30,11 +31,8 @@ void TopicSettingsTableCell::configure(const TopicSettingsTableCellModel& model,
     if (iconImageView_)
         iconImageView_->setIcon(image(type_));
     if (nameLabel_) {
-        nameLabel_->setTextFormat(Qt::PlainText);
-        nameLabel_->setText(title(type_));
-        QPalette palette = nameLabel_->palette();
-        palette.setColor(QPalette::WindowText, textColor(type_).value_or(QColor(Qt::black)));
-        nameLabel_->setPalette(palette);
+        showPlainText(*nameLabel_, title(type_));
+        setTextColor(*nameLabel_, textColor(type_).value_or(QColor(Qt::black)));
     }
     if (settingsSwitch_)
         settingsSwitch_->setHidden(!isNotifications);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "Common/ShakeButtonState.h"
-#include "Network/APIErrorHandlerViewInput.h"
 #include "Network/FailureHandlerViewInput.h"
+#include "Presentation/Common/ReloadableView.h"
 #include "Presentation/TopicSettings/TopicSettingsShakeButtonType.h"
 
 #include <functional>
 
 namespace vimble {
 
-/// The topic settings view as its core sees it.
-class TopicSettingsViewInput : public virtual APIErrorHandlerViewInput, public FailureHandlerViewInput {
+/// The topic settings view as its core sees it. Its blocking spinner, while a mute, unmute or
+/// report runs, is `ReloadableView`'s.
+class TopicSettingsViewInput : public FailureHandlerViewInput, public ReloadableView {
 public:
     /// Shows the view model's rows; rows whose model is unchanged stay as they are.
     virtual void applyTableData() = 0;
@@ -22,8 +23,6 @@ public:
     virtual void updateButton(ShakeButtonState state, TopicSettingsShakeButtonType type,
                               std::function<void()> completion) = 0;
     using APIErrorHandlerViewInput::updateButton;
-    /// The blocking spinner over the screen while a mute, unmute or report runs.
-    virtual void startSpinner() = 0;
 
 protected:
     ~TopicSettingsViewInput() override = default;

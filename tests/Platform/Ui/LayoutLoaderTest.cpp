@@ -1,6 +1,7 @@
 #include "LayoutTestWidgets.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Ui/Label.h"
 #include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/Nib.h"
 #include "Platform/Ui/WidgetRegistry.h"
@@ -107,7 +108,22 @@ TEST_F(LayoutLoaderTest, RegisteredClassesAreBuiltAndUnregisteredOnesStandInQuie
     auto* later = root->findChild<QPushButton*>(QStringLiteral("laterButton"));
     ASSERT_NE(later, nullptr);
     EXPECT_STREQ(later->metaObject()->className(), "QPushButton");
+    EXPECT_NE(root->findChild<Label*>(QStringLiteral("titleLabel")), nullptr) << "a QLabel of a layout is the library's label";
     EXPECT_TRUE(WarningRecorder::messages().isEmpty()) << WarningRecorder::messages().join(u'\n').toStdString();
+}
+
+TEST_F(LayoutLoaderTest, LabelsStayPlainTextWhateverFormatTheLayoutNames)
+{
+    const QByteArray ui = uiFile("QWidget", inVBox(item(child("QLabel", "titleLabel",
+                                                                R"(<property name="textFormat"><enum>Qt::RichText</enum></property>)"
+                                                                R"(<property name="text"><string>&lt;b&gt;bold&lt;/b&gt;</string></property>)"))));
+
+    auto root = LayoutLoader::loadLayout(ui, assets);
+
+    auto* label = root ? root->findChild<QLabel*>(QStringLiteral("titleLabel")) : nullptr;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QStringLiteral("<b>bold</b>"));
 }
 
 TEST_F(LayoutLoaderTest, LayoutsThatDoNotParseGiveNothing)
@@ -199,6 +215,19 @@ TEST_F(LayoutLoaderTest, NibReadsItsLayoutOnceAndMakesANewTreeEachTime)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first.get(), second.get());
     EXPECT_NE(first->findChild<QLabel*>(QStringLiteral("titleLabel")), nullptr);
+}
+
+TEST_F(LayoutLoaderTest, ANewNibReadsWhatTheFileHoldsNow)
+{
+    fixture.write(QStringLiteral("Layouts/Card.ui"), uiFile("QWidget", inVBox(item(child("QLabel", "titleLabel")))));
+    ASSERT_NE(Nib(QStringLiteral("Card"), fixture.bundle()).instantiate(), nullptr);
+    fixture.write(QStringLiteral("Layouts/Card.ui"),
+                  uiFile("QWidget", inVBox(item(child("QPushButton", "actionButton")) + item(child("QLabel", "note")))));
+
+    auto changed = Nib(QStringLiteral("Card"), fixture.bundle()).instantiate();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed->findChild<QPushButton*>(QStringLiteral("actionButton")), nullptr);
+    EXPECT_EQ(changed->findChild<QLabel*>(QStringLiteral("titleLabel")), nullptr);
 }
 
 TEST_F(LayoutLoaderTest, NibOfAMissingLayoutIsEmptyAndMakesNothing)

@@ -259,9 +259,15 @@ TEST_F(TableViewTest, CellsAreReusedPerIdentifierAndStayFew)
         return cell;
     });
     apply(makeRows(500));
-    for (int offset = 0; offset < 20000; offset += 130)
+    int shownWrongly = 0;
+    for (int offset = 0; offset < 20000; offset += 130) {
         table.setContentOffset(QPoint(0, offset));
+        const QList<TableViewCell*> onRows = table.visibleCells();
+        for (HintCell* cell : table.findChildren<HintCell*>())
+            shownWrongly += cell->isVisible() != onRows.contains(cell);
+    }
 
+    EXPECT_EQ(shownWrongly, 0) << "cells that left their rows are hidden, those on rows shown";
     EXPECT_EQ(wrongKind, 0);
     // 400 px show at most 14 rows of at least 30 px; each kind needs at most that many.
     EXPECT_LE(created, 15);

@@ -10,7 +10,12 @@ class FakeProfileView final : public ProfileViewInput, public RecordingViewInput
 public:
     void applyTableData() override { events.push_back("apply"); }
     void reloadTableData() override { events.push_back("reload"); }
-    void startSpinner() override { events.push_back("startSpinner"); }
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
+                      std::optional<QColor>, QWidget*) override
+    {
+        events.push_back("startSpinner");
+    }
     void stopSpinner() override { events.push_back("stopSpinner"); }
 };
 

@@ -12,7 +12,7 @@
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "FakeProfileView.h"
 #include "support/FakeScreenServices.h"
-#include "support/ScreenCoreTestEnvironment.h"
+#include "support/ScreenCoreEnvironment.h"
 
 #include <QImage>
 #include <QTimeZone>
@@ -51,19 +51,19 @@ inline APITopic joinedTopic(qint64 id, qint64 minutes, bool muted = false)
 }
 
 /// The profile core over fakes, an in-memory store and virtual time, for account holder 1.
-class ProfileCoreTest : public ::testing::Test, protected ScreenCoreTestEnvironment {
+class ProfileCoreTest : public ::testing::Test, protected ScreenCoreEnvironment {
 protected:
     ~ProfileCoreTest() override { core.reset(); }
 
     void storeUser(const APIUser& user)
     {
         UsersProvider().update(user, storage);
-        waitForStore();
+        settleStore();
     }
     void storeTopic(const APITopic& topic)
     {
         TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
-        waitForStore();
+        settleStore();
     }
 
     /// Builds the core the way the composer does and, unless told otherwise, loads its view.
@@ -101,14 +101,6 @@ protected:
         settle();
     }
 
-    void settle()
-    {
-        for (int round = 0; round < 2; ++round) {
-            waitForStore();
-            scheduler.advance(500ms);
-        }
-    }
-
     /// The nickname row after an edit the row reports.
     void typeNickname(const QString& text, TextInputViewState state = TextInputViewState::input())
     {
@@ -134,12 +126,6 @@ protected:
         const auto& avatar = model().avatarModel.value();
         return avatar ? avatar->localAvatarModel : std::nullopt;
     }
-    std::optional<Topic> storedTopic(qint64 id)
-    {
-        waitForStore();
-        return TopicsProvider().get(storage, Topic::Predicate::id(id), {});
-    }
-
 
     std::shared_ptr<FakeUsersAPI> usersAPI = std::make_shared<FakeUsersAPI>();
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();

@@ -17,7 +17,12 @@ public:
                          + states[int(state)] + ")");
     }
     using APIErrorHandlerViewInput::updateButton;
-    void startSpinner() override { events.push_back("startSpinner"); }
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
+                      std::optional<QColor>, QWidget*) override
+    {
+        events.push_back("startSpinner");
+    }
     void stopSpinner() override { events.push_back("stopSpinner"); }
 };
 

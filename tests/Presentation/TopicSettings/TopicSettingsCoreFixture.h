@@ -4,6 +4,7 @@
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Platform/Reactive/Subjects.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
@@ -11,7 +12,7 @@
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "FakeSettingsView.h"
 #include "support/FakeScreenServices.h"
-#include "support/ScreenCoreTestEnvironment.h"
+#include "support/ScreenCoreEnvironment.h"
 
 #include <QImage>
 #include <QTimeZone>
@@ -43,12 +44,16 @@ inline APITopic settingsTopic(qint64 id, qint64 authorId, bool joined = false)
 
 /// The settings core over fakes, an in-memory store and virtual time. The account holder is
 /// user 1; topic 7 is shown.
-class TopicSettingsCoreTest : public ::testing::Test, protected ScreenCoreTestEnvironment {
+class TopicSettingsCoreTest : public ::testing::Test, protected ScreenCoreEnvironment {
 protected:
     static constexpr qint64 kHolderId = 1;
     static constexpr qint64 kTopicId = 7;
 
-    ~TopicSettingsCoreTest() override { core.reset(); }
+    ~TopicSettingsCoreTest() override
+    {
+        observations.clear();
+        core.reset();
+    }
 
     /// Writes the topic, its author first, and lets the store finish.
     void store(const APITopic& topic)
@@ -59,7 +64,7 @@ protected:
         author.displayName = QStringLiteral("Ann Bell");
         UsersProvider().update(author, storage);
         TopicsProvider().update(TopicUpdate { topic, topic.authorId }, storage);
-        waitForStore();
+        settleStore();
     }
 
     /// Builds the core the way the composer does, loads its view and lets the topic arrive.
@@ -86,7 +91,8 @@ protected:
                 done(QByteArrayLiteral("jpeg"));
         };
         FetchRequest<Topic> request { Topic::Predicate::id(kTopicId), {}, std::nullopt };
-        collaborators.topicsPublisher = CDPublisher<Topic>(request, storage.moc()).publisher();
+        collaborators.topicsPublisher
+            = topicsPublisher ? *topicsPublisher : CDPublisher<Topic>(request, storage.moc()).publisher();
         collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
         collaborators.storage = &storage;
         collaborators.topicsSettingsDataComposable = std::make_shared<TopicSettingsDataComposer>(cache);
@@ -96,15 +102,13 @@ protected:
 
         core = std::make_shared<TopicSettingsCore>(container, collaborators, coreEnvironment());
         core->setView(view);
+        model().isEditMode.publisher().sink([this](bool on) { editModes.push_back(on); }).store(observations);
         core->viewDidLoad();
         settle();
     }
 
-    std::optional<Topic> storedTopic()
-    {
-        waitForStore();
-        return TopicsProvider().get(storage, Topic::Predicate::id(kTopicId), {});
-    }
+    using ScreenCoreEnvironment::storedTopic;
+    std::optional<Topic> storedTopic() { return storedTopic(kTopicId); }
 
     TopicSettingsViewModel& model() { return core->viewModel(); }
     const TopicEditTableCellModel& titleRow() { return model().sectionsCellModels.topicEditCell.value(); }
@@ -117,9 +121,6 @@ protected:
         return types;
     }
 
-    UserDefaults defaults;
-    AppCache cache { defaults };
-
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
     std::shared_ptr<FakeFilesAPI> filesAPI = std::make_shared<FakeFilesAPI>();
     std::shared_ptr<FakeReportsAPI> reportsAPI = std::make_shared<FakeReportsAPI>();
@@ -127,6 +128,11 @@ protected:
     std::shared_ptr<FakeSettingsView> view = std::make_shared<FakeSettingsView>();
     std::shared_ptr<RecordingContainer> container = std::make_shared<RecordingContainer>();
 
+    /// The store's topic stream, when a test gives one of its own.
+    std::optional<Publisher<QList<Topic>>> topicsPublisher;
+    /// Every value edit mode took, from the core's start.
+    std::vector<bool> editModes;
+    CancellableBag observations;
     std::vector<bool> sheets;
     bool holdCompression = false;
     std::vector<std::function<void(const QByteArray&)>> compressions;

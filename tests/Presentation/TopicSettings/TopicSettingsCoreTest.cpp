@@ -104,6 +104,18 @@ TEST_F(TopicSettingsCoreTest, TitleEditsDecideEditModeAndValidity)
     }
 }
 
+TEST_F(TopicSettingsCoreTest, DoneNeverShowsWhileTheFirstTopicArrives)
+{
+    // The topic is there at once: it reaches the core ahead of the title row's first value.
+    cache.setAccountHolderId(kHolderId);
+    store(settingsTopic(kTopicId, kHolderId));
+    CurrentValueSubject<QList<Topic>> stored(QList<Topic> { *storedTopic() });
+    topicsPublisher = stored.publisher();
+    start();
+    ASSERT_EQ(titleRow().topicName, QStringLiteral("Stored title"));
+    EXPECT_THAT(editModes, ::testing::Each(false));
+}
+
 TEST_F(TopicSettingsCoreTest, AMemberWhoIsNotTheHolderCannotEdit)
 {
     start(settingsTopic(kTopicId, 2));

@@ -29,7 +29,12 @@ class FakeTopicsView final : public TopicsViewInput {
 public:
     void present(std::shared_ptr<ViewController>, bool, Completion) override { }
     void stopSpinner() override { events.push_back("stopSpinner"); }
-    void startSpinner() override { events.push_back("startSpinner"); }
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
+                      std::optional<QColor>, QWidget*) override
+    {
+        events.push_back("startSpinner");
+    }
     void updateView(StubType type, TopicType topicType) override
     {
         events.push_back("stub(" + name(topicType) + "," + stubName(type) + ")");
@@ -193,20 +198,10 @@ protected:
             core->viewDidLoad();
     }
 
-    /// Lets queued store work finish and the lists' throttled values through.
-    void settle()
-    {
-        for (int round = 0; round < 2; ++round) {
-            settleStore();
-            scheduler.advance(500ms);
-        }
-    }
-
     TopicsViewModel& model() { return core->viewModel(); }
 
     NotificationCenter notifications;
 
-    std::shared_ptr<FakeAuthAPI> auth = std::make_shared<FakeAuthAPI>();
     std::shared_ptr<FakeTopicsAPI> topicsAPI = std::make_shared<FakeTopicsAPI>();
     std::shared_ptr<FakeReportsAPI> reports = std::make_shared<FakeReportsAPI>();
     std::shared_ptr<RecordingSheet> sheet = std::make_shared<RecordingSheet>();

@@ -1,0 +1,85 @@
+#include "Presentation/Common/Utility/PhotoSources.h"
+
+#include "Platform/Ui/ViewController.h"
+#include "Presentation/Common/Utility/ImageAlertControllerService.h"
+#include "Presentation/Common/Utility/ImageDocumentPickerService.h"
+#include "Presentation/Common/Utility/ImagePickerService.h"
+
+namespace vimble {
+
+std::shared_ptr<PhotoSources> PhotoSources::make()
+{
+    return make(std::make_unique<ImageAlertControllerService>(), std::make_unique<ImagePickerService>(),
+                std::make_unique<ImageDocumentPickerService>());
+}
+
+std::shared_ptr<PhotoSources> PhotoSources::make(std::unique_ptr<ImageAlertControllerService> sheet,
+                                                 std::unique_ptr<ImagePickerService> picker,
+                                                 std::unique_ptr<ImageDocumentPickerService> documents)
+{
+    std::shared_ptr<PhotoSources> sources(new PhotoSources(std::move(sheet), std::move(picker), std::move(documents)));
+    sources->sheet_->setDelegate(sources);
+    sources->documents_->setDelegate(sources);
+    return sources;
+}
+
+PhotoSources::PhotoSources(std::unique_ptr<ImageAlertControllerService> sheet,
+                           std::unique_ptr<ImagePickerService> picker,
+                           std::unique_ptr<ImageDocumentPickerService> documents)
+    : sheet_(std::move(sheet))
+    , picker_(std::move(picker))
+    , documents_(std::move(documents))
+{
+}
+
+PhotoSources::~PhotoSources() = default;
+
+void PhotoSources::showAlert(ViewController& source, bool isHasPhoto)
+{
+    source_ = &source;
+    sheet_->showAlert(source, isHasPhoto);
+}
+
+void PhotoSources::didSelectAction(ImageActionSheetType type)
+{
+    ViewController* source = source_;
+    if (!source)
+        return;
+    std::weak_ptr<PhotoSources> weak = weak_from_this();
+    // Only a photo counts; a cancelled, failed or refused pick leaves the screen as it is.
+    auto completion = [weak](const ImagePickerResult& result) {
+        auto self = weak.lock();
+        if (self && result.kind == ImagePickerResult::Kind::image)
+            self->picked(result.image);
+    };
+    switch (type) {
+    case ImageActionSheetType::takePhoto:
+        picker_->showCamera(*source, true, std::move(completion));
+        break;
+    case ImageActionSheetType::chooseFiles:
+        documents_->showPicker(*source);
+        break;
+    case ImageActionSheetType::photoLibrary:
+        picker_->showImagePicker(*source, std::move(completion));
+        break;
+    case ImageActionSheetType::delete_:
+        if (handlers_.deleted)
+            handlers_.deleted();
+        break;
+    case ImageActionSheetType::cancel:
+        break;
+    }
+}
+
+void PhotoSources::didPickDocument(const std::shared_ptr<const QImage>& image)
+{
+    picked(image);
+}
+
+void PhotoSources::picked(const std::shared_ptr<const QImage>& image) const
+{
+    if (image && handlers_.picked)
+        handlers_.picked(image);
+}
+
+} // namespace vimble

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vimble {
+
+/// Hears the title row of the topic settings; only the topic's holder can reach either.
+class TopicEditTableCellDelegate {
+public:
+    virtual ~TopicEditTableCellDelegate() = default;
+
+    /// The whole title after the holder changed it.
+    virtual void topicNameChanged(const std::optional<QString>& name) = 0;
+    virtual void addPhotoButtonDidTapped() = 0;
+};
+
+} // namespace vimble

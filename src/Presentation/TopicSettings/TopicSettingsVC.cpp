@@ -1,0 +1,270 @@
+#include "Presentation/TopicSettings/TopicSettingsVC.h"
+
+#include "Common/AccentColor.h"
+#include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Common/SectionHeaderView.h"
+#include "Presentation/Common/ShakeButton.h"
+#include "Presentation/TopicSettings/TopicEditTableCell.h"
+#include "Presentation/TopicSettings/TopicSettingsTableCell.h"
+#include "Presentation/TopicSettings/TopicSettingsViewModel.h"
+#include "Resources/Localizations.h"
+#include "Resources/R.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace vimble {
+
+TopicSettingsVC::TopicSettingsVC(std::shared_ptr<TopicSettingsViewOutput> output, QString nibName)
+    : BaseViewController(std::move(nibName))
+    , output_(std::move(output))
+{
+}
+
+TopicSettingsVC::~TopicSettingsVC()
+{
+    // The data source leaves its table before the table goes with the view.
+    tableDataSource_.reset();
+}
+
+template <class Delegate>
+std::shared_ptr<Delegate> TopicSettingsVC::asDelegate()
+{
+    return std::shared_ptr<Delegate>(shared_from_this(), this);
+}
+
+void TopicSettingsVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    navigationTitleLabel_ = outlet<QLabel>(QStringLiteral("navigationTitleLabel"));
+    cancelButton_ = outlet<QAbstractButton>(QStringLiteral("cancelButton"));
+    doneButton_ = outlet<ShakeButton>(QStringLiteral("doneButton"));
+    subscribeButton_ = outlet<ShakeButton>(QStringLiteral("subscribeButton"));
+    tableView_ = outlet<TableView>(QStringLiteral("tableView"));
+
+    output_->viewDidLoad();
+    binding();
+    setupHeader();
+    setupTableView();
+}
+
+void TopicSettingsVC::binding()
+{
+    TopicSettingsViewModel& model = output_->viewModel();
+    QPointer<TopicSettingsVC> self(this);
+    Scheduler* scheduler = &UiEnvironment::scheduler();
+    // Values arrive on a later turn, once the buttons are set up; a screen gone by then drops them.
+    auto later = [self, scheduler](std::function<void(TopicSettingsVC&)> step) {
+        scheduler->post([self, step = std::move(step)] {
+            if (self)
+                step(*self);
+        });
+    };
+    model.subscribedState.publisher()
+        .sink([later](TopicSubscribedState state) {
+            later([state](TopicSettingsVC& vc) {
+                ShakeButton* button = vc.subscribeButton_;
+                if (!button)
+                    return;
+                // Cached, so the title comes back after a loading animation.
+                button->setTitle(buttonTitle(state), Button::State::normal, true);
+                const QColor blue = accentColor().value_or(QColor(Qt::blue));
+                const bool joined = state == TopicSubscribedState::subscribed;
+                button->setEnabledColor(joined ? QColor(Qt::white) : blue);
+                button->setEnabledTitleColor(joined ? blue : QColor(Qt::white));
+            });
+        })
+        .store(cancellables_);
+    model.isEditMode.publisher()
+        .sink([later](bool editing) {
+            later([editing](TopicSettingsVC& vc) {
+                if (vc.subscribeButton_)
+                    vc.subscribeButton_->setHidden(editing);
+                if (vc.doneButton_)
+                    vc.doneButton_->setHidden(!editing);
+            });
+        })
+        .store(cancellables_);
+    model.isValidEditModel.publisher()
+        .sink([later](bool valid) {
+            later([valid](TopicSettingsVC& vc) {
+                if (!vc.doneButton_)
+                    return;
+                vc.doneButton_->setEnabled(valid);
+                vc.doneButton_->setUserInteractionEnabled(valid);
+            });
+        })
+        .store(cancellables_);
+}
+
+void TopicSettingsVC::setupHeader()
+{
+    if (navigationTitleLabel_)
+        navigationTitleLabel_->setText(localizedString(Localizations::TopicSettings::vimbleTopicSettingsTitle));
+    if (cancelButton_) {
+        cancelButton_->setText(localizedString(Localizations::General::vimbleCancel));
+        connect(cancelButton_, &QAbstractButton::clicked, this, [this] { output_->dismissDidTapped(); });
+    }
+    if (doneButton_) {
+        // The title stays centred whether done shows or not.
+        QSizePolicy policy = doneButton_->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        doneButton_->setSizePolicy(policy);
+        doneButton_->setTitle(localizedString(Localizations::TopicSettings::vimbleTopicSettingsDone));
+        connect(doneButton_, &QAbstractButton::clicked, this, [this] { output_->updateTopicTapped(); });
+    }
+    if (subscribeButton_)
+        connect(subscribeButton_, &QAbstractButton::clicked, this, [this] { output_->subscribeTopicButtonTapped(); });
+}
+
+void TopicSettingsVC::setupTableView()
+{
+    if (!tableView_)
+        return;
+    tableView_->registerCell(*R::nib::topicEditTableCell);
+    tableView_->registerCell(*R::nib::topicSettingsTableCell);
+    tableView_->setDelegate(this);
+    QPointer<TopicSettingsVC> self(this);
+    tableDataSource_ = std::make_unique<DataSource>(
+        *tableView_, [self](TableView& tableView, const IndexPath& indexPath, const TopicSettingsTableItem& item) {
+            TableViewCell* cell = self ? self->makeCell(tableView, indexPath, item) : nullptr;
+            return cell ? cell : new TableViewCell;
+        });
+    tableDataSource_->setDefaultRowAnimation(RowAnimation::none);
+}
+
+TableViewCell* TopicSettingsVC::makeCell(TableView& tableView, const IndexPath& indexPath,
+                                         const TopicSettingsTableItem& item)
+{
+    // The rows are read from the view model when the cell is made, not from the item.
+    const TopicSettingsSectionCellModels& rows = output_->viewModel().sectionsCellModels;
+    if (item.kind == TopicSettingsTableItem::Kind::topicEdit) {
+        auto* cell = qobject_cast<TopicEditTableCell*>(
+            tableView.dequeueReusableCell(TopicEditTableCellModel::reuseIdentifier(), indexPath));
+        if (cell)
+            cell->configure(rows.topicEditCell.value(), asDelegate<TopicEditTableCellDelegate>());
+        return cell;
+    }
+    std::optional<TopicSettingsTableCellModel> model;
+    if (item.kind == TopicSettingsTableItem::Kind::report)
+        model = rows.topicReportCell;
+    else if (indexPath.row >= 0 && indexPath.row < rows.topicSettingsCells.size())
+        model = rows.topicSettingsCells.at(indexPath.row);
+    auto* cell = qobject_cast<TopicSettingsTableCell*>(
+        tableView.dequeueReusableCell(TopicSettingsTableCellModel::reuseIdentifier(), indexPath));
+    if (!cell || !model)
+        return nullptr;
+    cell->configure(*model, asDelegate<TopicSettingsTableCellDelegate>());
+    return cell;
+}
+
+void TopicSettingsVC::applyTableData()
+{
+    applyTableData(output_->viewModel().sectionsCellModels, true);
+}
+
+void TopicSettingsVC::reloadTableData()
+{
+    applyTableData(output_->viewModel().sectionsCellModels, false);
+    // Rows whose model did not change keep their widgets on an apply; a switch the user flipped
+    // goes back only when every row is configured again.
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void TopicSettingsVC::applyTableData(const TopicSettingsSectionCellModels& source, bool animate)
+{
+    if (!tableDataSource_)
+        return;
+    DataSource::Snapshot snapshot;
+    const auto& sections = TopicSettingsTableSectionCases::allCases;
+    snapshot.appendSections(QList<TopicSettingsTableSection>(sections.begin(), sections.end()));
+    snapshot.appendItems({ TopicSettingsTableItem::topicEdit(source.topicEditCell.value()) },
+                         TopicSettingsTableSection::topicEdit);
+    QList<TopicSettingsTableItem> settings;
+    for (const TopicSettingsTableCellModel& row : source.topicSettingsCells)
+        settings.append(TopicSettingsTableItem::settings(row));
+    snapshot.appendItems(settings, TopicSettingsTableSection::settings);
+    if (source.topicReportCell)
+        snapshot.appendItems({ TopicSettingsTableItem::report(*source.topicReportCell) },
+                             TopicSettingsTableSection::report);
+    tableDataSource_->apply(snapshot, animate);
+}
+
+void TopicSettingsVC::updateButton(ShakeButtonState state, TopicSettingsShakeButtonType type,
+                                   std::function<void()> completion)
+{
+    ShakeButton* button = type == TopicSettingsShakeButtonType::done ? doneButton_ : subscribeButton_;
+    if (button)
+        button->updateWithState(state, 0.0, std::move(completion));
+}
+
+void TopicSettingsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType>,
+                                   std::optional<QColor> color, std::optional<QColor> backgroundColor,
+                                   QWidget* specificView)
+{
+    spinner_.start(std::move(message), color, backgroundColor, specificView);
+}
+
+void TopicSettingsVC::stopSpinner()
+{
+    spinner_.stop();
+}
+
+void TopicSettingsVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)
+{
+    ViewController::present(std::move(viewController), animated, std::move(completion));
+}
+
+void TopicSettingsVC::topicNameChanged(const std::optional<QString>& name)
+{
+    output_->topicNameChanged(name);
+    // The row takes the height of its grown or shrunk text without being configured again.
+    QPointer<TableView> table = tableView_;
+    UiEnvironment::scheduler().post([table] {
+        if (table) {
+            table->beginUpdates();
+            table->endUpdates();
+        }
+    });
+}
+
+void TopicSettingsVC::addPhotoButtonDidTapped()
+{
+    output_->addPhotoDidTapped();
+}
+
+void TopicSettingsVC::switchDidChanged(TopicSettingsCellType type, bool isEnabled)
+{
+    output_->settingsSwitchDidChanged(type, isEnabled);
+}
+
+QWidget* TopicSettingsVC::viewForHeaderInSection(TableView&, int section)
+{
+    const auto kind = topicSettingsTableSectionFromRawValue(section);
+    if (!kind || *kind == TopicSettingsTableSection::topicEdit)
+        return nullptr;
+    auto* header = new SectionHeaderView;
+    header->configure(vimble::title(*kind));
+    return header;
+}
+
+int TopicSettingsVC::heightForHeaderInSection(TableView&, int section)
+{
+    const auto kind = topicSettingsTableSectionFromRawValue(section);
+    if (kind == TopicSettingsTableSection::settings)
+        return Constants::settingsHeaderHeight;
+    if (kind == TopicSettingsTableSection::report && output_->viewModel().sectionsCellModels.topicReportCell)
+        return Constants::reportHeaderHeight;
+    return 0;
+}
+
+void TopicSettingsVC::didSelectRow(TableView& tableView, const IndexPath& indexPath)
+{
+    output_->didSelectTableRow(indexPath);
+    tableView.deselectRow(indexPath, true);
+}
+
+} // namespace vimble
