@@ -145,8 +145,9 @@ std::optional<ChatRow> ChatStore::chat(qint64 viewer, qint64 chatId)
 qint64 ChatStore::createChat(qint64 authorId, const QString& title, const std::optional<QString>& description,
                              std::optional<qint64> avatarId, qint64 now)
 {
-    db_.prepare("INSERT INTO chats (authorId, title, description, avatarId, createdAt, updatedAt, changedAt) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5)")
+    // A new topic's content is as new as the topic: lists ordered by content show it first.
+    db_.prepare("INSERT INTO chats (authorId, title, description, avatarId, createdAt, updatedAt, changedAt, "
+                "contentUpdatedAt) VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5, ?5)")
         .bindAll(authorId, title, description, avatarId, now)
         .run();
     return db_.lastInsertId();

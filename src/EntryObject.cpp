@@ -12,18 +12,15 @@
 
 namespace vimble {
 
-namespace {
-
-std::shared_ptr<ViewController> libraryContainer()
+std::shared_ptr<ViewController> EntryObject::makeLibraryContainer(const ComposerEnvironment& environment,
+                                                                 std::function<void()> closeLibrary)
 {
     auto container = std::make_shared<BaseNavigationController>();
-    TopicsContainerInput input { container, [] { EntryObject::shared().dismiss(); } };
-    container->setViewControllers({ std::shared_ptr<ViewController>(TopicsComposer::compose(input).viewController()) },
-                                  true);
+    TopicsContainerInput input { container, std::move(closeLibrary) };
+    container->setViewControllers(
+        { std::shared_ptr<ViewController>(TopicsComposer::compose(input, environment).viewController()) }, true);
     return container;
 }
-
-} // namespace
 
 struct EntryObject::State {
     Environment environment;
@@ -46,7 +43,7 @@ EntryObject& EntryObject::shared()
         nullptr,
         [] { return AppConstants::deviceId(); },
         [] { CoreDataManager::shared(); },
-        libraryContainer,
+        [](std::function<void()> closeLibrary) { return makeLibraryContainer({}, std::move(closeLibrary)); },
         [] { return ApplicationExtensions::topViewController(); },
     });
     return *entry;
@@ -76,7 +73,11 @@ void EntryObject::prepare()
 void EntryObject::show()
 {
     ViewController* top = state_->environment.topViewController();
-    auto container = state_->environment.makeContainer();
+    std::weak_ptr<State> weak = state_;
+    auto container = state_->environment.makeContainer([weak] {
+        if (auto state = weak.lock())
+            state->dismiss();
+    });
     if (!top || !container)
         return;
     // The library's windows are always light; the host's own windows keep their look.

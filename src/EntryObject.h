@@ -9,6 +9,7 @@ namespace vimble {
 
 class UserDeviceStoring;
 class ViewController;
+struct ComposerEnvironment;
 
 /// What stands behind `Vimble`: it presents the library's navigation container over the host's
 /// top screen and closes it again, and it closes it when the session service logs out. It holds
@@ -23,14 +24,19 @@ public:
         std::function<QString()> deviceId;
         /// Makes sure the local store's manager exists.
         std::function<void()> openStore;
-        /// The navigation container with the library's first screen.
-        std::function<std::shared_ptr<ViewController>()> makeContainer;
+        /// The navigation container with the library's first screen, whose close button calls
+        /// `closeLibrary`.
+        std::function<std::shared_ptr<ViewController>(std::function<void()> closeLibrary)> makeContainer;
         /// The screen to present over; none when the host shows nothing.
         std::function<ViewController*()> topViewController;
     };
 
     /// Over the shared store, keychain and the topics screen.
     static EntryObject& shared();
+
+    /// The library's navigation container with the topics screen, built on `environment`.
+    static std::shared_ptr<ViewController> makeLibraryContainer(const ComposerEnvironment& environment,
+                                                                std::function<void()> closeLibrary);
 
     /// Also makes this the entry object a forced logout closes.
     explicit EntryObject(Environment environment);

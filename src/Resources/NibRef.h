@@ -25,7 +25,7 @@ public:
     const std::shared_ptr<const Bundle>& bundle() const { return bundle_; }
     const QString& name() const { return name_; }
 
-    /// The layout, read anew on every call.
+    /// The layout, as its file holds it now.
     Nib nib() const { return Nib(name_, bundle_); }
 
     /// A new instance of the layout when its top-level widget is a `View`; none otherwise.

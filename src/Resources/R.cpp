@@ -33,9 +33,10 @@ const std::vector<NibCheck>& nibChecks()
     static const std::vector<NibCheck> checks {
         { QStringLiteral("AllTopicsNoContentView"), { QStringLiteral("noTopics") }, { QStringLiteral("VimbleColors/gray") } },
         { QStringLiteral("CreateTopicView"),
-          { QStringLiteral("camera"), QStringLiteral("createTopicPhoto") },
+          { QStringLiteral("approve"), QStringLiteral("camera"), QStringLiteral("createTopicPhoto") },
           { QStringLiteral("VimbleColors/backgorund.gray"), QStringLiteral("VimbleColors/gray"),
-            QStringLiteral("VimbleColors/lightGray"), QStringLiteral("VimbleColors/separator.gray") } },
+            QStringLiteral("VimbleColors/lightGray"), QStringLiteral("VimbleColors/separator.gray"),
+            QStringLiteral("VimbleColors/white.gradient.middle.clear") } },
         { QStringLiteral("MessageTableCell"),
           { QStringLiteral("comment.message"), QStringLiteral("like.empty"), QStringLiteral("star.approve") },
           { QStringLiteral("VimbleColors/message.background.gray"), QStringLiteral("VimbleColors/placeholder.gray"),

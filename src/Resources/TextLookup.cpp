@@ -10,6 +10,7 @@
 
 #include <unicode/casemap.h>
 #include <unicode/stringoptions.h>
+#include <mutex>
 
 namespace vimble {
 
@@ -35,6 +36,22 @@ std::optional<QString> languageFolder(const Bundle& bundle, const Locale& locale
     if (const auto development = bundle.developmentLocalization(); development && localizations.contains(*development))
         return *development;
     return std::nullopt;
+}
+
+// The bundle of a language folder, looked up once: texts are read on every screen and row, and
+// the folder itself does not change (its tables are still read again when they change on disk).
+std::shared_ptr<const Bundle> languageBundle(const QString& path)
+{
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<const Bundle>> bundles;
+    std::lock_guard lock(mutex);
+    const auto found = bundles.constFind(path);
+    if (found != bundles.constEnd())
+        return *found;
+    auto bundle = Bundle::atPath(path);
+    if (bundle)
+        bundles.insert(path, bundle);
+    return bundle;
 }
 
 } // namespace
@@ -64,7 +81,7 @@ QString localizedString(const QString& tableKey, const Locale& locale)
     const auto folder = languageFolder(*bundle, locale);
     if (!folder)
         return tableKey;
-    const auto folderBundle = Bundle::atPath(bundle->path() + u'/' + *folder + QStringLiteral(".lproj"));
+    const auto folderBundle = languageBundle(bundle->path() + u'/' + *folder + QStringLiteral(".lproj"));
     if (!folderBundle)
         return tableKey;
     return folderBundle->localizedString(tableKey);

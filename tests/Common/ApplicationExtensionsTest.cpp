@@ -121,6 +121,9 @@ TEST_F(ApplicationExtensionsTest, PresentsFromTheRootOrWhatTheRootPresentsOneLev
 
 TEST_F(ApplicationExtensionsTest, WithoutAKeyWindowNothingIsPresentedOrCompleted)
 {
+    // A host that shows no window.
+    host->hide();
+    QApplication::setActiveWindow(nullptr);
     if (QApplication::activeWindow() || QApplication::activeModalWidget())
         GTEST_SKIP() << "the platform made a window active";
     ASSERT_EQ(ApplicationExtensions::window(), nullptr);

@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceTest.h"
+#include "EndToEnd/LocalServiceFixture.h"
 
 #include "Persistance/Models/TopicsProvider.h"
 #include "Presentation/Topics/TopicsStoreWriter.h"
@@ -10,7 +10,7 @@ using namespace vimble::test;
 
 namespace {
 
-class BadBodiesTest : public LocalServiceTest {
+class BadBodiesTest : public LocalServiceFixture {
 protected:
     /// Runs `send` and waits until it fails; the failures shown and whether it completed.
     std::vector<NetworkError::Kind> failuresOf(const std::function<void(Handler, std::function<void()>)>& send)

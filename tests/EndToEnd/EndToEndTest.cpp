@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceTest.h"
+#include "EndToEnd/LocalServiceFixture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -10,7 +10,7 @@ using namespace vimble::test;
 
 namespace {
 
-using EndToEndTest = LocalServiceTest;
+class EndToEndTest : public LocalServiceFixture { };
 
 QStringList titles(const APITopics& page)
 {
@@ -308,7 +308,7 @@ TEST_F(EndToEndTest, EveryCallOfTheServicesIsUnderstoodBothWays)
         = await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = "Night trains" }, h, done); });
     ASSERT_TRUE(topic);
     const qint64 chat = topic->id;
-    Describe describe(serviceUrl());
+    Describe describe(service_->baseUrl());
     qint64 previous = 0;
     for (const QString name : { "m1", "m2", "m3" }) {
         const auto made = await<APIMessage>([&](Handler h, auto done) {

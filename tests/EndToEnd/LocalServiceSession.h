@@ -7,16 +7,13 @@
 #include "API/TopicsAPIService.h"
 #include "API/UsersAPIService.h"
 #include "Common/AppConstants.h"
+#include "EndToEnd/DeviceServices.h"
 #include "Network/AuthAPIService.h"
-#include "Network/SessionRenewal.h"
 #include "Network/ViewAlertAction.h"
-#include "Persistance/Core/AppCache.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Core/DataProvider.h"
+#include "Persistance/Core/User.h"
+#include "Persistance/Models/APIAccountHolder.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Presentation/Navigation/FailureHandlerFactory.h"
 #include "devservice/DevService.h"
 #include "devservice/ServiceControl.h"
 
@@ -24,10 +21,16 @@
 #include "support/NetworkTestSupport.h"
 #include "support/TestCertificates.h"
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace vimble::test {
 
@@ -36,26 +39,24 @@ struct LocalServiceOptions {
     QString storePath;
     /// Empty keeps the defaults in memory.
     QString defaultsPath;
-    std::chrono::milliseconds requestTimeout { 60'000 };
+    std::chrono::milliseconds requestTimeout = NetworkManager::Configuration {}.requestTimeout;
     qint64 tokenLifetimeSeconds = 60;
     bool seed = true;
 };
 
-/// The library as the entry object wires it, over the local service started in this process on
-/// a free port with a clock the test moves: the keychain in memory, the store and the defaults in
-/// memory or in files, one session service for every failure handler.
-class LocalServiceSession {
+/// The local service in this process, on a free port, and a device of its own that talks to it
+/// through the library's services, one session service for every failure handler. The service's
+/// clock is the test's to move unless `serviceClock` says otherwise.
+class LocalServiceSession : public DeviceServices {
 public:
     using Options = LocalServiceOptions;
+    using Handler = std::shared_ptr<APIFailureHandable>;
 
     static inline const QString kDeviceId = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 
-    using Handler = std::shared_ptr<APIFailureHandable>;
-
     explicit LocalServiceSession(Options options = {})
-        : options_(std::move(options))
-        , store(options_.storePath)
-        , defaults(options_.defaultsPath)
+        : DeviceServices(options.storePath, options.defaultsPath)
+        , options_(std::move(options))
     {
     }
 
@@ -73,7 +74,7 @@ public:
         options.keyPath = TestCertificates::serverKeyPath();
         options.tokenLifetimeSeconds = options_.tokenLifetimeSeconds;
         options.seed = options_.seed;
-        options.clock = [this] { return now_.load(); };
+        options.clock = serviceClock();
         options.log = [this](const QString& line) {
             std::lock_guard lock(logMutex_);
             log_.push_back(line);
@@ -81,10 +82,8 @@ public:
         service_ = std::make_unique<devservice::DevService>(options);
         if (!service_->start(error))
             return false;
+        connect(service_->baseUrl(), options_.requestTimeout);
 
-        manager_ = std::make_unique<NetworkManager>(
-            tokens, status, requests,
-            NetworkManager::Configuration { .baseUrl = service_->baseUrl(), .requestTimeout = options_.requestTimeout });
         auth = std::make_shared<AuthAPIService>(users, storage,
                                                 AuthAPIService::Environment { .networkManager = manager_.get(),
                                                                               .tokens = &tokens,
@@ -118,14 +117,14 @@ public:
     }
 
     devservice::ServiceControl& control() { return service_->control(); }
-    QUrl serviceUrl() const { return service_->baseUrl(); }
 
     void expireAccessToken() { now_ += options_.tokenLifetimeSeconds * 1000 + 1; }
 
     /// Failure handlers over this session, as the screens' cores make them.
-    FailureHandlerFactory failureHandlers() { return { auth, &tokens, &identity, &renewal }; }
+    FailureHandlerFactory failureHandlers() { return environment().failureHandlers(auth); }
 
-    /// A failure handler of its own per call, as each screen passes one; what it shows is recorded.
+    /// A failure handler of its own per call, as each screen passes one; failures shown land in
+    /// `shown`.
     Handler failureHandler()
     {
         auto action = std::make_shared<ViewAlertAction>(screen, [this](const NetworkError& error) {
@@ -180,6 +179,13 @@ public:
         return DataProvider<User>().get(storage, User::Predicate::id(id), {});
     }
 
+protected:
+    /// The service's clock; empty for the system's.
+    virtual std::function<qint64()> serviceClock()
+    {
+        return [this] { return now_.load(); };
+    }
+
 private:
     Options options_;
 
@@ -190,24 +196,11 @@ protected:
     std::unique_ptr<devservice::DevService> service_;
 
 public:
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    FakeNetwork network;
-    NetworkStatus status { network.factory() };
-    NetworkRequestsStorage requests;
-    CoreDataManager store;
-    CoreDataService storage { store.backgroundContext() };
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    SessionRenewal renewal;
     std::shared_ptr<UsersProvider> users = std::make_shared<UsersProvider>();
     std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
     std::vector<NetworkError::Kind> shown;
     int closes = 0;
 
-    std::unique_ptr<NetworkManager> manager_;
     std::shared_ptr<AuthAPIService> auth;
     std::unique_ptr<TopicsAPIService> topics;
     std::unique_ptr<MessagesAPIService> messages;

@@ -15,7 +15,7 @@
 #include "Presentation/TopicDetail/MessageTableCell.h"
 #include "Resources/Localizations.h"
 
-#include "EndToEnd/LocalServiceTest.h"
+#include "EndToEnd/LocalServiceFixture.h"
 #include "support/TextInputEvents.h"
 
 #include <QDir>
@@ -37,11 +37,11 @@ public:
 /// The replies of the welcome topic's first message, as the replies composer builds them, in a
 /// host window inside the navigation container, over the real services talking to the local
 /// service; virtual time drives the screen's own delays.
-class RepliesEndToEndTest : public LocalServiceTest {
+class RepliesEndToEndTest : public LocalServiceFixture {
 protected:
     void SetUp() override
     {
-        LocalServiceTest::SetUp();
+        LocalServiceFixture::SetUp();
         UiEnvironment::setScheduler(&scheduler);
         UiEnvironment::setAnimationsEnabled(false);
         holder = registerDevice();
@@ -74,7 +74,7 @@ protected:
         storage.moc()->performAndWait([](StoreContext&) { });
         UiEnvironment::setAnimationsEnabled(true);
         UiEnvironment::setScheduler(nullptr);
-        LocalServiceTest::TearDown();
+        LocalServiceFixture::TearDown();
     }
 
     APIMessage firstMessage()

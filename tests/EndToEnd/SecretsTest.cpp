@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceTest.h"
+#include "EndToEnd/LocalServiceFixture.h"
 
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/RepliesProvider.h"
@@ -22,10 +22,10 @@ struct TemporaryFolder {
 };
 
 /// A session whose store and defaults are files, and a console that is captured from the start.
-class SecretsTest : private TemporaryFolder, public LocalServiceTest {
+class SecretsTest : private TemporaryFolder, public LocalServiceFixture {
 protected:
     SecretsTest()
-        : LocalServiceTest(LocalServiceOptions { .storePath = folder.filePath("VimbleDatabase.sqlite"),
+        : LocalServiceFixture(LocalServiceOptions { .storePath = folder.filePath("VimbleDatabase.sqlite"),
                                                  .defaultsPath = folder.filePath("UserDefaults.json") })
     {
     }
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        LocalServiceTest::SetUp();
+        LocalServiceFixture::SetUp();
     }
 
     /// Every token the keychain has held, and the device id.

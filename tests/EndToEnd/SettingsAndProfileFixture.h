@@ -5,24 +5,24 @@
 #include "Presentation/Profile/ProfileComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
 
-#include "EndToEnd/LocalServiceTest.h"
+#include "EndToEnd/LocalServiceFixture.h"
 
 namespace vimble::test {
 
 /// What the settings and profile screens run on in an end-to-end test: the local service with one
 /// registered device.
-class SettingsAndProfileEnvironment : public LocalServiceTest {
+class SettingsAndProfileEnvironment : public LocalServiceFixture {
 protected:
     void SetUp() override
     {
-        LocalServiceTest::SetUp();
+        LocalServiceFixture::SetUp();
         holder = registerDevice();
     }
 
     /// A test's screens go first.
     void TearDown() override
     {
-        LocalServiceTest::TearDown();
+        LocalServiceFixture::TearDown();
         storage.moc()->performAndWait([](StoreContext&) { });
     }
 

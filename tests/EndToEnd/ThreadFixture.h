@@ -3,19 +3,21 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Dispatch/SerialQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Presentation/Replies/RepliesCore.h"
+#include "Presentation/TopicDetail/TopicDetailComposer.h"
 #include "Presentation/TopicDetail/TopicDetailCore.h"
 
-#include "EndToEnd/LocalServiceTest.h"
+#include "EndToEnd/LocalServiceFixture.h"
 
 namespace vimble::test {
 
 /// A registered device and the seeded topic "Welcome to Vimble", stored as the topics list
 /// stores it before a thread opens; threads run in virtual time against the local service.
-class WelcomeTopicTest : public LocalServiceTest {
+class WelcomeTopicTest : public LocalServiceFixture {
 protected:
     void SetUp() override
     {
-        LocalServiceTest::SetUp();
+        LocalServiceFixture::SetUp();
         holder = registerDevice();
         const GetTopicsRequest request { .limit = 20, .offset = 0 };
         const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(request, h, done); });
@@ -32,7 +34,7 @@ protected:
     void TearDown() override
     {
         queue->performAndWait([] { });
-        LocalServiceTest::TearDown();
+        LocalServiceFixture::TearDown();
     }
 
     /// A thread core's timing, queues and failure handling over this session; sent sounds counted.
@@ -42,13 +44,31 @@ protected:
         environment.scheduler = &scheduler;
         environment.serialQueue = queue;
         environment.notificationCenter = &center;
-        environment.makeFailureHandler = [this](std::weak_ptr<FailureHandlerViewInput> view,
-                                                std::shared_ptr<CustomErrorViewAction> action) {
-            return failureHandlers().make(std::move(view), std::move(action));
-        };
+        environment.makeFailureHandler = makeFailureHandler();
         environment.copyToPasteboard = [](const QString&) { };
         environment.playSentSound = [this] { ++sounds; };
         return environment;
+    }
+
+    /// A replies core's, likewise: the replies a thread opens run in the thread's time and session.
+    RepliesCore::Environment repliesEnvironment()
+    {
+        RepliesCore::Environment environment;
+        environment.scheduler = &scheduler;
+        environment.makeFailureHandler = makeFailureHandler();
+        environment.copyToPasteboard = [](const QString&) { };
+        environment.playSentSound = [this] { ++sounds; };
+        return environment;
+    }
+
+    TopicDetailComposer::Services services() { return TopicDetailComposer::Services { &storage, &cache, manager_.get() }; }
+
+    /// A failure handler per request over this session, as the library makes them.
+    MessageScreenEnvironment::FailureHandlerFactory makeFailureHandler()
+    {
+        return [this](std::weak_ptr<FailureHandlerViewInput> view, std::shared_ptr<CustomErrorViewAction> action) {
+            return failureHandlers().make(std::move(view), std::move(action));
+        };
     }
 
     /// Lets answers, store writes and the thread's delays run until `condition` holds.

@@ -30,7 +30,8 @@ public:
         environment.identity = &identity;
         environment.deviceId = [this] { return deviceId; };
         environment.openStore = [this] { ++storeOpenings; };
-        environment.makeContainer = [this] {
+        environment.makeContainer = [this](std::function<void()> closeLibrary) {
+            closeButton = std::move(closeLibrary);
             auto container = std::make_shared<NavigationController>(std::make_shared<ViewController>());
             containers.push_back(container);
             return container;
@@ -57,6 +58,7 @@ public:
     UserDeviceStorage identity { keyChain };
     QString deviceId = QStringLiteral("RUN-1");
     int storeOpenings = 0;
+    std::function<void()> closeButton;
     ViewController* top = nullptr;
     std::vector<std::weak_ptr<NavigationController>> containers;
     std::unique_ptr<EntryObject> entry;
@@ -92,6 +94,18 @@ TEST_F(EntryObjectTest, ShowsOverTheTopScreenAndClosesWhatItShowed)
     EXPECT_EQ(hostScreen().presentedViewController(), hostDialog.get()) << "the host's own screen stays";
     EXPECT_FALSE(entry->isShown());
     EXPECT_TRUE(containers[0].expired()) << "the entry object keeps nothing of the library alive";
+}
+
+TEST_F(EntryObjectTest, TheLibrarysCloseButtonClosesWhatThisEntryShowed)
+{
+    entry->show();
+    settle();
+    ASSERT_TRUE(entry->isShown());
+    ASSERT_TRUE(closeButton);
+    closeButton();
+    settle();
+    EXPECT_FALSE(entry->isShown());
+    EXPECT_EQ(hostScreen().presentedViewController(), nullptr);
 }
 
 TEST_F(EntryObjectTest, ADismissAfterTheUserClosedTheLibraryLeavesTheHostAlone)

@@ -1,15 +1,13 @@
 #include "Platform/Foundation/Bundle.h"
 
+#include "Platform/Foundation/FileReadCache.h"
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/StringsTable.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-
-#include <mutex>
 
 namespace vimble {
 
@@ -34,28 +32,14 @@ bool isPlainRelativePath(const QString& path)
 
 using Table = QHash<QString, QString>;
 
-// Parsed tables are shared by every bundle over the same folder; a file changed on disk is read again.
+// Parsed tables are shared by every bundle over the same folder.
 std::shared_ptr<const Table> loadTable(const QString& path)
 {
-    struct Entry {
-        QDateTime modified;
-        qint64 size = 0;
-        std::shared_ptr<const Table> table;
-    };
-    static std::mutex mutex;
-    static QHash<QString, Entry> cache;
-
-    const QFileInfo info(path);
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
-    std::lock_guard lock(mutex);
-    auto it = cache.find(path);
-    if (it == cache.end() || it->modified != modified || it->size != size) {
-        auto parsed = StringsTable::load(path);
-        Entry entry { modified, size, parsed ? std::make_shared<const Table>(std::move(*parsed)) : nullptr };
-        it = cache.insert(path, std::move(entry));
-    }
-    return it->table;
+    static FileReadCache<std::shared_ptr<const Table>> tables([](const QString& file) -> std::shared_ptr<const Table> {
+        auto parsed = StringsTable::load(file);
+        return parsed ? std::make_shared<const Table>(std::move(*parsed)) : nullptr;
+    });
+    return tables.value(path);
 }
 
 QString join(const QString& folder, const QString& name)

@@ -12,7 +12,8 @@ Locale::Locale(QString identifier)
 
 std::optional<QString> Locale::languageCode() const
 {
-    const qsizetype end = identifier_.indexOf(QRegularExpression(QStringLiteral("[-_@.]")));
+    static const QRegularExpression separator(QStringLiteral("[-_@.]"));
+    const qsizetype end = identifier_.indexOf(separator);
     const QString code = identifier_.left(end < 0 ? identifier_.size() : end);
     if (code.size() < 2 || code.size() > 3)
         return std::nullopt;

@@ -1,83 +1,48 @@
 #include "Platform/Ui/AssetCatalog.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileReadCache.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSvgRenderer>
 
 #include <algorithm>
-#include <mutex>
 
 namespace vimble {
 
 namespace {
 
-// A file's parsed form stays valid while its modification time and size stay the same, so fixture
-// bundles that change on disk are read again.
-struct FileStamp {
-    QDateTime modified;
-    qint64 size = -1;
-
-    static FileStamp of(const QString& path)
-    {
-        const QFileInfo info(path);
-        return { info.lastModified(), info.size() };
-    }
-    bool operator==(const FileStamp&) const = default;
-};
-
 using ColorTable = QHash<QString, QColor>;
 
 std::shared_ptr<const ColorTable> loadColors(const QString& path)
 {
-    struct Entry {
-        FileStamp stamp;
-        std::shared_ptr<const ColorTable> table;
-    };
-    static std::mutex mutex;
-    static QHash<QString, Entry> cache;
-
-    const FileStamp stamp = FileStamp::of(path);
-    std::lock_guard lock(mutex);
-    if (auto it = cache.constFind(path); it != cache.constEnd() && it->stamp == stamp)
-        return it->table;
-    auto table = std::make_shared<ColorTable>();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (const auto color = AssetCatalog::parseHexColor(it.value().toString()))
-                table->insert(it.key(), *color);
+    static FileReadCache<std::shared_ptr<const ColorTable>> tables([](const QString& file) {
+        auto table = std::make_shared<ColorTable>();
+        QFile colors(file);
+        if (colors.open(QIODevice::ReadOnly)) {
+            const QJsonObject object = QJsonDocument::fromJson(colors.readAll()).object();
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+                if (const auto color = AssetCatalog::parseHexColor(it.value().toString()))
+                    table->insert(it.key(), *color);
+            }
         }
-    }
-    cache.insert(path, { stamp, table });
-    return table;
+        return std::shared_ptr<const ColorTable>(std::move(table));
+    });
+    return tables.value(path);
 }
 
 std::optional<QIcon> loadIcon(const QString& path)
 {
-    struct Entry {
-        FileStamp stamp;
-        std::optional<QIcon> icon;
-    };
-    static std::mutex mutex;
-    static QHash<QString, Entry> cache;
-
-    const FileStamp stamp = FileStamp::of(path);
-    std::lock_guard lock(mutex);
-    if (auto it = cache.constFind(path); it != cache.constEnd() && it->stamp == stamp)
-        return it->icon;
-    // The icon engine would accept a broken file and draw nothing, so the drawing is parsed first.
-    std::optional<QIcon> icon;
-    if (QSvgRenderer(path).isValid())
-        icon = QIcon(path);
-    cache.insert(path, { stamp, icon });
-    return icon;
+    static FileReadCache<std::optional<QIcon>> icons([](const QString& file) -> std::optional<QIcon> {
+        // The icon engine would accept a broken file and draw nothing, so the drawing is parsed first.
+        if (!QSvgRenderer(file).isValid())
+            return std::nullopt;
+        return QIcon(file);
+    });
+    return icons.value(path);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Platform/Ui/WidgetRegistry.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>

@@ -13,10 +13,14 @@ namespace vimble {
 
 ImageLoader& ImageLoader::shared()
 {
-    // Owned by the application object, so it goes before the network stack does.
+    // Owned by the application object, so it goes before the network stack does; and gone while
+    // that object still exists, because its network thread closes the secure connections it keeps
+    // as it ends, which needs the application object.
     static QPointer<ImageLoader> instance;
-    if (!instance)
+    if (!instance) {
         instance = new ImageLoader(Scheduler::main(), Limits {}, QCoreApplication::instance());
+        qAddPostRoutine([] { delete instance.data(); });
+    }
     return *instance;
 }
 

@@ -46,7 +46,17 @@ QWidget* KeyWindow::current()
         return modal;
     if (QWidget* active = QApplication::activeWindow(); active && !isLibraryWindow(active->window()))
         return active->window();
-    return nullptr;
+    // Some desktops (no window manager, a kiosk) report no active window at all; a host that
+    // shows one window then plainly works in that one.
+    QWidget* only = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || isLibraryWindow(window) || window->windowType() != Qt::Window)
+            continue;
+        if (only)
+            return nullptr;
+        only = window;
+    }
+    return only;
 }
 
 ViewController* KeyWindow::rootViewController(QWidget* window)

@@ -8,7 +8,8 @@ class ViewController;
 
 /// The window the library works against. Its own top window comes first, found from the list
 /// of windows it opened, never from the system's focus; then the host's active modal dialog,
-/// then the host's active window.
+/// then the host's active window; when the system names no active window, the host's one shown
+/// window, if it shows just one.
 class KeyWindow {
 public:
     KeyWindow() = delete;

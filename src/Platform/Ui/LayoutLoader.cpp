@@ -198,7 +198,12 @@ std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std:
 
 std::unique_ptr<QWidget> LayoutLoader::build(const QByteArray& layout)
 {
-    extends_ = declaredExtends(layout);
+    // Rows load the same few layouts again and again; each is read for its classes once.
+    static QHash<QByteArray, QHash<QString, QString>> known;
+    auto found = known.constFind(layout);
+    if (found == known.constEnd())
+        found = known.insert(layout, declaredExtends(layout));
+    extends_ = *found;
     QByteArray data = layout;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -97,12 +97,70 @@ void CreateTopicCore::closeButtonTapped()
         handler->dismiss(true);
 }
 
-void CreateTopicCore::addPhotoDidTapped()
+void CreateTopicCore::addPhotoDidTapped(QPointer<QWidget> anchor)
 {
     auto container = std::dynamic_pointer_cast<BaseNavigationController>(transitionHandler());
     if (!container || !collaborators_.offerPhotoSources)
         return;
-    collaborators_.offerPhotoSources(*container, viewModel_.avatar->has_value());
+    collaborators_.offerPhotoSources(*container, viewModel_.avatar->has_value(), anchor);
+}
+
+void CreateTopicCore::didSelectAction(ImageActionSheetType type)
+{
+    auto container = std::dynamic_pointer_cast<BaseNavigationController>(transitionHandler());
+    if (!container)
+        return;
+    switch (type) {
+    case ImageActionSheetType::takePhoto:
+    case ImageActionSheetType::chooseFiles:
+    case ImageActionSheetType::photoLibrary: {
+        if (!collaborators_.openPhotoSource)
+            return;
+        std::weak_ptr<CreateTopicCore> weak = weak_from_this();
+        collaborators_.openPhotoSource(*container, type, [weak](const ImagePickerResult& result) {
+            if (auto self = weak.lock())
+                self->photoPicked(result);
+        });
+        return;
+    }
+    case ImageActionSheetType::delete_:
+        deletePhoto();
+        return;
+    case ImageActionSheetType::cancel:
+        return;
+    }
+}
+
+void CreateTopicCore::photoPicked(const ImagePickerResult& result)
+{
+    switch (result.kind) {
+    case ImagePickerResult::Kind::image:
+        uploadPhoto(result.image);
+        return;
+    case ImagePickerResult::Kind::failed:
+        photoUnreadable();
+        return;
+    case ImagePickerResult::Kind::cancel:
+    case ImagePickerResult::Kind::accessDenied:
+        return;
+    }
+}
+
+void CreateTopicCore::didPickDocument(const std::shared_ptr<const QImage>& image)
+{
+    uploadPhoto(image);
+}
+
+void CreateTopicCore::didFailToPickDocument()
+{
+    photoUnreadable();
+}
+
+void CreateTopicCore::photoUnreadable()
+{
+    // Otherwise the pick would just end with nothing, as if it had been cancelled.
+    if (auto view = this->view())
+        view->showAlert(NetworkError::somethingWasWrong());
 }
 
 void CreateTopicCore::deletePhoto()

@@ -7,6 +7,9 @@
 #include "Presentation/CreateTopic/CreateTopicComposerOutput.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
 #include "Presentation/CreateTopic/CreateTopicViewOutput.h"
+#include "Presentation/Common/Utility/ImageAlertControllerDelegate.h"
+#include "Presentation/Common/Utility/ImageDocumentDelegate.h"
+#include "Presentation/Common/Utility/ImagePickerResult.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
 
@@ -33,20 +36,28 @@ class TopicsProvider;
 /// Built with `std::make_shared`; completions hold it weakly.
 class CreateTopicCore final : public BaseTransitionPresenter,
                               public CreateTopicViewOutput,
+                              public ImageAlertControllerDelegate,
+                              public ImageDocumentDelegate,
                               public std::enable_shared_from_this<CreateTopicCore> {
 public:
     using Image = std::shared_ptr<const QImage>;
     /// Compresses a photo for upload and hands the data over on the main thread; empty data
     /// when it could not.
     using CompressPhoto = std::function<void(Image image, std::function<void(QByteArray)> done)>;
-    /// Offers the photo sources over the screen's container; `hasPhoto` adds the delete entry.
-    using OfferPhotoSources = std::function<void(BaseNavigationController& source, bool hasPhoto)>;
+    /// Offers the photo sources over the screen's container, at `anchor` when there is one;
+    /// `hasPhoto` adds the delete entry. The choice comes back through `didSelectAction`.
+    using OfferPhotoSources = std::function<void(BaseNavigationController& source, bool hasPhoto, QWidget* anchor)>;
+    /// Opens the camera, the library or the files over the screen's container. The camera and the
+    /// library answer through the completion, the files through `didPickDocument`.
+    using OpenPhotoSource = std::function<void(BaseNavigationController& source, ImageActionSheetType type,
+                                               std::function<void(const ImagePickerResult&)> completion)>;
 
     struct Collaborators {
         std::shared_ptr<TopicsAPIProvider> topicsAPIProvider;
         std::shared_ptr<FilesAPIProvider> filesAPIProvider;
         CompressPhoto compressPhoto;
         OfferPhotoSources offerPhotoSources;
+        OpenPhotoSource openPhotoSource;
         std::shared_ptr<const TopicsProvider> topicsDataProvider;
         CoreDataService* storage = nullptr;
         std::weak_ptr<CreateTopicComposerOutput> output;
@@ -68,7 +79,13 @@ public:
     // CreateTopicViewOutput
     CreateTopicViewModel& viewModel() override { return viewModel_; }
     void viewDidLoad() override;
-    void addPhotoDidTapped() override;
+    void addPhotoDidTapped(QPointer<QWidget> anchor) override;
+
+    // ImageAlertControllerDelegate
+    void didSelectAction(ImageActionSheetType type) override;
+    // ImageDocumentDelegate
+    void didPickDocument(const std::shared_ptr<const QImage>& image) override;
+    void didFailToPickDocument() override;
 
     void closeButtonTapped();
     void createTopicButtonTapped();
@@ -86,6 +103,9 @@ private:
     void topicCreated(const APITopic& topic);
     void uploadPhotoRequest(QByteArray photoData, quint64 upload);
     void uploadFailed(quint64 upload);
+    void photoPicked(const ImagePickerResult& result);
+    /// A picked file that does not read as a photo.
+    void photoUnreadable();
     /// Whether upload `upload` is the one of the photo shown now.
     bool isShown(quint64 upload) const;
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "Network/APIErrorHandlerViewInput.h"
 #include "Network/FailureHandlerViewInput.h"
+#include "Presentation/Common/ReloadableView.h"
 
 namespace vimble {
 
-/// The create-topic view as its core sees it.
-class CreateTopicViewInput : public virtual APIErrorHandlerViewInput, public FailureHandlerViewInput {
-public:
-    /// The blocking spinner over the screen while the topic is created.
-    virtual void startSpinner() = 0;
-
+/// The create-topic view as its core sees it: the blocking spinner while the topic is created,
+/// and the failure handling's alerts.
+class CreateTopicViewInput : public FailureHandlerViewInput, public ReloadableView {
 protected:
     ~CreateTopicViewInput() override = default;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 namespace vimble {
 
 class CreateTopicViewModel;
@@ -12,7 +15,8 @@ public:
     /// The view writes the typed title into it.
     virtual CreateTopicViewModel& viewModel() = 0;
     virtual void viewDidLoad() = 0;
-    virtual void addPhotoDidTapped() = 0;
+    /// The photo button; the photo sources open as a menu at `anchor`.
+    virtual void addPhotoDidTapped(QPointer<QWidget> anchor) = 0;
 };
 
 } // namespace vimble

@@ -1,11 +1,14 @@
 #include "Presentation/Navigation/BaseViewController.h"
 
 #include "Platform/Ui/KeyboardEvents.h"
+#include "Platform/Ui/NavigationBar.h"
 #include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/NavigationItem.h"
+#include "Presentation/Navigation/ViewControllerExtensions.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QWidget>
 
 namespace vimble {
@@ -51,6 +54,25 @@ bool BaseViewController::eventFilter(QObject* watched, QEvent* event)
             focused->clearFocus();
     }
     return LoadingViewController::eventFilter(watched, event);
+}
+
+void BaseViewController::keepContentBelowTheBar()
+{
+    QLayout* root = view()->layout();
+    if (!root)
+        return;
+    QMargins margins = root->contentsMargins();
+    if (!layoutTopMargin_)
+        layoutTopMargin_ = margins.top();
+    margins.setTop(*layoutTopMargin_ + int(topBarsHeight(*this)));
+    root->setContentsMargins(margins);
+    NavigationController* navigation = navigationController();
+    if (barObservation_ || !navigation || !navigation->navigationBar())
+        return;
+    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
+        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
+            keepContentBelowTheBar();
+    });
 }
 
 void BaseViewController::registerForKeyboardEvents()

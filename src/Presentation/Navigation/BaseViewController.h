@@ -3,6 +3,8 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Presentation/Navigation/LoadingViewController.h"
 
+#include <optional>
+
 namespace vimble {
 
 struct Notification;
@@ -34,10 +36,16 @@ protected:
     void registerForKeyboardEvents();
     void unregisterFromKeyboardEvents();
 
+    /// The container's bar floats over the screen: the view's content starts below it, by the
+    /// margin the layout gives it, and follows the bar while this screen is the one under it.
+    void keepContentBelowTheBar();
+
 private:
     bool observeKeyboardEvents_ = false;
     Cancellable keyboardWillShow_;
     Cancellable keyboardWillHide_;
+    std::optional<int> layoutTopMargin_;
+    QMetaObject::Connection barObservation_;
 };
 
 } // namespace vimble

@@ -120,8 +120,14 @@ void TopicTableCell::configure(const TopicTableCellModel& model, bool isLast,
         separatorView_->setVisible(!isLast);
     setSpacerHeight(spacingAfterTop_, model.avatarUrl ? kSpacingAbovePhoto : kSpacingWithoutPhoto);
     setSpacerHeight(spacingAfterPhoto_, model.avatarUrl ? kStackSpacing : 0);
-    if (auto* content = findChild<QWidget*>(QStringLiteral("contentStackView")); content && content->layout())
-        content->layout()->invalidate();
+    // Every part up to the cell forgets the sizes it measured for the last topic: a cell out of
+    // sight gets no layout request, yet the table measures it for its new row at once.
+    for (QWidget* part = photoImageView_ ? photoImageView_->parentWidget() : nullptr; part;
+         part = part == this ? nullptr : part->parentWidget()) {
+        if (part->layout())
+            part->layout()->invalidate();
+        part->updateGeometry();
+    }
     delegate_ = std::move(delegate);
 }
 

@@ -3,10 +3,13 @@
 #include "API/ReportsAPIService.h"
 #include "API/TopicsAPIService.h"
 #include "Network/AuthAPIService.h"
+#include "Network/NetworkManager.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Presentation/CreateTopic/CreateTopicComposer.h"
+#include "Presentation/CreateTopic/CreateTopicVC.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
 #include "Presentation/Topics/TopicActionsAlertControllerService.h"
 #include "Presentation/Topics/TopicsCore.h"
@@ -30,16 +33,17 @@ FetchRequest<Topic> TopicsComposer::fetchRequest(TopicType type, const AppCache&
     return request;
 }
 
-TopicsComposer TopicsComposer::compose(const TopicsContainerInput& input)
+TopicsComposer TopicsComposer::compose(const TopicsContainerInput& input, const ComposerEnvironment& environment)
 {
-    AppCache& appCache = AppCache::shared();
-    CoreDataService& storage = CoreDataService::background();
+    AppCache& appCache = environment.cache();
+    CoreDataService& storage = environment.store();
+    NetworkManager& network = environment.network();
     auto users = std::make_shared<UsersProvider>();
 
     TopicsCore::Collaborators collaborators;
-    collaborators.authAPIProvider = std::make_shared<AuthAPIService>(users, storage);
-    collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>();
-    collaborators.reportsAPIProvider = std::make_shared<ReportsAPIService>();
+    collaborators.authAPIProvider = environment.makeAuthAPIService(users);
+    collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
+    collaborators.reportsAPIProvider = std::make_shared<ReportsAPIService>(network);
     collaborators.appCache = &appCache;
     collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
     collaborators.allTopicsPublisher
@@ -53,11 +57,15 @@ TopicsComposer TopicsComposer::compose(const TopicsContainerInput& input)
     collaborators.topicActionsACService = std::make_shared<TopicActionsAlertControllerService>();
     collaborators.shareActivityService = std::make_shared<ShareActivityViewControllerService>();
 
+    // The thread and the profile are wired here the same way once their composers exist.
     TopicsCore::Routes routes;
+    routes.createTopic = [environment](const CreateTopicComposerInput& screen) {
+        return CreateTopicComposer::compose(screen, environment).viewController();
+    };
     routes.closeLibrary = input.closeLibrary;
 
     auto core = std::make_shared<TopicsCore>(input.transitionHandler, std::move(collaborators), std::move(routes),
-                                             TopicsCore::Environment {});
+                                             environment);
     auto viewController = std::make_shared<TopicsVC>(core, R::nib::topicsView->name());
     core->setView(viewController);
     core->setScreen(viewController);

@@ -2,6 +2,7 @@
 
 #include "Persistance/Core/FetchRequest.h"
 #include "Persistance/Core/Topic.h"
+#include "Presentation/Navigation/ComposerEnvironment.h"
 #include "Presentation/Topics/TopicType.h"
 #include "Presentation/Topics/TopicsContainerInput.h"
 
@@ -16,7 +17,7 @@ class TopicsVC;
 /// its view controller. Nothing is loaded or requested until the view loads.
 class TopicsComposer {
 public:
-    static TopicsComposer compose(const TopicsContainerInput& input);
+    static TopicsComposer compose(const TopicsContainerInput& input, const ComposerEnvironment& environment = {});
 
     /// The query behind a list: newest content first, not deleted, the subscribed list only joined
     /// topics; limited to the list's recorded offset, where 0 or none means no limit.

@@ -10,6 +10,7 @@
 #include "Presentation/CreateTopic/CreateTopicComposerInput.h"
 #include "Presentation/CreateTopic/CreateTopicComposerOutput.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
+#include "Presentation/Navigation/ComposerEnvironment.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
 #include "Presentation/Profile/ProfileComposerInput.h"
 #include "Presentation/TopicDetail/TopicDetailComposerInput.h"
@@ -84,16 +85,9 @@ public:
         std::function<void()> closeLibrary;
     };
 
-    /// Process-wide services; the shared ones where left empty.
-    struct Environment {
-        Scheduler* scheduler = nullptr;
-        NotificationCenter* notificationCenter = nullptr;
-        TokenStoring* tokens = nullptr;
-        UserDeviceStoring* identity = nullptr;
-        SessionRenewal* renewal = nullptr;
-        /// This run's device identifier.
-        std::function<QString()> deviceId;
-    };
+    /// Process-wide services; the shared ones where left empty. The core uses the scheduler,
+    /// the notification centre, the session's stores and the device identifier.
+    using Environment = ComposerEnvironment;
 
     TopicsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandler, Collaborators collaborators, Routes routes,
                Environment environment);

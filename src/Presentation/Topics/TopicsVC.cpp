@@ -1,17 +1,16 @@
 #include "Presentation/Topics/TopicsVC.h"
 
+#include "Common/AccentColor.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
-#include "Platform/Ui/NavigationBar.h"
-#include "Platform/Ui/NavigationController.h"
+#include "Platform/Ui/Button.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/SegmentedControl.h"
-#include "Common/AccentColor.h"
-#include "Platform/Ui/Button.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/Toolbar.h"
 #include "Platform/Ui/ToolbarButton.h"
 #include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Common/ActivityIndicatorView.h"
 #include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Presentation/Topics/TopicsViewModel.h"
@@ -19,7 +18,6 @@
 #include "Resources/R.h"
 
 #include <QAction>
-#include <QLayout>
 
 namespace vimble {
 
@@ -59,25 +57,7 @@ void TopicsVC::viewDidLoad()
 void TopicsVC::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    keepSegmentsBelowTheBar();
-}
-
-void TopicsVC::keepSegmentsBelowTheBar()
-{
-    QLayout* root = view()->layout();
-    if (!root)
-        return;
-    QMargins margins = root->contentsMargins();
-    margins.setTop(int(topBarsHeight(*this)));
-    root->setContentsMargins(margins);
-    NavigationController* navigation = navigationController();
-    if (barObservation_ || !navigation || !navigation->navigationBar())
-        return;
-    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
-        // Only while this screen is the one under the bar.
-        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
-            keepSegmentsBelowTheBar();
-    });
+    keepContentBelowTheBar();
 }
 
 void TopicsVC::binding()
@@ -101,6 +81,9 @@ void TopicsVC::binding()
         .sink([later](const QList<TopicTableCellModel>& models) {
             later([models](TopicsVC& vc) { vc.apply(TopicType::subscribed, models); });
         })
+        .store(cancellables_);
+    model.state.publisher()
+        .sink([later](const TopicsViewModel::ViewState&) { later([](TopicsVC& vc) { vc.updateTableSpinners(); }); })
         .store(cancellables_);
     model.userState.publisher()
         .sink([later](const UserState& state) {
@@ -237,6 +220,19 @@ void TopicsVC::apply(TopicType type, const QList<TopicTableCellModel>& models, b
     snapshot.appendSections({ TopicsTableSection::all });
     snapshot.appendItems(models);
     dataSource->apply(snapshot, animate);
+    updateTableSpinners();
+}
+
+void TopicsVC::updateTableSpinners()
+{
+    const TopicsViewModel& model = output_->viewModel();
+    for (TopicType type : TopicTypeCases::allCases) {
+        const bool spinning = type == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_;
+        if (model.showsSpinner(type) && !spinning)
+            startSpinner(type);
+        else if (!model.showsSpinner(type) && spinning)
+            stopSpinner(type);
+    }
 }
 
 void TopicsVC::segmentControlDidChanged()
@@ -276,8 +272,16 @@ void TopicsVC::stopRefreshControls(bool delay)
     });
 }
 
-void TopicsVC::updateView(StubType, TopicType)
+void TopicsVC::updateView(StubType type, TopicType topicType)
 {
+    // Until loading ends the table's spinner speaks for it.
+    if (output_->viewModel().state.value() == TopicsViewModel::ViewState::loading)
+        return;
+    TableView* table = tableView(topicType);
+    if (!table)
+        return;
+    // The table already starts below the bar and the segments.
+    showPlaceholderViewInside(*this, *table, EdgeInsets {}, StubModel(type, false));
 }
 
 void TopicsVC::hidePlaceholder(TopicType topicType)
@@ -291,12 +295,44 @@ void TopicsVC::stopRefreshing()
     stopRefreshControls(true);
 }
 
-void TopicsVC::startSpinner()
+void TopicsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                            std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget* specificView)
 {
+    LoadingSpinner::startSpinner(std::move(message), type, color, backgroundColor, specificView);
 }
 
 void TopicsVC::stopSpinner()
 {
+    LoadingSpinner::stopSpinner();
+}
+
+void TopicsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                            std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget*,
+                            TopicType topicType)
+{
+    TableView* table = tableView(topicType);
+    if (!table || !table->backgroundView())
+        return;
+    ActivityData::Options options;
+    options.message = std::move(message);
+    options.type = type;
+    options.color = color;
+    options.backgroundColor = backgroundColor;
+    startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), table->backgroundView());
+    (topicType == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_) = true;
+}
+
+void TopicsVC::startSpinner(TopicType topicType)
+{
+    startSpinner(std::nullopt, ActivityIndicatorType::ballRotateChase, accentColor(), QColor(Qt::transparent), nullptr,
+                 topicType);
+}
+
+void TopicsVC::stopSpinner(TopicType topicType)
+{
+    (topicType == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_) = false;
+    if (TableView* table = tableView(topicType); table && table->backgroundView())
+        stopAnimating({}, table->backgroundView());
 }
 
 void TopicsVC::scrollToTop()

@@ -38,8 +38,9 @@ public:
 
     /// When pull to refresh ends after the core says so.
     static constexpr std::chrono::milliseconds refreshEndDelay { 500 };
-    /// Height of the space above each table's rows.
-    static constexpr int sectionHeaderHeight = 40;
+    /// Height of the space above each table's rows. The segments sit above the tables, not over
+    /// their first rows, so it is only a gap.
+    static constexpr int sectionHeaderHeight = 8;
 
     TopicsVC(std::shared_ptr<TopicsViewOutput> output, QString nibName);
     ~TopicsVC() override;
@@ -52,9 +53,20 @@ public:
     using TopicsViewInput::updateView;
     void hidePlaceholder(TopicType topicType) override;
     void stopRefreshing() override;
-    void startSpinner() override;
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                      std::optional<QColor> color, std::optional<QColor> backgroundColor,
+                      QWidget* specificView) override;
     void stopSpinner() override;
     void scrollToTop() override;
+
+    /// A table's own spinner, in its background view; it never blocks the screen.
+    void startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                      std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget* specificView,
+                      TopicType topicType);
+    /// With the defaults: no message, the chasing balls in the accent colour on a clear background.
+    void startSpinner(TopicType topicType);
+    void stopSpinner(TopicType topicType);
     void updateTableViewsLayout() override;
 
     // TopicTableCellDelegate
@@ -83,11 +95,11 @@ private:
     void setupTableViews();
     void setupTableView(TopicType type);
     void apply(TopicType type, const QList<TopicTableCellModel>& models, bool animate = true);
+    /// Each table's spinner runs exactly while the view model says it shows one.
+    void updateTableSpinners();
     void segmentControlDidChanged();
     void showTable(TopicType type);
     void stopRefreshControls(bool delay = true);
-    /// The bar floats over the screen: the segments start below it, and follow it.
-    void keepSegmentsBelowTheBar();
     std::optional<TopicType> typeOf(const TableView& tableView) const;
 
     std::shared_ptr<TopicsViewOutput> output_;
@@ -103,7 +115,8 @@ private:
     std::unique_ptr<DataSource> allTopicsDataSource_;
     std::unique_ptr<DataSource> subTopicsDataSource_;
     CancellableBag cancellables_;
-    QMetaObject::Connection barObservation_;
+    bool allTopicsSpinning_ = false;
+    bool subTopicsSpinning_ = false;
 };
 
 } // namespace vimble

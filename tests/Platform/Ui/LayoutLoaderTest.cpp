@@ -217,6 +217,19 @@ TEST_F(LayoutLoaderTest, NibReadsItsLayoutOnceAndMakesANewTreeEachTime)
     EXPECT_NE(first->findChild<QLabel*>(QStringLiteral("titleLabel")), nullptr);
 }
 
+TEST_F(LayoutLoaderTest, ANewNibReadsWhatTheFileHoldsNow)
+{
+    fixture.write(QStringLiteral("Layouts/Card.ui"), uiFile("QWidget", inVBox(item(child("QLabel", "titleLabel")))));
+    ASSERT_NE(Nib(QStringLiteral("Card"), fixture.bundle()).instantiate(), nullptr);
+    fixture.write(QStringLiteral("Layouts/Card.ui"),
+                  uiFile("QWidget", inVBox(item(child("QPushButton", "actionButton")) + item(child("QLabel", "note")))));
+
+    auto changed = Nib(QStringLiteral("Card"), fixture.bundle()).instantiate();
+    ASSERT_NE(changed, nullptr);
+    EXPECT_NE(changed->findChild<QPushButton*>(QStringLiteral("actionButton")), nullptr);
+    EXPECT_EQ(changed->findChild<QLabel*>(QStringLiteral("titleLabel")), nullptr);
+}
+
 TEST_F(LayoutLoaderTest, NibOfAMissingLayoutIsEmptyAndMakesNothing)
 {
     for (const QString& name : { QStringLiteral("Absent"), QString(), QStringLiteral("../Layouts/Card") }) {

@@ -240,6 +240,24 @@ TEST_F(PresentationTest, KeyWindowPrefersTheLibrarysTopWindowOverTheHostsModalDi
     EXPECT_EQ(KeyWindow::current(), &dialog);
 }
 
+TEST_F(PresentationTest, WithoutAnActiveWindowTheHostsOneShownWindowIsTheKeyWindow)
+{
+    // As on a desktop without a window manager.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(KeyWindow::current(), host.get());
+
+    QWidget second;
+    second.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(KeyWindow::current(), nullptr) << "two host windows leave nothing to go by";
+    second.hide();
+    QWidget popup(nullptr, Qt::ToolTip);
+    popup.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(KeyWindow::current(), host.get()) << "tips and menus are no windows to show over";
+}
+
 TEST_F(PresentationTest, RootOfAScreensOwnWindowIsThatScreen)
 {
     auto navigation = std::make_shared<NavigationController>(make("root"));

@@ -149,6 +149,9 @@ TEST_F(BlockingOverlayTest, OneStopEndsEveryStartOfItsOwner)
 
 TEST_F(BlockingOverlayTest, WithoutAKeyWindowOrAViewNothingIsShown)
 {
+    // A host that shows no window.
+    host->hide();
+    QApplication::setActiveWindow(nullptr);
     if (KeyWindow::current())
         GTEST_SKIP() << "the platform made a window active";
     const auto before = QApplication::allWidgets().size();

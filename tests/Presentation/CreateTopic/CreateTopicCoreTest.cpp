@@ -31,7 +31,12 @@ public:
 class FakeView final : public CreateTopicViewInput {
 public:
     void present(std::shared_ptr<ViewController>, bool, Completion) override { }
-    void startSpinner() override { events.push_back("startSpinner"); }
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
+                      std::optional<QColor>, QWidget*) override
+    {
+        events.push_back("startSpinner");
+    }
     void stopSpinner() override { events.push_back("stopSpinner"); }
     void showAlertWithConfirm(std::optional<QString>, std::optional<QString>, std::optional<QColor>,
                               std::optional<QString>, AlertAction::Handler) override
@@ -76,8 +81,14 @@ protected:
             compressed.push_back(image);
             done(failCompression ? QByteArray() : QByteArray("jpeg"));
         };
-        collaborators.offerPhotoSources = [this](BaseNavigationController&, bool hasPhoto) {
+        collaborators.offerPhotoSources = [this](BaseNavigationController&, bool hasPhoto, QWidget* anchor) {
             offers.push_back(hasPhoto);
+            anchors.push_back(anchor);
+        };
+        collaborators.openPhotoSource = [this](BaseNavigationController&, ImageActionSheetType type,
+                                               std::function<void(const ImagePickerResult&)> completion) {
+            opened.push_back(type);
+            pickerCompletion = std::move(completion);
         };
         collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
         collaborators.storage = &storage;
@@ -121,6 +132,9 @@ protected:
     std::shared_ptr<TopicsList> list = std::make_shared<TopicsList>();
     std::vector<CreateTopicCore::Image> compressed;
     std::vector<bool> offers;
+    std::vector<QWidget*> anchors;
+    std::vector<ImageActionSheetType> opened;
+    std::function<void(const ImagePickerResult&)> pickerCompletion;
     bool failCompression = false;
     std::shared_ptr<CreateTopicCore> core;
 };
@@ -197,14 +211,72 @@ TEST_F(CreateTopicCoreTest, AnUploadAnswerAppliesOnlyToItsOwnPhoto)
     EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt) << "a deleted photo stays deleted";
 }
 
-TEST_F(CreateTopicCoreTest, PhotoSourcesOfferDeleteOnlyWithAPhoto)
+TEST_F(CreateTopicCoreTest, PhotoSourcesOfferDeleteOnlyWithAPhotoAtTheButton)
 {
-    core->addPhotoDidTapped();
+    QWidget button;
+    core->addPhotoDidTapped(&button);
     core->uploadPhoto(photo());
-    core->addPhotoDidTapped();
+    core->addPhotoDidTapped(&button);
     core->deletePhoto();
-    core->addPhotoDidTapped();
+    core->addPhotoDidTapped(nullptr);
     EXPECT_THAT(offers, ElementsAre(false, true, false));
+    EXPECT_THAT(anchors, ElementsAre(&button, &button, nullptr));
+}
+
+TEST_F(CreateTopicCoreTest, SheetChoicesOpenTheirSourceAndWhatTheyGiveIsUploadedOrExplained)
+{
+    using Type = ImageActionSheetType;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<Type> opened;
+        std::size_t uploads;
+        std::vector<std::string> events;
+    };
+    const Case cases[] {
+        { "a photo taken", [this] {
+              core->didSelectAction(Type::takePhoto);
+              pickerCompletion(ImagePickerResult::picked(photo()));
+          }, { Type::takePhoto }, 1, {} },
+        { "the camera refused", [this] {
+              core->didSelectAction(Type::takePhoto);
+              pickerCompletion(ImagePickerResult::accessDenied());
+          }, { Type::takePhoto }, 0, {} },
+        { "a library photo", [this] {
+              core->didSelectAction(Type::photoLibrary);
+              pickerCompletion(ImagePickerResult::picked(photo()));
+          }, { Type::photoLibrary }, 1, {} },
+        { "an unreadable library file", [this] {
+              core->didSelectAction(Type::photoLibrary);
+              pickerCompletion(ImagePickerResult::failed(QStringLiteral("wrongAvatarFormat")));
+          }, { Type::photoLibrary }, 0, { "alert" } },
+        { "the library closed", [this] {
+              core->didSelectAction(Type::photoLibrary);
+              pickerCompletion(ImagePickerResult::cancel());
+          }, { Type::photoLibrary }, 0, {} },
+        { "a file", [this] {
+              core->didSelectAction(Type::chooseFiles);
+              core->didPickDocument(photo());
+          }, { Type::chooseFiles }, 1, {} },
+        { "an unreadable file", [this] {
+              core->didSelectAction(Type::chooseFiles);
+              core->didFailToPickDocument();
+          }, { Type::chooseFiles }, 0, { "alert" } },
+        { "cancel", [this] { core->didSelectAction(Type::cancel); }, {}, 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        files->uploads.clear();
+        view->events.clear();
+        c.act();
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(files->uploads.size(), c.uploads);
+        EXPECT_EQ(view->events, c.events);
+    }
+
+    core->didSelectAction(Type::delete_);
+    EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt);
 }
 
 TEST_F(CreateTopicCoreTest, CreatingStoresTheTopicClosesAndTellsTheList)

@@ -103,6 +103,20 @@ TEST_F(TopicTableCellTest, SpaceUnderTheUpperLineFollowsThePhoto)
     EXPECT_EQ(gap(), 12);
 }
 
+TEST_F(TopicTableCellTest, AReusedCellAsksForTheHeightOfItsNewTopic)
+{
+    // A table measures a cell it took back, out of sight, for the row it is given next.
+    cell->configure(model(1), false, listener);
+    const int plain = cell->heightForWidth(375);
+    cell->hide();
+    TopicTableCellModel withPhoto = model(2);
+    withPhoto.avatarUrl = QStringLiteral("https://localhost/a.jpg");
+    cell->configure(withPhoto, false, listener);
+    EXPECT_GE(cell->heightForWidth(375), plain + 160) << plain;
+    cell->configure(model(3), false, listener);
+    EXPECT_EQ(cell->heightForWidth(375), plain);
+}
+
 TEST_F(TopicTableCellTest, MoreButtonReportsTheLastTopicToALivingDelegate)
 {
     cell->configure(model(1), false, listener);

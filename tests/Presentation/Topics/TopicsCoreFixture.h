@@ -29,7 +29,12 @@ class FakeTopicsView final : public TopicsViewInput {
 public:
     void present(std::shared_ptr<ViewController>, bool, Completion) override { }
     void stopSpinner() override { events.push_back("stopSpinner"); }
-    void startSpinner() override { events.push_back("startSpinner"); }
+    using ReloadableView::startSpinner;
+    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
+                      std::optional<QColor>, QWidget*) override
+    {
+        events.push_back("startSpinner");
+    }
     void updateView(StubType type, TopicType topicType) override
     {
         events.push_back("stub(" + name(topicType) + "," + stubName(type) + ")");

@@ -1,4 +1,7 @@
 #include "Platform/Ui/RefreshControl.h"
+#include "Presentation/Common/ActivityIndicatorPresenter.h"
+#include "Presentation/Common/ActivityIndicatorView.h"
+#include "Presentation/Common/StubView.h"
 #include "Platform/Ui/SegmentedControl.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/Toolbar.h"
@@ -146,6 +149,90 @@ TEST_F(TopicsVCTest, CreateButtonFollowsRegistration)
     EXPECT_TRUE(button->isEnabled());
     button->click();
     EXPECT_EQ(output->events.back(), "create");
+}
+
+} // namespace
+
+namespace {
+
+using ViewState = TopicsViewModel::ViewState;
+
+QList<QWidget*> spinnersIn(const QWidget* view)
+{
+    return view ? view->findChildren<QWidget*>(ActivityIndicatorPresenter::restorationIdentifier(),
+                                               Qt::FindDirectChildrenOnly)
+                : QList<QWidget*> {};
+}
+
+TEST_F(TopicsVCTest, ATablesSpinnerRunsWhileLoadingAndTheTableIsEmpty)
+{
+    auto spinning = [this](TopicType type) { return spinnersIn(screen->tableView(type)->backgroundView()).size(); };
+    ASSERT_EQ(output->model.state.value(), ViewState::loading);
+    EXPECT_EQ(spinning(TopicType::all), 1);
+    EXPECT_EQ(spinning(TopicType::subscribed), 1);
+
+    struct Step {
+        const char* name;
+        std::function<void(TopicsViewModel&)> change;
+        qsizetype all;
+        qsizetype subscribed;
+    };
+    const Step steps[] {
+        { "rows of the all list while loading", [](TopicsViewModel& m) { m.allTopicsCellModels = rows(2); }, 0, 1 },
+        { "still loading", [](TopicsViewModel& m) { m.state = ViewState::loading; }, 0, 1 },
+        { "a failed load over a filled list", [](TopicsViewModel& m) { m.state = ViewState::error; }, 0, 0 },
+        { "loading again", [](TopicsViewModel& m) { m.state = ViewState::loading; }, 0, 1 },
+        { "the all list emptied while loading", [](TopicsViewModel& m) { m.allTopicsCellModels = rows(0); }, 1, 1 },
+        { "loaded", [](TopicsViewModel& m) { m.state = ViewState::success; }, 0, 0 },
+    };
+    for (const Step& step : steps) {
+        step.change(output->model);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(spinning(TopicType::all), step.all) << step.name;
+        EXPECT_EQ(spinning(TopicType::subscribed), step.subscribed) << step.name;
+    }
+}
+
+TEST_F(TopicsVCTest, TheBlockingSpinnerCoversTheWindowAndLeavesTheTablesSpinnersAlone)
+{
+    QWidget* window = screen->view()->window();
+    screen->startSpinner();
+    scheduler.runUntilIdle();
+    ASSERT_EQ(spinnersIn(window).size(), 1);
+    auto* indicator = spinnersIn(window).front()->findChild<ActivityIndicatorView*>();
+    EXPECT_EQ(indicator->size(), QSize(50, 50));
+
+    screen->stopSpinner();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(spinnersIn(window).isEmpty());
+    EXPECT_EQ(spinnersIn(screen->tableView(TopicType::all)->backgroundView()).size(), 1);
+}
+
+TEST_F(TopicsVCTest, StubsShowInTheirTableOnceLoadingEnded)
+{
+    TableView& all = *screen->tableView(TopicType::all);
+    TableView& subscribed = *screen->tableView(TopicType::subscribed);
+    auto stubIn = [](TableView& table) { return table.findChild<StubView*>(QString(), Qt::FindDirectChildrenOnly); };
+
+    screen->updateView(StubType::noAllTopics, TopicType::all);
+    EXPECT_EQ(stubIn(all), nullptr) << "not while loading";
+
+    output->model.state = ViewState::success;
+    scheduler.runUntilIdle();
+    screen->updateView(StubType::noAllTopics, TopicType::all);
+    StubView* stub = stubIn(all);
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(stubIn(subscribed), nullptr);
+    EXPECT_EQ(stub->descriptionLabel()->text(), description(StubType::noAllTopics));
+    EXPECT_TRUE(stub->retryButton()->isHidden());
+    EXPECT_EQ(stub->geometry(), all.rect());
+
+    screen->updateView(StubType::noConnection, TopicType::all);
+    EXPECT_EQ(stubIn(all), stub) << "the stub takes the new model";
+    EXPECT_EQ(stub->descriptionLabel()->text(), description(StubType::noConnection));
+
+    screen->hidePlaceholder(TopicType::all);
+    EXPECT_EQ(stubIn(all), nullptr);
 }
 
 } // namespace

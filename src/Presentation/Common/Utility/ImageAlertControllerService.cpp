@@ -1,9 +1,11 @@
 #include "Presentation/Common/Utility/ImageAlertControllerService.h"
 
 #include "Platform/Ui/CameraDevice.h"
+#include "Platform/Ui/Menu.h"
 #include "Presentation/Common/Utility/ImageAlertControllerDelegate.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace vimble {
 
@@ -17,6 +19,11 @@ ImageAlertControllerService::ImageAlertControllerService(std::optional<QString> 
     , cameraExists_(cameraExists ? std::move(cameraExists) : [] { return CameraDevice::system().isAvailable(); })
 {
     setupAlertController();
+}
+
+ImageAlertControllerService::~ImageAlertControllerService()
+{
+    delete menu_.data();
 }
 
 void ImageAlertControllerService::setupAlertController()
@@ -40,13 +47,36 @@ void ImageAlertControllerService::setupAlertController()
     }
 }
 
-void ImageAlertControllerService::showAlert(ViewController& source, bool isHasPhoto)
+void ImageAlertControllerService::showAlert(ViewController& source, bool isHasPhoto, QWidget* anchor)
 {
     if (isHasPhoto != isHasPhoto_ || cameraExists_() != offersCamera_) {
         isHasPhoto_ = isHasPhoto;
         setupAlertController();
     }
-    source.present(alertController_, true);
+    if (!anchor) {
+        source.present(alertController_, true);
+        return;
+    }
+    // The same entries as the sheet, the cancel entry left to Escape.
+    QList<MenuAction> actions;
+    for (const std::shared_ptr<AlertAction>& entry : alertController_->actions()) {
+        if (entry->style() == AlertAction::Style::cancel)
+            continue;
+        const MenuAction::Attributes attributes = entry->style() == AlertAction::Style::destructive
+            ? MenuAction::Attribute::destructive
+            : MenuAction::Attributes {};
+        actions.append(MenuAction(entry->title(), {}, attributes, [entry](const MenuAction&) {
+            if (entry->handler())
+                entry->handler()(*entry);
+        }));
+    }
+    QString heading = title_.value_or(QString());
+    if (message_ && !message_->isEmpty())
+        heading = heading.isEmpty() ? *message_ : heading + QLatin1Char('\n') + *message_;
+    delete menu_.data();
+    menu_ = Menu(heading, {}, actions).makePopup(anchor->window());
+    menu_->setAttribute(Qt::WA_DeleteOnClose);
+    menu_->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 
 } // namespace vimble

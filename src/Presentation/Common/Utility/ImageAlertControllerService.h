@@ -2,7 +2,9 @@
 
 #include "Platform/Ui/AlertController.h"
 
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@ public:
                                          std::optional<QString> message = std::nullopt,
                                          AlertController::Style style = AlertController::Style::actionSheet,
                                          bool isHasPhoto = false, CameraExists cameraExists = {});
+    ~ImageAlertControllerService() override;
 
     std::weak_ptr<ImageAlertControllerDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<ImageAlertControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -34,8 +37,13 @@ public:
     const std::shared_ptr<AlertController>& alertController() const { return alertController_; }
 
     /// Presents the sheet on `source`, built anew only when the photo flag (or the camera) changed.
-    void showAlert(ViewController& source, bool isHasPhoto = false);
+    /// With an `anchor`, the sheet is a popup menu at it, as desktop sheets are: Escape or a click
+    /// elsewhere cancels, so the cancel entry is not listed.
+    void showAlert(ViewController& source, bool isHasPhoto = false, QWidget* anchor = nullptr);
     void setupAlertController();
+
+    /// The popup menu while it is open.
+    QMenu* menu() const { return menu_; }
 
 private:
     std::weak_ptr<ImageAlertControllerDelegate> delegate_;
@@ -46,6 +54,7 @@ private:
     CameraExists cameraExists_;
     bool offersCamera_ = false;
     std::shared_ptr<AlertController> alertController_;
+    QPointer<QMenu> menu_;
 };
 
 } // namespace vimble

@@ -12,6 +12,8 @@ public:
     virtual ~ImageDocumentDelegate() = default;
 
     virtual void didPickDocument(const std::shared_ptr<const QImage>& image) = 0;
+    /// The picked file does not read as an image.
+    virtual void didFailToPickDocument() { }
 };
 
 } // namespace vimble

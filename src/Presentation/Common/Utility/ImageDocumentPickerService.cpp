@@ -33,24 +33,34 @@ void ImageDocumentPickerService::showPicker(ViewController& source)
 
 void ImageDocumentPickerService::documentPicked(const QUrl& file)
 {
-    if (!file.isLocalFile())
-        return;
     QPointer<ImageDocumentPickerService> self(this);
     Scheduler* main = &main_;
-    work_.post([self, main, path = file.toLocalFile(), limits = limits_] {
-        const auto read = ImageCodec::decodeFile(path, limits);
-        if (!std::holds_alternative<QImage>(read))
-            return;
-        const auto sent = ImageCodec::decode(ImageCodec::jpegData(std::get<QImage>(read), 1.0), limits.allocationLimitMegabytes);
-        const auto* image = std::get_if<QImage>(&sent);
-        if (!image)
-            return;
-        main->post([self, image = std::make_shared<const QImage>(*image)] {
+    // Every pick ends in a photo or in a failure the delegate hears of, on the main thread.
+    auto deliver = [self, main](std::shared_ptr<const QImage> image) {
+        main->post([self, image = std::move(image)] {
             if (!self)
                 return;
-            if (auto delegate = self->delegate_.lock())
-                delegate->didPickDocument(image);
+            if (auto delegate = self->delegate_.lock()) {
+                if (image)
+                    delegate->didPickDocument(image);
+                else
+                    delegate->didFailToPickDocument();
+            }
         });
+    };
+    if (!file.isLocalFile()) {
+        deliver(nullptr);
+        return;
+    }
+    work_.post([deliver, path = file.toLocalFile(), limits = limits_] {
+        const auto read = ImageCodec::decodeFile(path, limits);
+        if (!std::holds_alternative<QImage>(read)) {
+            deliver(nullptr);
+            return;
+        }
+        const auto sent = ImageCodec::decode(ImageCodec::jpegData(std::get<QImage>(read), 1.0), limits.allocationLimitMegabytes);
+        const auto* image = std::get_if<QImage>(&sent);
+        deliver(image ? std::make_shared<const QImage>(*image) : nullptr);
     });
 }
 

@@ -17,7 +17,7 @@ class ViewController;
 /// Picks an image from the files: one image file dialog, kept and opened again on every call.
 /// The file is read off the main thread within a size cap and an allocation limit and passed
 /// through JPEG at full quality, so the photo arrives as it will be sent, without transparency;
-/// the delegate hears of it on the main thread. A file that does not read as an image is dropped.
+/// the delegate hears of it, or of a file that does not read as an image, on the main thread.
 class ImageDocumentPickerService : public QObject {
     Q_OBJECT
 

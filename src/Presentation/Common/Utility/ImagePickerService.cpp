@@ -44,6 +44,11 @@ ImagePickerService::ImagePickerService(CameraDevice& camera, Scheduler& work, Sc
 
 ImagePickerService::~ImagePickerService() = default;
 
+ImageFilePicker* ImagePickerService::imageFilePicker() const
+{
+    return filePicker_;
+}
+
 bool ImagePickerService::cameraIsAvailable(CameraDevice& camera)
 {
     return camera.isAvailable() && camera.authorizationStatus() == CameraDevice::AuthorizationStatus::authorized;

@@ -51,7 +51,7 @@ public:
     void failLoadImage();
 
     /// The library dialog while it is open.
-    ImageFilePicker* imageFilePicker() const { return filePicker_; }
+    ImageFilePicker* imageFilePicker() const;
 
 private:
     void report(const ImagePickerResult& result);

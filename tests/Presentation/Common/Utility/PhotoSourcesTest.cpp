@@ -17,6 +17,8 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QMenu>
+#include <QPushButton>
 #include <QThread>
 
 using namespace vimble;
@@ -313,17 +315,44 @@ TEST_F(PhotoSourcesTest, TheSheetOffersTheSourcesAndDeleteOnlyWhileThereIsAPhoto
     scheduler.runUntilIdle(); // the delegate is gone: nothing to tell
 }
 
+TEST_F(PhotoSourcesTest, AtItsButtonTheSheetIsAMenuOfTheSameEntriesWithoutCancel)
+{
+    ImageAlertControllerService sheet({}, {}, AlertController::Style::actionSheet, false, [] { return false; });
+    auto delegate = std::make_shared<RecordingSheetDelegate>();
+    sheet.setDelegate(delegate);
+    auto* button = new QPushButton(host.get());
+    button->show();
+
+    sheet.showAlert(hostScreen(), true, button);
+    QMenu* menu = sheet.menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(hostScreen().presentedViewController(), nullptr) << "no window of its own";
+    std::vector<QString> titles;
+    for (QAction* action : menu->actions())
+        titles.push_back(action->text());
+    using Key = Localizations::CreateTopic;
+    EXPECT_EQ(titles, (std::vector<QString> { localizedString(Key::vimbleTopicCreateActionChooseFiles),
+                                              localizedString(Key::vimbleTopicCreateActionChooseGallery),
+                                              localizedString(Key::vimbleTopicCreateActionDelete) }));
+    EXPECT_TRUE(menu->actions().back()->property("destructive").toBool());
+
+    menu->actions().back()->trigger();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(delegate->chosen, (std::vector<ImageActionSheetType> { ImageActionSheetType::delete_ }));
+}
+
 namespace {
 
 class RecordingDocumentDelegate : public ImageDocumentDelegate {
 public:
     void didPickDocument(const std::shared_ptr<const QImage>& image) override { images.push_back(image); }
+    void didFailToPickDocument() override { images.push_back(nullptr); }
     std::vector<std::shared_ptr<const QImage>> images;
 };
 
 } // namespace
 
-TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFileIsDropped)
+TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFileAsAFailure)
 {
     ImageDocumentPickerService service(scheduler, scheduler);
     auto delegate = std::make_shared<RecordingDocumentDelegate>();
@@ -336,7 +365,9 @@ TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFi
         choose(service.pickerController(), path);
         scheduler.runUntilIdle();
     }
-    ASSERT_EQ(delegate->images.size(), 1u);
+    ASSERT_EQ(delegate->images.size(), 2u);
+    ASSERT_NE(delegate->images[0], nullptr);
     EXPECT_EQ(delegate->images[0]->size(), QSize(16, 12));
     EXPECT_FALSE(delegate->images[0]->hasAlphaChannel());
+    EXPECT_EQ(delegate->images[1], nullptr) << "the broken file is reported, not dropped";
 }

@@ -7,9 +7,9 @@
 namespace vimble::test {
 
 /// A test over a session with the local service, started before each test and stopped after it.
-class LocalServiceTest : public ::testing::Test, protected LocalServiceSession {
+class LocalServiceFixture : public ::testing::Test, protected LocalServiceSession {
 protected:
-    explicit LocalServiceTest(LocalServiceOptions options = {})
+    explicit LocalServiceFixture(LocalServiceOptions options = {})
         : LocalServiceSession(std::move(options))
     {
     }

@@ -1,0 +1,242 @@
+#include "Presentation/CreateTopic/CreateTopicVC.h"
+
+#include "Common/FoundationExtensions.h"
+#include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/SystemActivityIndicator.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/CreateTopic/CreateTopicStaticData.h"
+#include "Presentation/CreateTopic/CreateTopicViewModel.h"
+#include "Resources/Localizations.h"
+#include "Resources/R.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vimble {
+
+namespace {
+
+constexpr qreal kPhotoCornerRadius = 16;
+
+// The photo as the button shows it: its middle, filling a rounded square.
+QIcon photoIcon(const QImage& photo, QSize size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), kPhotoCornerRadius, kPhotoCornerRadius);
+    painter.setClipPath(clip);
+    const QSizeF filled = QSizeF(photo.size()).scaled(QSizeF(size), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(QPointF((size.width() - filled.width()) / 2, (size.height() - filled.height()) / 2), filled);
+    painter.drawImage(target, photo);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CreateTopicVC::CreateTopicVC(std::shared_ptr<CreateTopicViewOutput> output, QString nibName)
+    : BaseViewController(std::move(nibName))
+    , output_(std::move(output))
+{
+}
+
+CreateTopicVC::~CreateTopicVC() = default;
+
+void CreateTopicVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)
+{
+    ViewController::present(std::move(viewController), animated, std::move(completion));
+}
+
+void CreateTopicVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
+                                 std::optional<QColor> color, std::optional<QColor> backgroundColor,
+                                 QWidget* specificView)
+{
+    LoadingSpinner::startSpinner(std::move(message), type, color, backgroundColor, specificView);
+}
+
+void CreateTopicVC::stopSpinner()
+{
+    LoadingSpinner::stopSpinner();
+}
+
+void CreateTopicVC::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    addPhotoButton_ = outlet<QAbstractButton>(QStringLiteral("addPhotoButton"));
+    topicTitleTextView_ = outlet<PlaceholderTextView>(QStringLiteral("topicTitleTextView"));
+    symbolsLabel_ = outlet<QLabel>(QStringLiteral("symbolsLabel"));
+    availableSymbolsLabel_ = outlet<QLabel>(QStringLiteral("availableSymbolsLabel"));
+    descriptionLabel_ = outlet<QLabel>(QStringLiteral("descriptionLabel"));
+    photoSuccessView_ = outlet<QWidget>(QStringLiteral("photoSuccessView"));
+    photoSpinnerView_ = outlet<QWidget>(QStringLiteral("photoSpinnerView"));
+    photoActivityIndicator_ = outlet<SystemActivityIndicator>(QStringLiteral("photoActivityIndicator"));
+    if (addPhotoButton_)
+        connect(addPhotoButton_, &QAbstractButton::clicked, this, &CreateTopicVC::addPhotoButtonTapped);
+
+    output_->viewDidLoad();
+    binding();
+    setupUI();
+}
+
+void CreateTopicVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    keepContentBelowTheBar();
+}
+
+void CreateTopicVC::binding()
+{
+    CreateTopicViewModel& model = output_->viewModel();
+    QPointer<CreateTopicVC> self(this);
+    Scheduler* scheduler = &UiEnvironment::scheduler();
+    model.text.publisher()
+        .sink([self, scheduler](const QString& text) {
+            scheduler->post([self, text] {
+                if (self)
+                    self->updateMaxSymbolsCountLabel(text);
+            });
+        })
+        .store(cancellables_);
+    model.avatar.publisher()
+        .sink([self, scheduler](const std::optional<LocalAvatarModel>& avatar) {
+            scheduler->post([self, avatar] {
+                if (!self)
+                    return;
+                self->showPhoto(avatar ? avatar->image : nullptr);
+                self->handlingAddPhotoButtonState(avatar ? avatar->state : AvatarState::empty);
+            });
+        })
+        .store(cancellables_);
+}
+
+void CreateTopicVC::setupUI()
+{
+    // The marks over the photo leave its clicks to the button.
+    for (QWidget* mark : { photoSuccessView_.data(), photoSpinnerView_.data(),
+                           outlet<QWidget>(QStringLiteral("cameraImageView")) }) {
+        if (mark)
+            mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (symbolsLabel_) {
+        symbolsLabel_->setTextFormat(Qt::PlainText);
+        symbolsLabel_->setText(localizedString(Localizations::CreateTopic::vimbleTopicCreateSymbolsCounter));
+    }
+    if (availableSymbolsLabel_) {
+        availableSymbolsLabel_->setTextFormat(Qt::PlainText);
+        availableSymbolsLabel_->setText(QString::number(CreateTopicStaticData::maxSymbols));
+    }
+    if (descriptionLabel_) {
+        descriptionLabel_->setTextFormat(Qt::PlainText);
+        descriptionLabel_->setText(localizedString(Localizations::CreateTopic::vimbleTopicCreateDescription));
+    }
+    setupTextView();
+}
+
+void CreateTopicVC::setupTextView()
+{
+    if (!topicTitleTextView_)
+        return;
+    topicTitleTextView_->setNotifier(this);
+    topicTitleTextView_->setPlaceholder(localizedString(Localizations::CreateTopic::vimbleTopicCreateHint));
+    topicTitleTextView_->setMaxSymbols(CreateTopicStaticData::maxSymbols);
+}
+
+void CreateTopicVC::updateMaxSymbolsCountLabel(const QString& text)
+{
+    if (!availableSymbolsLabel_)
+        return;
+    const int left = CreateTopicStaticData::maxSymbols - graphemeCount(text);
+    availableSymbolsLabel_->setText(QString::number(left));
+    const auto color = left == 0 ? R::color::vimbleColors::red() : R::color::vimbleColors::gray();
+    if (color) {
+        QPalette palette = availableSymbolsLabel_->palette();
+        palette.setColor(QPalette::WindowText, *color);
+        availableSymbolsLabel_->setPalette(palette);
+    }
+}
+
+void CreateTopicVC::showPhoto(const std::shared_ptr<const QImage>& photo)
+{
+    // The placeholder carries its own "add" mark; a chosen photo gets the mark that changes it.
+    if (auto* change = outlet<QWidget>(QStringLiteral("cameraImageView")))
+        change->setVisible(photo && !photo->isNull());
+    if (!addPhotoButton_)
+        return;
+    if (photo && !photo->isNull()) {
+        const QSize size = addPhotoButton_->minimumSize();
+        addPhotoButton_->setIcon(photoIcon(*photo, size, addPhotoButton_->devicePixelRatioF()));
+        addPhotoButton_->setIconSize(size);
+        return;
+    }
+    addPhotoButton_->setIcon(R::image::createTopicPhoto().value_or(QIcon()));
+    addPhotoButton_->setIconSize(QSize(64, 64));
+}
+
+void CreateTopicVC::handlingAddPhotoButtonState(AvatarState state)
+{
+    if (photoSuccessView_)
+        photoSuccessView_->setVisible(state == AvatarState::success);
+    if (photoSpinnerView_)
+        photoSpinnerView_->setVisible(state == AvatarState::loading);
+    if (!photoActivityIndicator_)
+        return;
+    if (state == AvatarState::loading)
+        photoActivityIndicator_->startAnimating();
+    else
+        photoActivityIndicator_->stopAnimating();
+}
+
+void CreateTopicVC::addPhotoButtonTapped()
+{
+    output_->addPhotoDidTapped(addPhotoButton_.data());
+}
+
+QAbstractButton* CreateTopicVC::addPhotoButton() const
+{
+    return addPhotoButton_;
+}
+
+PlaceholderTextView* CreateTopicVC::topicTitleTextView() const
+{
+    return topicTitleTextView_;
+}
+
+QLabel* CreateTopicVC::availableSymbolsLabel() const
+{
+    return availableSymbolsLabel_;
+}
+
+QWidget* CreateTopicVC::photoSuccessView() const
+{
+    return photoSuccessView_;
+}
+
+QWidget* CreateTopicVC::photoSpinnerView() const
+{
+    return photoSpinnerView_;
+}
+
+SystemActivityIndicator* CreateTopicVC::photoActivityIndicator() const
+{
+    return photoActivityIndicator_;
+}
+
+void CreateTopicVC::placeholderTextViewDidChangeText(const QString& text)
+{
+    output_->viewModel().text = text;
+}
+
+void CreateTopicVC::placeholderTextViewDidEndEditing(const QString& text)
+{
+    output_->viewModel().text = text;
+}
+
+} // namespace vimble

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Network/KeyChain.h"
+#include "Network/NetworkManager.h"
+#include "Network/NetworkRequestsStorage.h"
+#include "Network/NetworkStatus.h"
+#include "Network/SessionRenewal.h"
+#include "Network/TokenStorage.h"
+#include "Network/UserDeviceStorage.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CoreDataManager.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Keychain/InMemoryKeychainBackend.h"
+#include "Platform/Keychain/KeychainAccess.h"
+#include "Presentation/Navigation/ComposerEnvironment.h"
+#include "support/FakeNetwork.h"
+
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+namespace vimble::test {
+
+/// What one device keeps on its side of the service: the keychain in memory, the defaults and the
+/// store in memory or in files, its session and its network manager.
+struct DeviceServices {
+    DeviceServices() = default;
+    /// Keeps the store and the defaults in these files; an empty path keeps that one in memory.
+    DeviceServices(const QString& storePath, const QString& defaultsPath)
+        : store(storePath)
+        , defaults(defaultsPath)
+    {
+    }
+
+    /// Sends this device's requests to `service`, giving up on an answer after `requestTimeout`.
+    void connect(const QUrl& service,
+                 std::chrono::milliseconds requestTimeout = NetworkManager::Configuration {}.requestTimeout)
+    {
+        manager_ = std::make_unique<NetworkManager>(
+            tokens, status, requests,
+            NetworkManager::Configuration { .baseUrl = service, .requestTimeout = requestTimeout });
+    }
+
+    /// The library's screens built on this device's services.
+    ComposerEnvironment environment()
+    {
+        ComposerEnvironment environment;
+        environment.networkManager = manager_.get();
+        environment.tokens = &tokens;
+        environment.identity = &identity;
+        environment.renewal = &renewal;
+        environment.appCache = &cache;
+        environment.storage = &storage;
+        return environment;
+    }
+
+    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
+    KeyChain keyChain { access };
+    TokenStorage tokens { keyChain };
+    UserDeviceStorage identity { keyChain };
+    FakeNetwork network;
+    NetworkStatus status { network.factory() };
+    NetworkRequestsStorage requests;
+    CoreDataManager store { QString() };
+    CoreDataService storage { store.backgroundContext() };
+    UserDefaults defaults;
+    AppCache cache { defaults };
+    SessionRenewal renewal;
+    std::unique_ptr<NetworkManager> manager_;
+};
+
+} // namespace vimble::test

@@ -1,0 +1,341 @@
+#include "EndToEnd/LocalServiceFixture.h"
+#include "EntryObject.h"
+#include "Platform/Ui/BarItem.h"
+#include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/NavigationBar.h"
+#include "Platform/Ui/NavigationItem.h"
+#include "Platform/Ui/PresentationWindow.h"
+#include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/SegmentedControl.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/Toolbar.h"
+#include "Platform/Ui/ToolbarButton.h"
+#include "Platform/Ui/UiEnvironment.h"
+#include "Presentation/Common/ActivityIndicatorPresenter.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Common/StubView.h"
+#include "Presentation/Common/Utility/ImageActionSheetType.h"
+#include "Presentation/CreateTopic/CreateTopicVC.h"
+#include "Presentation/CreateTopic/CreateTopicViewModel.h"
+#include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/Topics/TopicActionSheetType.h"
+#include "Presentation/Topics/TopicTableCell.h"
+#include "Presentation/Topics/TopicsVC.h"
+#include "Presentation/Topics/TopicsViewModel.h"
+#include "Resources/Localizations.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vimble;
+using namespace vimble::test;
+
+namespace {
+
+/// The library as a host application shows it, in a window of a phone's proportions, against the
+/// local service; another member of the service writes topics from a device of its own. Each
+/// screen reached is saved as a PNG under the build folder's "screens".
+class LibraryScreensTest : public LocalServiceFixture {
+protected:
+    void SetUp() override
+    {
+        LocalServiceFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        UiEnvironment::setAnimationsEnabled(false);
+        library.connect(service_->baseUrl());
+        host->setWindowTitle(QStringLiteral("Host"));
+        // The pointer rests off the windows, so no control shows as hovered.
+        QCursor::setPos(2000, 2000);
+        host->resize(480, 720);
+        host->show();
+
+        EntryObject::Environment environment;
+        environment.identity = &library.identity;
+        environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-00000000D3E0"); };
+        environment.makeContainer = [this](std::function<void()> closeLibrary) {
+            return EntryObject::makeLibraryContainer(library.environment(), std::move(closeLibrary));
+        };
+        environment.topViewController = [this] { return KeyWindow::rootViewController(host.get()); };
+        entry = std::make_unique<EntryObject>(environment);
+        entry->prepare();
+    }
+
+    void TearDown() override
+    {
+        entry.reset();
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        library.manager_.reset();
+        UiEnvironment::setAnimationsEnabled(true);
+        LocalServiceFixture::TearDown();
+    }
+
+    // Dates in the rows read as they would on the day the test runs.
+    std::function<qint64()> serviceClock() override { return {}; }
+
+    /// Saves what `window` shows now as build/screens/<name>.png.
+    void snap(const QString& name, QWidget* window)
+    {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        const QString build = qEnvironmentVariable("VIMBLE_TEST_BUILD_DIR",
+                                                   QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        QDir folder(build + QStringLiteral("/screens"));
+        folder.mkpath(QStringLiteral("."));
+        settle();
+        EXPECT_TRUE(window->grab().save(folder.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+    }
+
+    /// Lets queued work and painting run for a moment.
+    static void settle()
+    {
+        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    BaseNavigationController* container(int depth = 0)
+    {
+        ViewController* screen = KeyWindow::rootViewController(host.get());
+        for (int i = 0; i <= depth && screen; ++i)
+            screen = screen->presentedViewController();
+        return dynamic_cast<BaseNavigationController*>(screen);
+    }
+    TopicsVC* topicsScreen() { return container() ? dynamic_cast<TopicsVC*>(container()->topViewController()) : nullptr; }
+    QWidget* libraryWindow() { return topicsScreen() ? topicsScreen()->view()->window() : nullptr; }
+    TableView& table(TopicType type) { return *topicsScreen()->tableView(type); }
+    int rows(TopicType type) { return topicsScreen() ? table(type).numberOfRows(0) : 0; }
+
+    QString rowTitle(TopicType type, int row)
+    {
+        table(type).scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::none, false);
+        table(type).layoutIfNeeded();
+        auto* cell = qobject_cast<TopicTableCell*>(table(type).cellForRow(IndexPath { 0, row }));
+        auto* title = cell ? cell->findChild<QLabel*>(QStringLiteral("titleLabel")) : nullptr;
+        return title ? title->text() : QString();
+    }
+
+    TopicTableCell* rowWithTitle(TopicType type, const QString& title)
+    {
+        for (int row = 0; row < rows(type); ++row) {
+            table(type).scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::none, false);
+            if (rowTitle(type, row) == title)
+                return qobject_cast<TopicTableCell*>(table(type).cellForRow(IndexPath { 0, row }));
+        }
+        return nullptr;
+    }
+
+    static QMenu* openMenu()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        }
+        return nullptr;
+    }
+
+    /// Opens a row's actions and chooses `entry`; saved first as `name` when given.
+    void chooseAction(const QString& topic, TopicActionSheetType entry, const QString& name = {})
+    {
+        TopicTableCell* cell = rowWithTitle(TopicType::all, topic);
+        ASSERT_NE(cell, nullptr) << topic.toStdString();
+        cell->moreButton()->click();
+        ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+        QMenu* menu = openMenu();
+        if (!name.isEmpty())
+            snap(name, menu);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == title(entry)) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        }
+        FAIL() << "no entry " << title(entry).toStdString();
+    }
+
+    void selectSegment(TopicType type)
+    {
+        SegmentedControl& segments = *topicsScreen()->segmentControl();
+        const QString wanted = title(type);
+        for (auto* button : segments.findChildren<QAbstractButton*>()) {
+            if (button->text() == wanted)
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_EQ(topicsScreen()->output().viewModel().currentSegmentType.value(), type);
+    }
+
+    /// The button the bar of `navigation` shows for `item`.
+    static QAbstractButton* barButton(BaseNavigationController* navigation, const std::shared_ptr<BarItem>& item)
+    {
+        if (!navigation || !item || !navigation->navigationBar())
+            return nullptr;
+        return qobject_cast<QAbstractButton*>(navigation->navigationBar()->widgetFor(*item));
+    }
+
+    /// A colourful photo on disk, as a person would pick one.
+    QString photoFile()
+    {
+        QImage photo(640, 480, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        QLinearGradient sky(0, 0, 0, 480);
+        sky.setColorAt(0, QColor(0x4A, 0x90, 0xE2));
+        sky.setColorAt(1, QColor(0xF5, 0xA6, 0x23));
+        painter.fillRect(photo.rect(), sky);
+        painter.setBrush(QColor(0x2E, 0x7D, 0x32));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(320, 620), 420, 260);
+        painter.end();
+        const QString path = folder.filePath(QStringLiteral("hills.png"));
+        EXPECT_TRUE(photo.save(path));
+        return path;
+    }
+
+    /// The other member's topic, written on the service.
+    void othersTopic(const QString& title)
+    {
+        ASSERT_TRUE(await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = title }, h, done); }));
+    }
+
+    DeviceServices library;
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    std::unique_ptr<EntryObject> entry;
+    QTemporaryDir folder;
+};
+
+TEST_F(LibraryScreensTest, ThePersonRegistersBrowsesActsSharesAndCreatesATopicWithAPhoto)
+{
+    // Enough topics from another member for a second page.
+    registerDevice();
+    for (int i = 1; i <= 12; ++i)
+        othersTopic(QStringLiteral("Topic number %1").arg(i));
+
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
+    snap(QStringLiteral("01-host-with-library"), libraryWindow());
+
+    // Registered anonymously, then the first page of each list.
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) == 10; })) << rows(TopicType::all);
+    EXPECT_TRUE(library.cache.accountHolderId().has_value());
+    EXPECT_TRUE(library.identity.load(UserDeviceData::uid).has_value());
+    EXPECT_TRUE(rowTitle(TopicType::all, 0).startsWith(QStringLiteral("Topic number "))) << "the newest first";
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen()->output().viewModel().state.value() != TopicsViewModel::ViewState::loading; }));
+    snap(QStringLiteral("02-topics-all-first-page"), libraryWindow());
+
+    // The last row asks for the next page.
+    table(TopicType::all).scrollToRow(IndexPath { 0, rows(TopicType::all) - 1 }, TableView::ScrollPosition::bottom, false);
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) == 15; })) << rows(TopicType::all);
+    EXPECT_EQ(rowTitle(TopicType::all, 14), QStringLiteral("Welcome to Vimble"));
+    snap(QStringLiteral("03-topics-all-second-page"), libraryWindow());
+
+    // Nothing subscribed yet: the stub of that list.
+    selectSegment(TopicType::subscribed);
+    ASSERT_TRUE(waitUntil([&] { return table(TopicType::subscribed).findChild<StubView*>() != nullptr; }));
+    EXPECT_EQ(table(TopicType::subscribed).findChild<StubView*>()->descriptionLabel()->text(),
+              description(StubType::noSubTopics));
+    snap(QStringLiteral("04-topics-subscribed-empty"), libraryWindow());
+
+    // Subscribing from the row's actions brings the topic into the subscribed list.
+    selectSegment(TopicType::all);
+    table(TopicType::all).scrollToRow(IndexPath { 0, 0 }, TableView::ScrollPosition::top, false);
+    chooseAction(QStringLiteral("Book club"), TopicActionSheetType::subscribe, QStringLiteral("05-topic-actions"));
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::subscribed) == 1; }));
+    selectSegment(TopicType::subscribed);
+    EXPECT_EQ(rowTitle(TopicType::subscribed, 0), QStringLiteral("Book club"));
+    EXPECT_EQ(table(TopicType::subscribed).findChild<StubView*>(), nullptr);
+    snap(QStringLiteral("06-topics-subscribed"), libraryWindow());
+
+    // Share opens the share dialog over the library.
+    selectSegment(TopicType::all);
+    chooseAction(QStringLiteral("Weekend hikes"), TopicActionSheetType::share);
+    ASSERT_TRUE(waitUntil([&] { return container() && container()->presentedViewController() != nullptr; }));
+    ViewController* share = container()->presentedViewController();
+    snap(QStringLiteral("07-share"), share->view()->window());
+    share->dismiss(false);
+    ASSERT_TRUE(waitUntil([&] { return container()->presentedViewController() == nullptr; }));
+
+    // A topic written meanwhile arrives with pull to refresh.
+    othersTopic(QStringLiteral("Fresh from the trail"));
+    table(TopicType::all).scrollToRow(IndexPath { 0, 0 }, TableView::ScrollPosition::top, false);
+    QTest::keyClick(&table(TopicType::all), Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) == 16; })) << rows(TopicType::all);
+    EXPECT_EQ(rowTitle(TopicType::all, 0), QStringLiteral("Fresh from the trail"));
+    ASSERT_TRUE(waitUntil([&] { return !topicsScreen()->refreshControl(TopicType::all)->isRefreshing(); }));
+    snap(QStringLiteral("08-topics-refreshed"), libraryWindow());
+
+    // Creating a topic with a photo from the files.
+    auto* toolbar = topicsScreen()->view()->findChild<Toolbar*>(QStringLiteral("newTopicToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    qobject_cast<QAbstractButton*>(toolbar->item(topicsScreen()->newTopicBarButtonItem())->customView())->click();
+    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
+    auto* create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
+    ASSERT_NE(create, nullptr);
+    QWidget* createWindow = create->view()->window();
+    ASSERT_TRUE(waitUntil([&] { return create->addPhotoButton()->isVisible(); }));
+    snap(QStringLiteral("09-create-empty"), createWindow);
+
+    create->topicTitleTextView()->setFocus();
+    QTest::keyClicks(create->topicTitleTextView(), QStringLiteral("Sunset walks"));
+    EXPECT_EQ(create->output().viewModel().text.value(), QStringLiteral("Sunset walks"));
+    create->addPhotoButton()->click();
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    QMenu* sources = openMenu();
+    snap(QStringLiteral("10-photo-sources"), sources);
+    QAction* files = nullptr;
+    for (QAction* action : sources->actions()) {
+        if (action->text() == title(ImageActionSheetType::chooseFiles))
+            files = action;
+    }
+    ASSERT_NE(files, nullptr);
+    const QString photo = photoFile();
+    files->trigger();
+    sources->close();
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                dialog = found;
+        }
+        return dialog != nullptr;
+    }));
+    // The person types the photo's path into the dialog's name field.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(photo);
+    static_cast<QDialog*>(dialog)->accept();
+
+
+    ASSERT_TRUE(waitUntil([&] { return create->photoSuccessView()->isVisible(); }));
+    const std::shared_ptr<BarItem> createItem = container(1)->topViewController()->navigationItem().rightBarButtonItem();
+    QAbstractButton* createButton = barButton(container(1), createItem);
+    ASSERT_NE(createButton, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return createButton->isEnabled(); }));
+    snap(QStringLiteral("11-create-with-photo"), createWindow);
+
+    createButton->click();
+    ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) == 17 && rowTitle(TopicType::all, 0) == "Sunset walks"; }));
+    const TopicTableCellModel created = topicsScreen()->output().viewModel().allTopicsCellModels.value().front();
+    ASSERT_TRUE(created.avatarUrl.has_value());
+    EXPECT_TRUE(created.avatarUrl->startsWith(service_->baseUrl().toString())) << created.avatarUrl->toStdString();
+    EXPECT_TRUE(created.isJoined);
+    snap(QStringLiteral("12-topics-after-create"), libraryWindow());
+
+    // The close button gives the host its window back.
+    QAbstractButton* close = barButton(container(), container()->topViewController()->navigationItem().leftBarButtonItem());
+    ASSERT_NE(close, nullptr);
+    close->click();
+    ASSERT_TRUE(waitUntil([&] { return !entry->isShown(); }));
+    snap(QStringLiteral("13-host-after-close"), host.get());
+    EXPECT_TRUE(shown.empty());
+}
+
+} // namespace
