@@ -208,7 +208,9 @@ bool MessageInputArea::canSendFromKeyboard() const
 
 bool MessageInputArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == inputTextView_) {
+    // The text view's own destruction still sends it events, when it is no text view any more.
+    auto* input = qobject_cast<PlaceholderTextView*>(watched);
+    if (input && input == inputTextView_) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
