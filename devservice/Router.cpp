@@ -136,7 +136,9 @@ std::function<void(const httplib::Request&, httplib::Response&)> Router::wrap(Ac
                                                                        httplib::Response& response) {
         const FaultPlan::Serving serving(context.faults);
         const std::optional<Fault> fault = context.faults.take(request.method, request.path);
-        SeenRequest seen{QString::fromStdString(request.method), QString::fromStdString(request.target)};
+        SeenRequest seen;
+        seen.method = QString::fromStdString(request.method);
+        seen.target = QString::fromStdString(request.target);
         if (context.faults.recording())
             seen.body = bodyOf(request);
         if (fault && fault->kind == Fault::Kind::answer) {
