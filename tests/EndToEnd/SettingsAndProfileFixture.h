@@ -13,7 +13,9 @@
 #include "Platform/Store/StoreContext.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
 #include "Presentation/Profile/ProfileComposer.h"
+#include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "devservice/DevService.h"
 
 #include "support/NetworkTestSupport.h"
@@ -68,23 +70,16 @@ protected:
     FailureHandlerFactory failureHandlers() { return FailureHandlerFactory { auth_, &tokens, &identity, &renewal }; }
 
     /// What the composers build the screens on here.
-    TopicSettingsComposer::Environment settingsEnvironment()
+    ComposerEnvironment composerEnvironment()
     {
-        TopicSettingsComposer::Environment environment;
+        ComposerEnvironment environment;
         environment.storage = &storage;
         environment.appCache = &cache;
         environment.networkManager = manager_.get();
-        environment.core.failureHandlers = failureHandlers();
-        return environment;
-    }
-    ProfileComposer::Environment profileEnvironment()
-    {
-        ProfileComposer::Environment environment;
-        environment.storage = &storage;
-        environment.networkManager = manager_.get();
+        environment.tokens = &tokens;
         environment.identity = &identity;
-        environment.accountHolder = &cache;
-        environment.core.failureHandlers = failureHandlers();
+        environment.renewal = &renewal;
+        environment.closeLibrary = [this] { ++closes; };
         return environment;
     }
 

@@ -137,7 +137,7 @@ protected:
 TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMutesAndLeavesIt)
 {
     const APITopic topic = createHeldTopic();
-    const auto screen = TopicSettingsComposer::compose({ container, topic.id }, settingsEnvironment()).viewController();
+    const auto screen = TopicSettingsComposer::compose({ container, topic.id }, composerEnvironment()).viewController();
     show(screen);
     TableView* table = screen->tableView();
     TopicEditTableCell* titleRow = nullptr;
@@ -197,7 +197,7 @@ TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMu
 TEST_F(SettingsAndProfileScreensTest, TheNicknameAndAvatarChangeAndTheSessionSurvivesALaterRestore)
 {
     const APITopic topic = createHeldTopic();
-    const auto screen = ProfileComposer::compose({ container, holder->user.id }, profileEnvironment()).viewController();
+    const auto screen = ProfileComposer::compose({ container, holder->user.id }, composerEnvironment()).viewController();
     show(screen);
     TableView* table = screen->tableView();
     ProfileITextInputTableCell* nickname = nullptr;

@@ -13,6 +13,8 @@
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
 #include "Presentation/TopicDetail/MessagesDataComposer.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Presentation/TopicSettings/TopicSettingsComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Resources/R.h"
 
 namespace vimble {
@@ -50,7 +52,7 @@ TopicDetailComposer::TopicDetailComposer(std::shared_ptr<TopicDetailVC> viewCont
 
 TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input)
 {
-    return compose(input, Services::shared(), TopicDetailCore::Environment {});
+    return compose(input, Services::shared(), TopicDetailCore::Environment { .makeTopicSettingsScreen = [](auto container, qint64 id) { return std::shared_ptr<ViewController>(TopicSettingsComposer::compose({ container, id }).viewController()); } });
 }
 
 TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input, const Services& services,

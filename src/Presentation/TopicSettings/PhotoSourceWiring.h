@@ -13,7 +13,7 @@ namespace vimble {
 /// and the sheet's delete go to the core, held weakly, once it is made.
 class PhotoSourceWiring {
 public:
-    PhotoSourceWiring(PhotoActionSheet sheet, PickedPhotoUpload::Compress compress);
+    PhotoSourceWiring(PhotoActionSheet sheet = {}, PickedPhotoUpload::Compress compress = {});
 
     const PhotoActionSheet& sheet() const { return sheet_; }
     const PickedPhotoUpload::Compress& compress() const { return compress_; }
