@@ -1,6 +1,7 @@
 #include "Presentation/CreateTopic/CreateTopicVC.h"
 
 #include "Common/FoundationExtensions.h"
+#include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/SystemActivityIndicator.h"
 #include "Platform/Ui/UiEnvironment.h"
@@ -125,18 +126,12 @@ void CreateTopicVC::setupUI()
         if (mark)
             mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    if (symbolsLabel_) {
-        symbolsLabel_->setTextFormat(Qt::PlainText);
-        symbolsLabel_->setText(localizedString(Localizations::CreateTopic::vimbleTopicCreateSymbolsCounter));
-    }
-    if (availableSymbolsLabel_) {
-        availableSymbolsLabel_->setTextFormat(Qt::PlainText);
-        availableSymbolsLabel_->setText(QString::number(CreateTopicStaticData::maxSymbols));
-    }
-    if (descriptionLabel_) {
-        descriptionLabel_->setTextFormat(Qt::PlainText);
-        descriptionLabel_->setText(localizedString(Localizations::CreateTopic::vimbleTopicCreateDescription));
-    }
+    if (symbolsLabel_)
+        showPlainText(*symbolsLabel_, localizedString(Localizations::CreateTopic::vimbleTopicCreateSymbolsCounter));
+    if (availableSymbolsLabel_)
+        showPlainText(*availableSymbolsLabel_, QString::number(CreateTopicStaticData::maxSymbols));
+    if (descriptionLabel_)
+        showPlainText(*descriptionLabel_, localizedString(Localizations::CreateTopic::vimbleTopicCreateDescription));
     setupTextView();
 }
 

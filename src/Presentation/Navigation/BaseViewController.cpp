@@ -58,20 +58,30 @@ bool BaseViewController::eventFilter(QObject* watched, QEvent* event)
 
 void BaseViewController::keepContentBelowTheBar()
 {
-    QLayout* root = view()->layout();
-    if (!root)
-        return;
-    QMargins margins = root->contentsMargins();
-    if (!layoutTopMargin_)
-        layoutTopMargin_ = margins.top();
-    margins.setTop(*layoutTopMargin_ + int(topBarsHeight(*this)));
-    root->setContentsMargins(margins);
+    followTheBar([this](qreal barsHeight) {
+        QLayout* root = view()->layout();
+        if (!root)
+            return;
+        QMargins margins = root->contentsMargins();
+        if (!layoutTopMargin_)
+            layoutTopMargin_ = margins.top();
+        margins.setTop(*layoutTopMargin_ + int(barsHeight));
+        root->setContentsMargins(margins);
+    });
+}
+
+void BaseViewController::followTheBar(std::function<void(qreal barsHeight)> place)
+{
+    placeBelowTheBar_ = std::move(place);
+    if (placeBelowTheBar_)
+        placeBelowTheBar_(topBarsHeight(*this));
     NavigationController* navigation = navigationController();
     if (barObservation_ || !navigation || !navigation->navigationBar())
         return;
     barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
-        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
-            keepContentBelowTheBar();
+        NavigationController* container = navigationController();
+        if (placeBelowTheBar_ && container && container->topViewController() == this)
+            placeBelowTheBar_(topBarsHeight(*this));
     });
 }
 

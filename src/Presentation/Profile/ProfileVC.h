@@ -12,7 +12,6 @@
 #include "Presentation/Profile/ProfileTopicNotificationTableCellDelegate.h"
 #include "Presentation/Profile/ProfileViewInput.h"
 #include "Presentation/Profile/ProfileViewOutput.h"
-#include "Presentation/TopicSettings/ScreenSpinner.h"
 
 #include <QPointer>
 
@@ -73,8 +72,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// The container's bar floats over the screen: the rows start below it, and follow it.
-    void keepRowsBelowTheBar();
     void binding();
     void setupUI();
     void setupTableView();
@@ -88,9 +85,7 @@ private:
     std::unique_ptr<DataSource> tableDataSource_;
     /// The table owns it once it shows it.
     QPointer<ProfilePhotoTableHeaderView> profilePhotoTableHeaderView_;
-    ScreenSpinner spinner_;
     CancellableBag cancellables_;
-    QMetaObject::Connection barObservation_;
 };
 
 } // namespace vimble

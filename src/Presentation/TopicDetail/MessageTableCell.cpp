@@ -18,16 +18,6 @@ VIMBLE_REGISTER_WIDGET(MessageTableCell)
 
 namespace {
 
-// What others wrote is shown as it is: never as rich text, never as links.
-void showPlainText(QLabel* label)
-{
-    if (!label)
-        return;
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setOpenExternalLinks(false);
-}
-
 void setBackgroundColor(QWidget* view, const std::optional<QColor>& color)
 {
     if (!view)
@@ -50,7 +40,7 @@ MessageTableCell::MessageTableCell(QWidget* parent)
 void MessageTableCell::awakeFromNib()
 {
     for (QLabel* label : { authorInitialsLabel_.data(), authorNameLabel_.data(), messageTextView_.data(), dateLabel_.data() })
-        showPlainText(label);
+        keepPlainText(label);
     if (authorNameLabel_)
         authorNamePalette_ = authorNameLabel_->palette();
     if (likeButton_)

@@ -188,7 +188,6 @@ private:
     InputTextEcho inputTextEcho_;
     std::unique_ptr<DataSource> messagesDataSource_;
     CancellableBag cancellables_;
-    QMetaObject::Connection barObservation_;
 };
 
 } // namespace vimble

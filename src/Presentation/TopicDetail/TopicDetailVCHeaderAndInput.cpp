@@ -40,14 +40,9 @@ void TopicDetailVC::configureExpandedNavigationView()
 
 void TopicDetailVC::keepHeaderTextBelowTheBar()
 {
-    if (topicExpandedView_)
-        topicExpandedView_->setContentTopInset(int(topBarsHeight(*this)) + Constants::headerTopSpacing);
-    NavigationController* navigation = navigationController();
-    if (barObservation_ || !navigation || !navigation->navigationBar())
-        return;
-    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
-        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
-            keepHeaderTextBelowTheBar();
+    followTheBar([this](qreal barsHeight) {
+        if (topicExpandedView_)
+            topicExpandedView_->setContentTopInset(int(barsHeight) + Constants::headerTopSpacing);
     });
 }
 

@@ -201,16 +201,16 @@ void TopicSettingsVC::updateButton(ShakeButtonState state, TopicSettingsShakeBut
         button->updateWithState(state, 0.0, std::move(completion));
 }
 
-void TopicSettingsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType>,
+void TopicSettingsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
                                    std::optional<QColor> color, std::optional<QColor> backgroundColor,
                                    QWidget* specificView)
 {
-    spinner_.start(std::move(message), color, backgroundColor, specificView);
+    LoadingSpinner::startSpinner(std::move(message), type, color, backgroundColor, specificView);
 }
 
 void TopicSettingsVC::stopSpinner()
 {
-    spinner_.stop();
+    LoadingSpinner::stopSpinner();
 }
 
 void TopicSettingsVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)
