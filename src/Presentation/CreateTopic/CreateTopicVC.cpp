@@ -6,6 +6,7 @@
 #include "Platform/Ui/SystemActivityIndicator.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/CreateTopic/AvatarPhotoViews.h"
 #include "Presentation/CreateTopic/CreateTopicStaticData.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
 #include "Resources/Localizations.h"
@@ -177,16 +178,7 @@ void CreateTopicVC::showPhoto(const std::shared_ptr<const QImage>& photo)
 
 void CreateTopicVC::handlingAddPhotoButtonState(AvatarState state)
 {
-    if (photoSuccessView_)
-        photoSuccessView_->setVisible(state == AvatarState::success);
-    if (photoSpinnerView_)
-        photoSpinnerView_->setVisible(state == AvatarState::loading);
-    if (!photoActivityIndicator_)
-        return;
-    if (state == AvatarState::loading)
-        photoActivityIndicator_->startAnimating();
-    else
-        photoActivityIndicator_->stopAnimating();
+    showUploadMarks(state, photoSpinnerView_, photoActivityIndicator_, photoSuccessView_);
 }
 
 void CreateTopicVC::addPhotoButtonTapped()

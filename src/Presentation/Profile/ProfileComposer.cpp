@@ -13,7 +13,7 @@
 #include "Persistance/Models/UsersProvider.h"
 #include "Presentation/Profile/ProfileDataComposer.h"
 #include "Presentation/Profile/ProfileVC.h"
-#include "Presentation/TopicSettings/PhotoSourceWiring.h"
+#include "Presentation/CreateTopic/PhotoSourceWiring.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Resources/R.h"
 

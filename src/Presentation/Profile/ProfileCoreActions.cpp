@@ -5,6 +5,7 @@
 #include "API/UsersAPI.h"
 #include "API/UsersAPIProvider.h"
 #include "Common/NetworkError.h"
+#include "Common/NetworkError.h"
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/APIDataUpdatable.h"
 #include "Persistance/Models/TopicsProvider.h"
@@ -124,12 +125,18 @@ void ProfileCore::addPhotoDidTapped()
     if (!container || !collaborators_.photoActionSheet)
         return;
     // Only a photo picked here can be deleted; the stored avatar cannot.
-    collaborators_.photoActionSheet(*container, localAvatar().has_value());
+    collaborators_.photoActionSheet(*container, localAvatar().has_value(), nullptr);
 }
 
 void ProfileCore::photoPicked(const std::shared_ptr<const QImage>& image)
 {
     photoUpload_->start(image);
+}
+
+void ProfileCore::photoUnreadable()
+{
+    if (auto view = view_.lock())
+        view->showAlert(NetworkError::somethingWasWrong());
 }
 
 void ProfileCore::pickedPhotoDeleted()

@@ -4,7 +4,7 @@
 #include "Common/ViewExtensions.h"
 #include "Platform/TextInput/ReturnKeyType.h"
 #include "Platform/Ui/WidgetRegistry.h"
-#include "Presentation/TopicSettings/AvatarPhotoViews.h"
+#include "Presentation/CreateTopic/AvatarPhotoViews.h"
 #include "Presentation/TopicSettings/TopicEditTableCellDelegate.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"

@@ -11,7 +11,7 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Presentation/TopicSettings/PhotoSourceWiring.h"
+#include "Presentation/CreateTopic/PhotoSourceWiring.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"

@@ -34,13 +34,19 @@ void TopicSettingsCore::addPhotoDidTapped()
     if (!container || !collaborators_.photoActionSheet)
         return;
     // Only a photo picked here can be deleted; the topic's stored photo cannot.
-    collaborators_.photoActionSheet(*container, localAvatar().has_value());
+    collaborators_.photoActionSheet(*container, localAvatar().has_value(), nullptr);
 }
 
 void TopicSettingsCore::photoPicked(const std::shared_ptr<const QImage>& image)
 {
     if (isTopicHolder())
         photoUpload_->start(image);
+}
+
+void TopicSettingsCore::photoUnreadable()
+{
+    if (auto view = view_.lock())
+        view->showAlert(NetworkError::somethingWasWrong());
 }
 
 void TopicSettingsCore::pickedPhotoDeleted()

@@ -73,7 +73,7 @@ protected:
         collaborators.usersAPIProvider = usersAPI;
         collaborators.topicsAPIProvider = topicsAPI;
         collaborators.filesAPIProvider = filesAPI;
-        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto) {
+        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto, QWidget*) {
             sheets.push_back(isHasPhoto);
         };
         collaborators.photoResizer = [](const std::shared_ptr<const QImage>&, std::function<void(const QByteArray&)> done) {

@@ -80,7 +80,7 @@ protected:
         collaborators.topicsAPIProvider = topicsAPI;
         collaborators.filesAPIProvider = filesAPI;
         collaborators.reportsAPIProvider = reportsAPI;
-        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto) {
+        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto, QWidget*) {
             sheets.push_back(isHasPhoto);
         };
         collaborators.photoResizer = [this](const std::shared_ptr<const QImage>&,
