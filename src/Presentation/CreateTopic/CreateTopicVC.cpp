@@ -86,11 +86,6 @@ void CreateTopicVC::viewDidLoad()
     output_->viewDidLoad();
     binding();
     setupUI();
-}
-
-void CreateTopicVC::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
     keepContentBelowTheBar();
 }
 

@@ -37,6 +37,8 @@ void BaseViewController::viewWillAppear(bool animated)
     LoadingViewController::viewWillAppear(animated);
     if (observeKeyboardEvents_)
         registerForKeyboardEvents();
+    // Only now is the screen surely inside the container whose bar it must clear.
+    placeBelowTheBar();
 }
 
 void BaseViewController::viewWillDisappear(bool animated)
@@ -73,8 +75,14 @@ void BaseViewController::keepContentBelowTheBar()
 void BaseViewController::followTheBar(std::function<void(qreal barsHeight)> place)
 {
     placeBelowTheBar_ = std::move(place);
-    if (placeBelowTheBar_)
-        placeBelowTheBar_(topBarsHeight(*this));
+    placeBelowTheBar();
+}
+
+void BaseViewController::placeBelowTheBar()
+{
+    if (!placeBelowTheBar_)
+        return;
+    placeBelowTheBar_(topBarsHeight(*this));
     NavigationController* navigation = navigationController();
     if (barObservation_ || !navigation || !navigation->navigationBar())
         return;

@@ -41,11 +41,13 @@ protected:
     /// margin the layout gives it, and follows the bar while this screen is the one under it.
     void keepContentBelowTheBar();
     /// Places what must stay clear of the bar: `place` gets the height of the bars over the screen
-    /// now, and again whenever the bar changes while this screen is the one under it. A later call
-    /// replaces the earlier `place`.
+    /// now, each time the screen appears, and whenever the bar changes while this screen is the
+    /// one under it. A later call replaces the earlier `place`.
     void followTheBar(std::function<void(qreal barsHeight)> place);
 
 private:
+    void placeBelowTheBar();
+
     bool observeKeyboardEvents_ = false;
     Cancellable keyboardWillShow_;
     Cancellable keyboardWillHide_;

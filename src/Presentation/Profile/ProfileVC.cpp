@@ -51,11 +51,6 @@ void ProfileVC::viewDidLoad()
     output_->viewDidLoad();
     binding();
     setupUI();
-}
-
-void ProfileVC::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
     keepContentBelowTheBar();
 }
 
