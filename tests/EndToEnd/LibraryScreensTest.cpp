@@ -20,6 +20,8 @@
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Presentation/Profile/ProfileVC.h"
 #include "Presentation/Profile/ProfileViewModel.h"
+#include "Presentation/Replies/RepliesVC.h"
+#include "Presentation/TopicDetail/MessageTableCell.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
@@ -362,7 +364,7 @@ TEST_F(LibraryScreensTest, ThePersonRegistersBrowsesActsSharesAndCreatesATopicWi
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(LibraryScreensTest, ThePersonOpensAThreadItsSettingsAndTheProfile)
+TEST_F(LibraryScreensTest, ThePersonOpensAThreadItsRepliesAndSettingsAndTheProfile)
 {
     entry->show();
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
@@ -380,6 +382,21 @@ TEST_F(LibraryScreensTest, ThePersonOpensAThreadItsSettingsAndTheProfile)
     ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
     snap(QStringLiteral("14-thread"), libraryWindow());
 
+    // A message's comments button pushes its replies, on the same services.
+    thread->tableView()->scrollToRow(IndexPath { 0, 0 }, TableView::ScrollPosition::none, false);
+    thread->tableView()->layoutIfNeeded();
+    auto* message = qobject_cast<MessageTableCell*>(thread->tableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_NE(message, nullptr);
+    auto* comments = message->property("commentsButton").value<QAbstractButton*>();
+    ASSERT_NE(comments, nullptr);
+    comments->click();
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<RepliesVC*>(container()->topViewController()) != nullptr; }));
+    auto* replies = dynamic_cast<RepliesVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return replies->tableView()->numberOfRows(0) > 1; })) << "the parent and its replies";
+    snap(QStringLiteral("15-replies"), libraryWindow());
+    replies->back();
+    ASSERT_TRUE(waitUntil([&] { return container()->topViewController() == thread; }));
+
     // Its settings item presents the topic's settings in a container of their own.
     QAbstractButton* settingsItem = barButton(container(), thread->navigationItem().rightBarButtonItem());
     ASSERT_NE(settingsItem, nullptr);
@@ -391,7 +408,7 @@ TEST_F(LibraryScreensTest, ThePersonOpensAThreadItsSettingsAndTheProfile)
         return settings->output().viewModel().sectionsCellModels.topicEditCell->topicName == welcome;
     }));
     ASSERT_TRUE(waitUntil([&] { return settings->tableView()->numberOfRows(0) > 0; }));
-    snap(QStringLiteral("15-topic-settings"), settings->view()->window());
+    snap(QStringLiteral("16-topic-settings"), settings->view()->window());
     ASSERT_NE(settings->cancelButton(), nullptr);
     settings->cancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
@@ -409,7 +426,7 @@ TEST_F(LibraryScreensTest, ThePersonOpensAThreadItsSettingsAndTheProfile)
     auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
     ASSERT_TRUE(waitUntil([&] { return !profile->output().viewModel().cellModels.value().textInputCells.isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(0) > 0; }));
-    snap(QStringLiteral("16-profile"), libraryWindow());
+    snap(QStringLiteral("17-profile"), libraryWindow());
 
     // Its back item returns to the list.
     QAbstractButton* profileBack = barButton(container(), profile->navigationItem().leftBarButtonItem());

@@ -12,6 +12,8 @@
 #include "Presentation/CreateTopic/CreateTopicVC.h"
 #include "Presentation/Profile/ProfileComposer.h"
 #include "Presentation/Profile/ProfileVC.h"
+#include "Presentation/Replies/RepliesComposer.h"
+#include "Presentation/Replies/RepliesVC.h"
 #include "Presentation/TopicDetail/TopicDetailComposer.h"
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
@@ -37,13 +39,26 @@ TopicDetailComposer::Services threadServices(const ComposerEnvironment& environm
 
 TopicDetailCore::Environment threadEnvironment(const ComposerEnvironment& environment)
 {
+    const FailureHandlerFactory handlers
+        = environment.failureHandlers(environment.makeAuthAPIService(std::make_shared<UsersProvider>()));
+    auto makeFailureHandler = [handlers](std::weak_ptr<FailureHandlerViewInput> view,
+                                         std::shared_ptr<CustomErrorViewAction> action) {
+        return handlers.make(std::move(view), std::move(action));
+    };
     TopicDetailCore::Environment thread;
     thread.scheduler = environment.scheduler;
     thread.notificationCenter = environment.notificationCenter;
-    thread.makeFailureHandler = [handlers = environment.failureHandlers(environment.makeAuthAPIService(
-                                     std::make_shared<UsersProvider>()))](std::weak_ptr<FailureHandlerViewInput> view,
-                                                                          std::shared_ptr<CustomErrorViewAction> action) {
-        return handlers.make(std::move(view), std::move(action));
+    thread.makeFailureHandler = makeFailureHandler;
+    thread.makeRepliesScreen = [environment, makeFailureHandler](std::weak_ptr<TransitionHandlerProtocol> container,
+                                                                 const APITopic& topic, const APIMessage& message,
+                                                                 std::weak_ptr<RepliesComposerOutput> output) {
+        RepliesCore::Environment replies;
+        replies.scheduler = environment.scheduler;
+        replies.makeFailureHandler = makeFailureHandler;
+        return std::shared_ptr<ViewController>(
+            RepliesComposer::compose({ std::move(container), topic, message, std::move(output) },
+                                     threadServices(environment), std::move(replies))
+                .viewController());
     };
     thread.makeTopicSettingsScreen = [environment](std::weak_ptr<TransitionHandlerProtocol> container, qint64 topicId) {
         return std::shared_ptr<ViewController>(
