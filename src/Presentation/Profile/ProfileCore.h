@@ -73,7 +73,7 @@ public:
     ProfileViewModel& viewModel() override { return viewModel_; }
     void viewDidLoad() override;
     void updateTextInputModel(const ProfileITextInputTableCellModel& model) override;
-    void addPhotoDidTapped() override;
+    void addPhotoDidTapped(QPointer<QWidget> anchor) override;
     void notificationSwitchDidChnaged(qint64 topicId, bool isMuted) override;
 
     /// The save item's action.

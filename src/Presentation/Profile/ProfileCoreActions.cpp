@@ -119,13 +119,13 @@ void ProfileCore::configureTextInputCellErrorName()
     }
 }
 
-void ProfileCore::addPhotoDidTapped()
+void ProfileCore::addPhotoDidTapped(QPointer<QWidget> anchor)
 {
     auto container = std::dynamic_pointer_cast<BaseNavigationController>(transitionHandler());
     if (!container || !collaborators_.photoActionSheet)
         return;
     // Only a photo picked here can be deleted; the stored avatar cannot.
-    collaborators_.photoActionSheet(*container, localAvatar().has_value(), nullptr);
+    collaborators_.photoActionSheet(*container, localAvatar().has_value(), anchor);
 }
 
 void ProfileCore::photoPicked(const std::shared_ptr<const QImage>& image)

@@ -66,7 +66,7 @@ void ProfilePhotoTableHeaderView::configurePhotoState(AvatarState state)
 void ProfilePhotoTableHeaderView::takePhotoButtonTapped()
 {
     if (auto delegate = delegate_.lock())
-        delegate->addPhotoButtonDidTapped();
+        delegate->addPhotoButtonDidTapped(takePhotoButtom_);
 }
 
 } // namespace vimble

@@ -180,9 +180,9 @@ void ProfileVC::updateModel(const ProfileITextInputTableCellModel& model)
     output_->updateTextInputModel(model);
 }
 
-void ProfileVC::addPhotoButtonDidTapped()
+void ProfileVC::addPhotoButtonDidTapped(QWidget* button)
 {
-    output_->addPhotoDidTapped();
+    output_->addPhotoDidTapped(button);
 }
 
 void ProfileVC::switchDidChanged(qint64 topicId, bool isMuted)

@@ -56,7 +56,7 @@ public:
 
     // The rows and the header.
     void updateModel(const ProfileITextInputTableCellModel& model) override;
-    void addPhotoButtonDidTapped() override;
+    void addPhotoButtonDidTapped(QWidget* button) override;
     void switchDidChanged(qint64 topicId, bool isMuted) override;
 
     // TableViewDelegate

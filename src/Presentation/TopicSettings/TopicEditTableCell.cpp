@@ -172,7 +172,7 @@ void TopicEditTableCell::takePhotoButtonTapped()
     if (!editable_)
         return;
     if (auto delegate = delegate_.lock())
-        delegate->addPhotoButtonDidTapped();
+        delegate->addPhotoButtonDidTapped(takePhotoButton_);
 }
 
 void TopicEditTableCell::placeholderTextViewDidChangeText(const QString& text)

@@ -69,7 +69,7 @@ public:
     // TopicSettingsViewOutput
     TopicSettingsViewModel& viewModel() override { return viewModel_; }
     void viewDidLoad() override;
-    void addPhotoDidTapped() override;
+    void addPhotoDidTapped(QPointer<QWidget> anchor) override;
     void topicNameChanged(const std::optional<QString>& name) override;
     void settingsSwitchDidChanged(TopicSettingsCellType type, bool isEnabled) override;
     void didSelectTableRow(const IndexPath& indexPath) override;

@@ -243,9 +243,9 @@ void TopicSettingsVC::topicNameChanged(const std::optional<QString>& name)
     });
 }
 
-void TopicSettingsVC::addPhotoButtonDidTapped()
+void TopicSettingsVC::addPhotoButtonDidTapped(QWidget* button)
 {
-    output_->addPhotoDidTapped();
+    output_->addPhotoDidTapped(button);
 }
 
 void TopicSettingsVC::switchDidChanged(TopicSettingsCellType type, bool isEnabled)

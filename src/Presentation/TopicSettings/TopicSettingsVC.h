@@ -62,7 +62,7 @@ public:
 
     // TopicEditTableCellDelegate
     void topicNameChanged(const std::optional<QString>& name) override;
-    void addPhotoButtonDidTapped() override;
+    void addPhotoButtonDidTapped(QWidget* button) override;
 
     // TopicSettingsTableCellDelegate
     void switchDidChanged(TopicSettingsCellType type, bool isEnabled) override;
