@@ -9,10 +9,11 @@
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/Clock.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Replies/RepliesComposer.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
 #include "Presentation/TopicDetail/MessagesDataComposer.h"
-#include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
@@ -54,7 +55,12 @@ TopicDetailComposer::TopicDetailComposer(std::shared_ptr<TopicDetailVC> viewCont
 
 TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input)
 {
-    return compose(input, Services::shared(), TopicDetailCore::Environment { .makeTopicSettingsScreen = [](auto container, qint64 id) { return std::shared_ptr<ViewController>(TopicSettingsComposer::compose({ container, id }).viewController()); } });
+    TopicDetailCore::Environment environment;
+    environment.makeRepliesScreen = &RepliesComposer::makeScreen;
+    environment.makeTopicSettingsScreen = [](auto container, qint64 topicId) {
+        return std::shared_ptr<ViewController>(TopicSettingsComposer::compose({ container, topicId }).viewController());
+    };
+    return compose(input, Services::shared(), std::move(environment));
 }
 
 TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input, const Services& services,

@@ -39,25 +39,21 @@ TopicDetailComposer::Services threadServices(const ComposerEnvironment& environm
 
 TopicDetailCore::Environment threadEnvironment(const ComposerEnvironment& environment)
 {
-    const FailureHandlerFactory handlers
-        = environment.failureHandlers(environment.makeAuthAPIService(std::make_shared<UsersProvider>()));
-    auto makeFailureHandler = [handlers](std::weak_ptr<FailureHandlerViewInput> view,
-                                         std::shared_ptr<CustomErrorViewAction> action) {
+    MessageScreenEnvironment messages;
+    messages.scheduler = environment.scheduler;
+    messages.makeFailureHandler = [handlers = environment.failureHandlers(environment.makeAuthAPIService(
+                                       std::make_shared<UsersProvider>()))](std::weak_ptr<FailureHandlerViewInput> view,
+                                                                            std::shared_ptr<CustomErrorViewAction> action) {
         return handlers.make(std::move(view), std::move(action));
     };
-    TopicDetailCore::Environment thread;
-    thread.scheduler = environment.scheduler;
+    TopicDetailCore::Environment thread { messages };
     thread.notificationCenter = environment.notificationCenter;
-    thread.makeFailureHandler = makeFailureHandler;
-    thread.makeRepliesScreen = [environment, makeFailureHandler](std::weak_ptr<TransitionHandlerProtocol> container,
-                                                                 const APITopic& topic, const APIMessage& message,
-                                                                 std::weak_ptr<RepliesComposerOutput> output) {
-        RepliesCore::Environment replies;
-        replies.scheduler = environment.scheduler;
-        replies.makeFailureHandler = makeFailureHandler;
+    thread.makeRepliesScreen = [environment, messages](std::weak_ptr<TransitionHandlerProtocol> container,
+                                                       const APITopic& topic, const APIMessage& message,
+                                                       std::weak_ptr<RepliesComposerOutput> output) {
         return std::shared_ptr<ViewController>(
             RepliesComposer::compose({ std::move(container), topic, message, std::move(output) },
-                                     threadServices(environment), std::move(replies))
+                                     threadServices(environment), messages)
                 .viewController());
     };
     thread.makeTopicSettingsScreen = [environment](std::weak_ptr<TransitionHandlerProtocol> container, qint64 topicId) {
