@@ -8,14 +8,15 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/CreateTopic/CreateTopicComposer.h"
 #include "Presentation/CreateTopic/CreateTopicVC.h"
 #include "Presentation/Profile/ProfileComposer.h"
 #include "Presentation/Profile/ProfileVC.h"
 #include "Presentation/Replies/RepliesComposer.h"
 #include "Presentation/Replies/RepliesVC.h"
+#include "Presentation/TopicDetail/MessageScreenEnvironment.h"
 #include "Presentation/TopicDetail/TopicDetailComposer.h"
-#include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
@@ -31,7 +32,7 @@ namespace vimble {
 
 namespace {
 
-// The thread and the settings it opens run on the same services as the list.
+// The thread and the screens it opens run on the same services as the list.
 TopicDetailComposer::Services threadServices(const ComposerEnvironment& environment)
 {
     return TopicDetailComposer::Services { &environment.store(), &environment.cache(), &environment.network() };
