@@ -1,6 +1,5 @@
 #include "Presentation/CreateTopic/CreateTopicVC.h"
 
-#include "Common/FoundationExtensions.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/SystemActivityIndicator.h"
@@ -9,6 +8,7 @@
 #include "Presentation/CreateTopic/AvatarPhotoViews.h"
 #include "Presentation/CreateTopic/CreateTopicStaticData.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
+#include "Presentation/CreateTopic/TopicTitleCounter.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
@@ -98,7 +98,7 @@ void CreateTopicVC::binding()
         .sink([self, scheduler](const QString& text) {
             scheduler->post([self, text] {
                 if (self)
-                    self->updateMaxSymbolsCountLabel(text);
+                    showSymbolsLeft(self->availableSymbolsLabel_, text, CreateTopicStaticData::maxSymbols);
             });
         })
         .store(cancellables_);
@@ -122,12 +122,7 @@ void CreateTopicVC::setupUI()
         if (mark)
             mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    if (symbolsLabel_)
-        showPlainText(*symbolsLabel_, localizedString(Localizations::CreateTopic::vimbleTopicCreateSymbolsCounter));
-    if (availableSymbolsLabel_)
-        showPlainText(*availableSymbolsLabel_, QString::number(CreateTopicStaticData::maxSymbols));
-    if (descriptionLabel_)
-        showPlainText(*descriptionLabel_, localizedString(Localizations::CreateTopic::vimbleTopicCreateDescription));
+    showTitleCounter(symbolsLabel_, availableSymbolsLabel_, descriptionLabel_, CreateTopicStaticData::maxSymbols);
     setupTextView();
 }
 
@@ -138,20 +133,6 @@ void CreateTopicVC::setupTextView()
     topicTitleTextView_->setNotifier(this);
     topicTitleTextView_->setPlaceholder(localizedString(Localizations::CreateTopic::vimbleTopicCreateHint));
     topicTitleTextView_->setMaxSymbols(CreateTopicStaticData::maxSymbols);
-}
-
-void CreateTopicVC::updateMaxSymbolsCountLabel(const QString& text)
-{
-    if (!availableSymbolsLabel_)
-        return;
-    const int left = CreateTopicStaticData::maxSymbols - graphemeCount(text);
-    availableSymbolsLabel_->setText(QString::number(left));
-    const auto color = left == 0 ? R::color::vimbleColors::red() : R::color::vimbleColors::gray();
-    if (color) {
-        QPalette palette = availableSymbolsLabel_->palette();
-        palette.setColor(QPalette::WindowText, *color);
-        availableSymbolsLabel_->setPalette(palette);
-    }
 }
 
 void CreateTopicVC::showPhoto(const std::shared_ptr<const QImage>& photo)

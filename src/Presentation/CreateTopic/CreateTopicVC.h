@@ -61,7 +61,6 @@ private:
     void binding();
     void setupUI();
     void setupTextView();
-    void updateMaxSymbolsCountLabel(const QString& text);
     void showPhoto(const std::shared_ptr<const QImage>& photo);
     void handlingAddPhotoButtonState(AvatarState state);
     void addPhotoButtonTapped();
