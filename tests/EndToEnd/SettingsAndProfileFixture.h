@@ -11,7 +11,7 @@
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/StoreContext.h"
-#include "Presentation/Navigation/FailureHandlerFactory.h"
+#include "Presentation/Navigation/ComposerEnvironment.h"
 #include "Presentation/Profile/ProfileComposer.h"
 #include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
@@ -66,8 +66,6 @@ protected:
         service_.reset();
         storage.moc()->performAndWait([](StoreContext&) { });
     }
-
-    FailureHandlerFactory failureHandlers() { return FailureHandlerFactory { auth_, &tokens, &identity, &renewal }; }
 
     /// What the composers build the screens on here.
     ComposerEnvironment composerEnvironment()

@@ -9,8 +9,8 @@
 namespace vimble {
 
 /// The photo sheet and the compression a screen's core is made with: the library's own sheet over
-/// its pickers and the resizer of photos for upload. The pickers' photos,
-/// their unreadable files and the sheet's delete go to the core, held weakly, once it is made.
+/// its pickers and the resizer of photos for upload. The pickers' photos, their unreadable files
+/// and the sheet's delete go to the core, held weakly, once it is made.
 class PhotoSourceWiring {
 public:
     PhotoSourceWiring();

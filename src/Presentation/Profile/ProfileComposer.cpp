@@ -1,5 +1,4 @@
 #include "Presentation/Profile/ProfileComposer.h"
-#include "Presentation/Profile/ProfileCore.h"
 
 #include "API/FilesAPIService.h"
 #include "API/TopicsAPIService.h"
@@ -11,9 +10,10 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Presentation/CreateTopic/PhotoSourceWiring.h"
+#include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/Profile/ProfileDataComposer.h"
 #include "Presentation/Profile/ProfileVC.h"
-#include "Presentation/CreateTopic/PhotoSourceWiring.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Resources/R.h"
 

@@ -1,5 +1,4 @@
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
-#include "Presentation/TopicSettings/TopicSettingsCore.h"
 
 #include "API/FilesAPIService.h"
 #include "API/ReportsAPIService.h"
@@ -12,6 +11,7 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Presentation/CreateTopic/PhotoSourceWiring.h"
+#include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
