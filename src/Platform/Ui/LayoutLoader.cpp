@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Ui/AssetCatalog.h"
+#include "Platform/Ui/LayoutTemplate.h"
 #include "Platform/Ui/WidgetRegistry.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QMetaProperty>
 #include <QThread>
 #include <QWidget>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <vector>
@@ -29,29 +29,6 @@ const char* const kLayoutRootProperty = "vimbleLayoutRoot";
 const QByteArray kPropertyPrefix = QByteArrayLiteral("vimble");
 const QByteArray kColorSuffix = QByteArrayLiteral("Color");
 constexpr QSize kDefaultImageSize(24, 24);
-
-// Custom classes declared by a layout and the classes they extend.
-QHash<QString, QString> declaredExtends(const QByteArray& layout)
-{
-    QHash<QString, QString> extends;
-    QXmlStreamReader xml(layout);
-    bool inCustomWidget = false;
-    QString className;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"customwidget") {
-            inCustomWidget = false;
-        } else if (xml.isStartElement() && xml.name() == u"customwidget") {
-            inCustomWidget = true;
-            className.clear();
-        } else if (inCustomWidget && xml.isStartElement() && xml.name() == u"class") {
-            className = xml.readElementText();
-        } else if (inCustomWidget && xml.isStartElement() && xml.name() == u"extends" && !className.isEmpty()) {
-            extends.insert(className, xml.readElementText());
-        }
-    }
-    return extends;
-}
 
 // The objects of one layout: the root and its descendants, but not the content of a widget that
 // loaded a layout of its own, which was connected and told it is ready by its own load.
@@ -169,9 +146,22 @@ LayoutLoader::LayoutLoader()
 std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std::shared_ptr<const Bundle> assets,
                                                   QObject* owner)
 {
+    if (layout.isEmpty())
+        return nullptr;
+    // Tests and callers without a nib load the same few layouts again and again.
+    static QHash<QByteArray, std::shared_ptr<const LayoutTemplate>> known;
+    auto found = known.constFind(layout);
+    if (found == known.constEnd())
+        found = known.insert(layout, std::make_shared<const LayoutTemplate>(layout));
+    return loadLayout(**found, std::move(assets), owner);
+}
+
+std::unique_ptr<QWidget> LayoutLoader::loadLayout(const LayoutTemplate& layout, std::shared_ptr<const Bundle> assets,
+                                                  QObject* owner, Builder builder)
+{
     Q_ASSERT_X(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
                "LayoutLoader", "layouts load on the main thread");
-    if (layout.isEmpty())
+    if (layout.layout().isEmpty())
         return nullptr;
     auto& idle = idleLoaders();
     std::unique_ptr<LayoutLoader> loader;
@@ -181,7 +171,7 @@ std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std:
         loader = std::move(idle.back());
         idle.pop_back();
     }
-    std::unique_ptr<QWidget> root = loader->build(layout);
+    std::unique_ptr<QWidget> root = loader->build(layout, builder);
     idleLoaders().push_back(std::move(loader));
     if (!root)
         return nullptr;
@@ -196,20 +186,27 @@ std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std:
     return root;
 }
 
-std::unique_ptr<QWidget> LayoutLoader::build(const QByteArray& layout)
+std::unique_ptr<QWidget> LayoutLoader::build(const LayoutTemplate& layout, Builder builder)
 {
-    // Rows load the same few layouts again and again; each is read for its classes once.
-    static QHash<QByteArray, QHash<QString, QString>> known;
-    auto found = known.constFind(layout);
-    if (found == known.constEnd())
-        found = known.insert(layout, declaredExtends(layout));
-    extends_ = *found;
+    extends_ = layout.extends();
+    std::unique_ptr<QWidget> root;
+    if (builder == Builder::fastest) {
+        root = layout.instantiate([this](const QString& className, QWidget* parent, const QString& name) {
+            return createWidget(className, parent, name);
+        });
+    }
+    if (!root)
+        root = buildWithQtLoader(layout.layout());
+    extends_.clear();
+    return root;
+}
+
+std::unique_ptr<QWidget> LayoutLoader::buildWithQtLoader(const QByteArray& layout)
+{
     QByteArray data = layout;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<QWidget> root(load(&buffer));
-    extends_.clear();
-    return root;
+    return std::unique_ptr<QWidget>(load(&buffer));
 }
 
 QWidget* LayoutLoader::createWidget(const QString& className, QWidget* parent, const QString& name)

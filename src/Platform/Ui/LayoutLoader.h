@@ -9,6 +9,7 @@
 namespace vimble {
 
 class Bundle;
+class LayoutTemplate;
 
 /// Builds widget trees from Qt Designer layouts (.ui). Classes of the library come from the
 /// `WidgetRegistry`, which may also name a Qt class (a QLabel is made as the library's `Label`); a
@@ -27,6 +28,13 @@ public:
     static std::unique_ptr<QWidget> loadLayout(const QByteArray& layout, std::shared_ptr<const Bundle> assets,
                                                QObject* owner = nullptr);
 
+    /// What makes a layout's widgets: its template where it can (see LayoutTemplate), or QUiLoader
+    /// always, the reference the template's trees are held to.
+    enum class Builder { fastest, qtLoader };
+    /// As above, for a layout read before.
+    static std::unique_ptr<QWidget> loadLayout(const LayoutTemplate& layout, std::shared_ptr<const Bundle> assets,
+                                               QObject* owner = nullptr, Builder builder = Builder::fastest);
+
     /// Sets every writable QObject-pointer property of `owner` to the object of the same name in
     /// `root`'s layout (the root included, the content of nested layouts not) when that object has
     /// the property's type.
@@ -38,7 +46,8 @@ protected:
 private:
     LayoutLoader();
 
-    std::unique_ptr<QWidget> build(const QByteArray& layout);
+    std::unique_ptr<QWidget> build(const LayoutTemplate& layout, Builder builder);
+    std::unique_ptr<QWidget> buildWithQtLoader(const QByteArray& layout);
 
     QHash<QString, QString> extends_;
 };
