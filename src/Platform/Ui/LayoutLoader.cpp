@@ -37,7 +37,10 @@ QList<QObject*> treeOf(QWidget* root)
     QList<QObject*> objects { root };
     for (qsizetype i = 0; i < objects.size(); ++i) {
         for (QObject* child : objects.at(i)->children()) {
-            if (!child->property(kLayoutRootProperty).toBool())
+            // The mark is a dynamic property: its list is far cheaper to look at than a lookup by name.
+            const bool nested = child->dynamicPropertyNames().contains(kLayoutRootProperty)
+                && child->property(kLayoutRootProperty).toBool();
+            if (!nested)
                 objects.append(child);
         }
     }
@@ -97,32 +100,75 @@ void applyColor(QObject* object, const QByteArray& role, const QColor& color)
     widget->setPalette(palette);
 }
 
-// Assets that are missing leave their widget as the layout drew it.
-void applyAssets(QWidget* root, const Bundle& assets)
+// What a bundle inside the application's own resources holds cannot change while it runs, so
+// every row need not look its assets up again; a folder on disk is asked each time.
+template <class Asset>
+std::optional<Asset> lookedUp(const Bundle& assets, const QString& name,
+                              std::optional<Asset> (*lookUp)(const Bundle&, const QString&))
 {
-    for (QObject* object : treeOf(root)) {
+    if (!assets.path().startsWith(u':'))
+        return lookUp(assets, name);
+    static QHash<QString, std::optional<Asset>> known;
+    const QString key = assets.path() + u'\n' + name;
+    auto found = known.constFind(key);
+    if (found == known.constEnd())
+        found = known.insert(key, lookUp(assets, name));
+    return *found;
+}
+
+// Assets that are missing leave their widget as the layout drew it.
+void applyAssets(const QList<QObject*>& tree, const Bundle& assets)
+{
+    for (QObject* object : tree) {
         for (const QByteArray& name : object->dynamicPropertyNames()) {
             if (!name.startsWith(kPropertyPrefix))
                 continue;
             const QString assetName = object->property(name.constData()).toString();
             if (name == kImageProperty) {
-                if (const auto icon = AssetCatalog::image(assets, assetName))
+                if (const auto icon = lookedUp<QIcon>(assets, assetName, &AssetCatalog::image))
                     applyImage(object, *icon);
             } else if (name.endsWith(kColorSuffix) && name.size() > kPropertyPrefix.size() + kColorSuffix.size()) {
                 QByteArray role = name.mid(kPropertyPrefix.size());
                 role[0] = char(QChar::toLower(uint(role[0])));
-                if (const auto color = AssetCatalog::color(assets, assetName))
+                if (const auto color = lookedUp<QColor>(assets, assetName, &AssetCatalog::color))
                     applyColor(object, role, *color);
             }
         }
     }
 }
 
-void awakeFromNib(QWidget* root)
+bool awakes(const QMetaObject* meta)
 {
-    for (QObject* object : treeOf(root)) {
-        if (object->metaObject()->indexOfMethod("awakeFromNib()") >= 0)
+    // Every row asks the same few classes.
+    static QHash<const QMetaObject*, bool> known;
+    auto found = known.constFind(meta);
+    if (found == known.constEnd())
+        found = known.insert(meta, meta->indexOfMethod("awakeFromNib()") >= 0);
+    return *found;
+}
+
+void awakeFromNib(const QList<QObject*>& tree)
+{
+    for (QObject* object : tree) {
+        if (awakes(object->metaObject()))
             QMetaObject::invokeMethod(object, "awakeFromNib", Qt::DirectConnection);
+    }
+}
+
+void connectOutletsIn(QObject* owner, const QList<QObject*>& tree)
+{
+    const QMetaObject* meta = owner->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QMetaType type = property.metaType();
+        if (!property.isWritable() || !(type.flags() & QMetaType::PointerToQObject) || !type.metaObject())
+            continue;
+        const QString name = QString::fromLatin1(property.name());
+        const auto found = std::find_if(tree.cbegin(), tree.cend(), [&](QObject* object) { return object->objectName() == name; });
+        if (found == tree.cend() || !(*found)->metaObject()->inherits(type.metaObject()))
+            continue;
+        QObject* target = *found;
+        property.write(owner, QVariant(type, &target));
     }
 }
 
@@ -176,13 +222,16 @@ std::unique_ptr<QWidget> LayoutLoader::loadLayout(const LayoutTemplate& layout, 
     if (!root)
         return nullptr;
     root->setProperty(kLayoutRootProperty, true);
+    // The layers adopted below add no named objects and nothing that awakes, so one look at the
+    // tree serves every step.
+    const QList<QObject*> tree = treeOf(root.get());
     if (assets)
-        applyAssets(root.get(), *assets);
+        applyAssets(tree, *assets);
     ViewLayer::adoptDynamicProperties(*root);
-    connectOutlets(root.get(), root.get());
+    connectOutletsIn(root.get(), tree);
     if (owner && owner != root.get())
-        connectOutlets(owner, root.get());
-    awakeFromNib(root.get());
+        connectOutletsIn(owner, tree);
+    awakeFromNib(tree);
     return root;
 }
 
@@ -227,22 +276,8 @@ QWidget* LayoutLoader::createWidget(const QString& className, QWidget* parent, c
 
 void LayoutLoader::connectOutlets(QObject* owner, QWidget* root)
 {
-    if (!owner || !root)
-        return;
-    const QList<QObject*> tree = treeOf(root);
-    const QMetaObject* meta = owner->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        const QMetaType type = property.metaType();
-        if (!property.isWritable() || !(type.flags() & QMetaType::PointerToQObject) || !type.metaObject())
-            continue;
-        const QString name = QString::fromLatin1(property.name());
-        const auto found = std::find_if(tree.cbegin(), tree.cend(), [&](QObject* object) { return object->objectName() == name; });
-        if (found == tree.cend() || !(*found)->metaObject()->inherits(type.metaObject()))
-            continue;
-        QObject* target = *found;
-        property.write(owner, QVariant(type, &target));
-    }
+    if (owner && root)
+        connectOutletsIn(owner, treeOf(root));
 }
 
 } // namespace vimble

@@ -206,6 +206,20 @@ TEST_F(LayoutLoaderTest, MissingAssetsLeaveTheWidgetAsDrawn)
     EXPECT_TRUE(root->findChild<QPushButton*>(QStringLiteral("button"))->icon().isNull());
 }
 
+TEST_F(LayoutLoaderTest, AssetsOfABundleOnDiskAreTakenAsTheyAreNow)
+{
+    const QByteArray ui = uiFile("QWidget", asset("vimbleBackgroundColor", "Palette/ink"));
+    auto before = LayoutLoader::loadLayout(ui, assets);
+    fixture.write(QStringLiteral("Assets/colors.json"), R"({ "Palette/ink": "#445566" })");
+
+    auto after = LayoutLoader::loadLayout(ui, assets);
+
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(before->palette().color(QPalette::Window), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(after->palette().color(QPalette::Window), QColor(0x44, 0x55, 0x66));
+}
+
 TEST_F(LayoutLoaderTest, NibReadsItsLayoutOnceAndMakesANewTreeEachTime)
 {
     fixture.write(QStringLiteral("Layouts/Card.ui"), uiFile("QWidget", inVBox(item(child("QLabel", "titleLabel")))));
