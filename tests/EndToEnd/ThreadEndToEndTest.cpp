@@ -20,9 +20,7 @@ protected:
 
     void openThread(int pageSize)
     {
-        core = TopicDetailComposer::makeCore(TopicDetailComposerInput { {}, welcome },
-                                             TopicDetailComposer::Services { &storage, &cache, manager_.get() },
-                                             threadEnvironment());
+        core = TopicDetailComposer::makeCore(TopicDetailComposerInput { {}, welcome }, services(), threadEnvironment());
         core->setLimitMessages(pageSize);
         core->setView(view);
         core->viewDidLoad();

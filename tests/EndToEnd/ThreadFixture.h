@@ -3,6 +3,8 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Dispatch/SerialQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Presentation/Replies/RepliesCore.h"
+#include "Presentation/TopicDetail/TopicDetailComposer.h"
 #include "Presentation/TopicDetail/TopicDetailCore.h"
 
 #include "EndToEnd/LocalServiceFixture.h"
@@ -42,14 +44,32 @@ protected:
         environment.scheduler = &scheduler;
         environment.serialQueue = queue;
         environment.notificationCenter = &center;
-        environment.makeFailureHandler = [this](std::weak_ptr<FailureHandlerViewInput> view,
-                                                std::shared_ptr<CustomErrorViewAction> action) {
-            return std::make_shared<APIFailureHandler>(std::move(view), std::move(action), auth, tokens, identity,
-                                                       renewal);
-        };
+        environment.makeFailureHandler = failureHandlers();
         environment.copyToPasteboard = [](const QString&) { };
         environment.playSentSound = [this] { ++sounds; };
         return environment;
+    }
+
+    /// A replies core's, likewise: the replies a thread opens run in the thread's time and session.
+    RepliesCore::Environment repliesEnvironment()
+    {
+        RepliesCore::Environment environment;
+        environment.scheduler = &scheduler;
+        environment.makeFailureHandler = failureHandlers();
+        environment.copyToPasteboard = [](const QString&) { };
+        environment.playSentSound = [this] { ++sounds; };
+        return environment;
+    }
+
+    TopicDetailComposer::Services services() { return TopicDetailComposer::Services { &storage, &cache, manager_.get() }; }
+
+    /// A failure handler per request over this session, as the library makes them.
+    MessageScreenEnvironment::FailureHandlerFactory failureHandlers()
+    {
+        return [this](std::weak_ptr<FailureHandlerViewInput> view, std::shared_ptr<CustomErrorViewAction> action) {
+            return std::make_shared<APIFailureHandler>(std::move(view), std::move(action), auth, tokens, identity,
+                                                       renewal);
+        };
     }
 
     /// Lets answers, store writes and the thread's delays run until `condition` holds.

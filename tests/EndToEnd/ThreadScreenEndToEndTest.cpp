@@ -1,4 +1,5 @@
 #include "Common/FoundationExtensions.h"
+#include "Persistance/Models/MessageType.h"
 #include "Platform/Ui/KeyWindow.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
@@ -7,6 +8,11 @@
 #include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Common/StubView.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/Replies/RepliesComposer.h"
+#include "Presentation/Replies/RepliesVC.h"
+#include "Presentation/Replies/RepliesViewModel.h"
+#include "Presentation/Replies/RepliesViewOutput.h"
+#include "Presentation/TopicDetail/ContextMenuActionType.h"
 #include "Presentation/TopicDetail/FilterMessagesButton.h"
 #include "Presentation/TopicDetail/MessageTableCell.h"
 #include "Presentation/TopicDetail/TopicDetailComposer.h"
@@ -63,9 +69,19 @@ protected:
     void openThread(int pageSize)
     {
         container = std::make_shared<BaseNavigationController>();
-        TopicDetailComposer composer = TopicDetailComposer::compose(
-            TopicDetailComposerInput { container, welcome },
-            TopicDetailComposer::Services { &storage, &cache, manager_.get() }, threadEnvironment());
+        TopicDetailCore::Environment environment = threadEnvironment();
+        // A message's replies over the same services, paged as the test asks.
+        environment.makeRepliesScreen = [this](std::weak_ptr<TransitionHandlerProtocol> handler, const APITopic& topic,
+                                               const APIMessage& message, std::weak_ptr<RepliesComposerOutput> output) {
+            std::shared_ptr<RepliesVC> opened
+                = RepliesComposer::compose(RepliesComposerInput { std::move(handler), topic, message, std::move(output) },
+                                           services(), repliesEnvironment())
+                      .viewController();
+            opened->output().setLimitReplies(repliesPageSize);
+            return std::shared_ptr<ViewController>(opened);
+        };
+        TopicDetailComposer composer
+            = TopicDetailComposer::compose(TopicDetailComposerInput { container, welcome }, services(), std::move(environment));
         screen = composer.viewController();
         screen->output().setLimitMessages(pageSize);
         container->setViewControllers({ screen }, false);
@@ -127,9 +143,57 @@ protected:
         return nullptr;
     }
 
+    /// The replies on top of the thread, if they are.
+    std::shared_ptr<RepliesVC> repliesScreen() const
+    {
+        if (!container || !container->topViewController())
+            return nullptr;
+        return std::dynamic_pointer_cast<RepliesVC>(container->topViewController()->shared_from_this());
+    }
+    QStringList replyTexts() const
+    {
+        QStringList result;
+        if (const std::shared_ptr<RepliesVC> shown = repliesScreen()) {
+            for (const MessageTableCellModel& row : *shown->output().viewModel().cellModels)
+                result.append(row.isDeleted ? QStringLiteral("<deleted>") : row.text);
+        }
+        return result;
+    }
+    /// A right click on a row of the replies, and the entry `title` of the menu it opens.
+    void chooseOnReply(int row, ContextMenuActionType title)
+    {
+        const std::shared_ptr<RepliesVC> shown = repliesScreen();
+        ASSERT_TRUE(shown);
+        TableView& table = *shown->tableView();
+        table.scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::middle, false);
+        const QPoint point = table.rectForRow(IndexPath { 0, row }).center() - table.contentOffset();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, table.viewport()->mapToGlobal(point));
+        QApplication::sendEvent(table.viewport(), &event);
+        QMenu* menu = table.findChild<QMenu*>();
+        ASSERT_TRUE(menu) << "no menu on reply row " << row;
+        QAction* chosen = nullptr;
+        for (QAction* entry : menu->actions()) {
+            if (entry->text() == vimble::title(title))
+                chosen = entry;
+        }
+        ASSERT_TRUE(chosen) << "no such entry on reply row " << row;
+        chosen->trigger();
+        menu->close();
+        delete menu;
+    }
+    void writeReply(const QString& text)
+    {
+        PlaceholderTextView& input = *repliesScreen()->inputTextView();
+        input.setFocus();
+        pressSequence(input, QKeySequence::SelectAll);
+        type(input, text);
+        scheduler.runUntilIdle();
+    }
+
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     std::shared_ptr<BaseNavigationController> container;
     std::shared_ptr<TopicDetailVC> screen;
+    int repliesPageSize = 30;
 };
 
 TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFilters)
@@ -267,6 +331,80 @@ TEST_F(ThreadScreenEndToEndTest, TheThreadScreenPagesSendsEditsLikesDeletesAndFi
     scheduler.runUntilIdle();
     EXPECT_TRUE(core.expired());
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(ThreadScreenEndToEndTest, AMessagesRepliesOpenFromItsRowAndTheThreadShowsTheirNewCount)
+{
+    const QString welcomeText = QStringLiteral("Welcome! This is a local stand-in of the chat service.");
+    const QString early = QStringLiteral("Written before the thread opened");
+    openThread(30);
+    ASSERT_TRUE(settle([&] { return rowIndex(welcomeText).has_value(); })) << texts().join(" | ").toStdString();
+    const qint64 parentId = row(welcomeText)->id;
+    // A third reply, so that one-reply pages leave a gap between the first and the last page; a
+    // pull on the thread brings its count.
+    ASSERT_TRUE(await<APIReply>([&](Handler h, auto done) {
+        replies->createReply(CreateReplyRequest(welcome.id, parentId, MessageType::text, early), h, done);
+    }));
+    screen->output().needRefreshMessages(FilterMessagesType::notSelected, true);
+    ASSERT_TRUE(settle([&] { return row(welcomeText)->commentsCount == 3; }));
+
+    // The row's comment button opens the replies, one reply a page: the first and the last page,
+    // then the gap between them fills as the rows come into view.
+    repliesPageSize = 1;
+    MessageTableCell* welcomeCell = cell(*rowIndex(welcomeText));
+    ASSERT_NE(welcomeCell, nullptr);
+    EXPECT_EQ(welcomeCell->findChild<QAbstractButton*>(QStringLiteral("commentsButton"))->text(), QStringLiteral("3"));
+    welcomeCell->findChild<QAbstractButton*>(QStringLiteral("commentsButton"))->click();
+    ASSERT_TRUE(settle([&] { return repliesScreen() != nullptr; }));
+    ASSERT_TRUE(settle([&] {
+        repliesScreen()->tableView()->layoutIfNeeded();
+        return replyTexts().size() == 4;
+    })) << replyTexts().join(" | ").toStdString();
+    EXPECT_EQ(replyTexts(),
+              (QStringList { welcomeText, QStringLiteral("Glad to be here"), QStringLiteral("Hi everyone"), early }));
+    saveScreen(QStringLiteral("13-replies"));
+
+    // Two replies sent, the second edited, the first deleted.
+    RepliesVC& replies = *repliesScreen();
+    for (const QString& text : { QStringLiteral("First from the thread"), QStringLiteral("Second from the thread") }) {
+        writeReply(text);
+        press(*replies.inputTextView(), Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(settle([&] { return replyTexts().contains(text) && replies.inputTextView()->text().isEmpty(); }))
+            << replyTexts().join(" | ").toStdString();
+    }
+    saveScreen(QStringLiteral("14-replies-sent"));
+    chooseOnReply(int(replyTexts().indexOf(QStringLiteral("Second from the thread"))), ContextMenuActionType::edit);
+    ASSERT_TRUE(settle([&] { return replies.inputTextView()->text() == QStringLiteral("Second from the thread"); }));
+    EXPECT_TRUE(replies.editMessageView()->isVisible());
+    saveScreen(QStringLiteral("15-replies-editing"));
+    writeReply(QStringLiteral("Second, edited"));
+    replies.sendMessageButton()->click();
+    ASSERT_TRUE(settle([&] { return replyTexts().contains(QStringLiteral("Second, edited")); }))
+        << replyTexts().join(" | ").toStdString();
+    ASSERT_TRUE(settle([&] { return !replies.editMessageView()->isVisible(); }));
+    chooseOnReply(int(replyTexts().indexOf(QStringLiteral("First from the thread"))), ContextMenuActionType::delete_);
+    ASSERT_TRUE(settle([&] { return replyTexts().contains(QStringLiteral("<deleted>")); }))
+        << replyTexts().join(" | ").toStdString();
+    saveScreen(QStringLiteral("16-replies-deleted"));
+
+    // Back in the thread, the message counts the reply that stayed.
+    const QString backTitle = QStringLiteral("4 ") + localizedString(Localizations::Replies::vimbleRepliesBackTitle);
+    QAbstractButton* back = nullptr;
+    ASSERT_TRUE(settle([&] {
+        for (QAbstractButton* button : container->view()->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == backTitle)
+                back = button;
+        }
+        return back != nullptr;
+    }));
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return container->topViewController() == screen.get(); }));
+    ASSERT_TRUE(settle([&] { return row(welcomeText)->commentsCount == 4; }));
+    EXPECT_EQ(cell(*rowIndex(welcomeText))->findChild<QAbstractButton*>(QStringLiteral("commentsButton"))->text(),
+              QStringLiteral("4"));
+    saveScreen(QStringLiteral("17-back"));
+    EXPECT_EQ(sounds, 2);
+    EXPECT_EQ(container->presentedViewController(), nullptr) << "no alert came up";
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 #include "Presentation/Replies/RepliesCore.h"
 
 #include "Common/NetworkError.h"
-#include "Network/APIFailureHandler.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/RepliesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Ui/Pasteboard.h"
-#include "Platform/Ui/SoundPlayer.h"
 #include "Presentation/Replies/RepliesDataComposable.h"
 #include "Presentation/Replies/RepliesViewInput.h"
 #include "Presentation/TopicDetail/MessagesDataComposable.h"
@@ -17,18 +14,7 @@ namespace {
 
 RepliesCore::Environment repliesEnvironment(RepliesCore::Environment environment)
 {
-    if (!environment.scheduler)
-        environment.scheduler = &Scheduler::main();
-    if (!environment.makeFailureHandler) {
-        environment.makeFailureHandler = [](std::weak_ptr<FailureHandlerViewInput> view,
-                                            std::shared_ptr<CustomErrorViewAction> action) {
-            return std::make_shared<APIFailureHandler>(std::move(view), std::move(action));
-        };
-    }
-    if (!environment.copyToPasteboard)
-        environment.copyToPasteboard = [](const QString& text) { Pasteboard::general().setString(text); };
-    if (!environment.playSentSound)
-        environment.playSentSound = [] { SoundPlayer::shared().playSystemSound(SoundPlayer::sentMessageSound); };
+    environment.fillDefaults();
     return environment;
 }
 
@@ -160,12 +146,13 @@ void RepliesCore::assignRepliesData(const QList<APIReply>& replies, const std::f
 void RepliesCore::updateStorageData(const QList<APIReply>& replies, const std::optional<QList<APIUser>>& authors) const
 {
     // Authors first: a reply links its author only when the author is stored.
-    if (authors) {
-        for (const APIUser& user : *authors)
-            dependencies_.usersDataProvider->update(user, *dependencies_.storage);
-    }
+    if (authors)
+        dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
+    QList<ReplyUpdate> updates;
+    updates.reserve(replies.size());
     for (const APIReply& reply : replies)
-        dependencies_.repliesDataProvider->update(ReplyUpdate { reply, message_.id }, *dependencies_.storage);
+        updates.append(ReplyUpdate { reply, message_.id });
+    dependencies_.repliesDataProvider->updateAll(updates, *dependencies_.storage);
 }
 
 void RepliesCore::configureErrorState(const NetworkError& error)

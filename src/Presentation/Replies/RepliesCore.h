@@ -13,6 +13,7 @@
 #include "Presentation/Replies/RepliesViewOutput.h"
 #include "Presentation/TopicDetail/LoadedIdSet.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
+#include "Presentation/TopicDetail/MessageScreenEnvironment.h"
 #include "Presentation/TopicDetail/PaginationGate.h"
 #include "Presentation/TopicDetail/SendButtonRequest.h"
 
@@ -77,20 +78,9 @@ public:
         std::shared_ptr<const RepliesDataComposable> repliesDataComposable;
     };
 
-    using FailureHandlerFactory = std::function<std::shared_ptr<APIFailureHandable>(
-        std::weak_ptr<FailureHandlerViewInput> view, std::shared_ptr<CustomErrorViewAction> action)>;
-
+    using FailureHandlerFactory = MessageScreenEnvironment::FailureHandlerFactory;
     /// Where the core's timing and system services come from; tests replace them.
-    struct Environment {
-        /// The main thread's loop: answers, delays and the store's thinned publications.
-        Scheduler* scheduler = nullptr;
-        /// The failure handler of one request; over the shared session when none.
-        FailureHandlerFactory makeFailureHandler;
-        /// Puts text on the pasteboard; the general pasteboard when none.
-        std::function<void(const QString&)> copyToPasteboard;
-        /// The sound of a sent reply; the library's sound when none.
-        std::function<void()> playSentSound;
-    };
+    using Environment = MessageScreenEnvironment;
 
     static std::shared_ptr<RepliesCore> make(std::weak_ptr<TransitionHandlerProtocol> transitionHandler, APITopic topic,
                                              APIMessage message, Dependencies dependencies,

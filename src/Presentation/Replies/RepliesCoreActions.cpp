@@ -18,32 +18,10 @@
 #include "Presentation/Replies/RepliesDataComposable.h"
 #include "Presentation/Replies/RepliesViewInput.h"
 #include "Presentation/TopicDetail/MessagesDataComposable.h"
+#include "Presentation/TopicDetail/WhenSucceeded.h"
 #include "Resources/Localizations.h"
 
 namespace vimble {
-
-namespace {
-
-/// The completion of a request whose answer carries a success flag: it runs `then` with the core
-/// while the core lives, and shows an answer of false as the failure it is, through `action`.
-template <class Result>
-std::function<void(const Result&)> repliesWhenSucceeded(std::weak_ptr<RepliesCore> weak,
-                                                        std::shared_ptr<CustomErrorViewAction> action,
-                                                        std::function<void(RepliesCore&)> then)
-{
-    return [weak = std::move(weak), action = std::move(action), then = std::move(then)](const Result& result) {
-        auto core = weak.lock();
-        if (!core)
-            return;
-        if (!result.success) {
-            action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-            return;
-        }
-        then(*core);
-    };
-}
-
-} // namespace
 
 std::optional<RepliesCore::FoundReply> RepliesCore::findReply(qint64 id) const
 {
@@ -190,7 +168,7 @@ void RepliesCore::updateMessage(const QString& newText)
     const qint64 id = message_.id;
     dependencies_.messagesAPIProvider->updateMessage(
         UpdateMessageRequest { topic_.id, id, newText }, failureHandler(action),
-        repliesWhenSucceeded<APIMessageActionResult>(weak_from_this(), action, [id, newText](RepliesCore& core) {
+        whenSucceeded<APIMessageActionResult, RepliesCore>(weak_from_this(), action, [id, newText](RepliesCore& core) {
             core.sendButton_.finish(core.view_);
             core.endEdit(true, id);
             core.changeMessage([&newText](APIMessage& edited) { edited.content = newText; });
@@ -206,7 +184,7 @@ void RepliesCore::updateReply(const APIReply& reply, const QString& newText)
     const qint64 id = reply.id;
     dependencies_.repliesAPIProvider->updateReply(
         UpdateReplyRequest(topic_.id, message_.id, id, MessageType::text, newText), failureHandler(action),
-        repliesWhenSucceeded<APIReplyActionResult>(weak_from_this(), action, [id, newText](RepliesCore& core) {
+        whenSucceeded<APIReplyActionResult, RepliesCore>(weak_from_this(), action, [id, newText](RepliesCore& core) {
             core.sendButton_.finish(core.view_);
             core.endEdit(false, id);
             // The row follows when the store's change reaches the list.
@@ -228,7 +206,7 @@ void RepliesCore::deleteReply(const APIReply& reply)
     });
     dependencies_.repliesAPIProvider->deleteReply(
         DeleteReplyRequest { topic_.id, message_.id, id }, failureHandler(action),
-        repliesWhenSucceeded<APIReplyActionResult>(weak, action, [id](RepliesCore& core) {
+        whenSucceeded<APIReplyActionResult, RepliesCore>(weak, action, [id](RepliesCore& core) {
             core.deletingReplies_.remove(id);
             const std::optional<APIReply> before = core.changeReply(id, [](APIReply& deleted) { deleted.deleted = true; });
             if (before && !before->deleted)
@@ -246,7 +224,7 @@ void RepliesCore::report(bool parent, qint64 id)
     // A reply is reported as a message, under its own id.
     dependencies_.reportsAPIProvider->reportMessage(
         ReportMessageRequest { topic_.id, id }, failureHandler(action),
-        repliesWhenSucceeded<APIReports>(weak_from_this(), action, [parent, id](RepliesCore& core) {
+        whenSucceeded<APIReports, RepliesCore>(weak_from_this(), action, [parent, id](RepliesCore& core) {
             if (parent)
                 core.changeMessage([](APIMessage& reported) { reported.reported = true; });
             else

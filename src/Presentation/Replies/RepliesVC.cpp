@@ -8,9 +8,11 @@
 #include "Presentation/Common/StubModel.h"
 #include "Presentation/Common/StubView.h"
 #include "Presentation/Replies/RepliesNavigationViewModel.h"
+#include "Presentation/Replies/RepliesStaticData.h"
 #include "Presentation/Replies/RepliesViewModel.h"
 #include "Presentation/Replies/RepliesViewOutput.h"
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
+#include "Presentation/TopicDetail/MessageInputArea.h"
 #include "Presentation/TopicDetail/MessageTableCell.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
@@ -54,17 +56,51 @@ void RepliesVC::setupUI()
 {
     if (NavigationController* navigation = navigationController())
         navigation->navigationBar()->setBackgroundColor(Qt::transparent);
-    if (scrollToEditMessageButton_) {
-        scrollToEditMessageButton_->setText(localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
-        connect(scrollToEditMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::scrollToEditMessageButtonTapped);
-    }
-    if (cancelEditMessageButton_)
-        connect(cancelEditMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::cancelEditMessageButtonTapped);
-    if (sendMessageButton_)
-        connect(sendMessageButton_, &QAbstractButton::clicked, this, &RepliesVC::sendMessageButtonTapped);
     setupNavigationImageView();
     setupTableView();
-    setupTextView();
+    setupInputArea();
+}
+
+void RepliesVC::setupInputArea()
+{
+    RepliesViewModel& model = output_->viewModel();
+    const QPointer<RepliesVC> self(this);
+    // Row 0, the parent, stays where it is; a reply is followed by its id.
+    inputArea_ = new MessageInputArea(
+        MessageInputArea::Outlets { inputTextView_, sendButtonContainerStackView_, sendMessageButton_, editMessageView_,
+                                    scrollToEditMessageButton_, cancelEditMessageButton_ },
+        MessageInputArea::Settings { RepliesStaticData::maxSymbols, Constants::inputTextViewMinHeight,
+                                     Constants::inputTextViewMaxHeight, 1 },
+        MessageInputArea::Screen { model.inputText, model.messageInputViewMode, tableView_,
+                                   [self](int row) { return self ? self->item(row) : std::nullopt; },
+                                   [self] {
+                                       if (self)
+                                           self->output_->sendMessageButtonTapped();
+                                   } },
+        this);
+}
+
+std::optional<int> RepliesVC::editMessageIndex() const
+{
+    return inputArea_ ? inputArea_->editMessageIndex() : std::nullopt;
+}
+
+void RepliesVC::sendMessageButtonTapped()
+{
+    if (inputArea_)
+        inputArea_->sendMessageButtonTapped();
+}
+
+void RepliesVC::scrollToEditMessageButtonTapped()
+{
+    if (inputArea_)
+        inputArea_->scrollToEditMessageButtonTapped();
+}
+
+void RepliesVC::cancelEditMessageButtonTapped()
+{
+    if (inputArea_)
+        inputArea_->cancelEditMessageButtonTapped();
 }
 
 void RepliesVC::setupNavigationImageView()
@@ -77,26 +113,22 @@ void RepliesVC::setupTableView()
 {
     if (!tableView_)
         return;
-    tableView_->registerCell(*R::nib::messageTableCell);
+    MessageTableCell::registerCells(*tableView_);
     refreshControl_ = new RefreshControl(view());
     tableView_->setRefreshControl(refreshControl_);
     connect(refreshControl_, &RefreshControl::valueChanged, this, &RepliesVC::handleTopRefresh);
     tableView_->setContentInset(Constants::tableContentInsets);
     tableView_->setEstimatedRowHeight(Constants::estimatedRowHeight);
     tableView_->setBackgroundView(new QWidget);
+    // Replies filled in above, and the parent row redrawn with a new count, must not push the
+    // replies being read away.
+    tableView_->setKeepsReadingPosition(true);
     tableView_->setDelegate(this);
-    // Each row is made from the item the table hands over, which is what the table shows.
+    // Each row is made from the item the table hands over, which is what the table shows; its
+    // like and comment taps go nowhere on this screen.
     messagesDataSource_ = std::make_unique<DataSource>(
-        *tableView_, [](TableView& table, const IndexPath& indexPath, const MessageTableCellModel& model) -> TableViewCell* {
-            // A deleted reply keeps its place as an empty row of no height.
-            if (model.isDeleted)
-                return new TableViewCell;
-            auto* cell = qobject_cast<MessageTableCell*>(
-                table.dequeueReusableCell(MessageTableCellModel::reuseIdentifier(), indexPath));
-            if (!cell)
-                return new TableViewCell;
-            cell->configure(model);
-            return cell;
+        *tableView_, [](TableView& table, const IndexPath& indexPath, const MessageTableCellModel& model) {
+            return MessageTableCell::dequeue(table, indexPath, model);
         });
     messagesDataSource_->setDefaultRowAnimation(RowAnimation::none);
     applyTableData({}, false);
@@ -107,25 +139,13 @@ void RepliesVC::binding()
     RepliesViewModel& model = output_->viewModel();
     Scheduler& main = UiEnvironment::scheduler();
     const QPointer<RepliesVC> self(this);
-    model.inputText.publisher()
-        .receiveOn(main)
-        .sink([self](const QString& text) {
-            if (self)
-                self->updateSendButtonContainer(text);
-        })
-        .store(cancellables_);
+    if (inputArea_)
+        inputArea_->bind(main);
     model.cellModels.publisher()
         .receiveOn(main)
         .sink([self](const QList<MessageTableCellModel>& rows) {
             if (self)
                 self->applyTableData(rows, true);
-        })
-        .store(cancellables_);
-    model.messageInputViewMode.publisher()
-        .receiveOn(main)
-        .sink([self](const MessageInputViewMode& mode) {
-            if (self)
-                self->configureMessageInputView(mode);
         })
         .store(cancellables_);
     model.state.publisher()
@@ -229,8 +249,7 @@ void RepliesVC::didTappedAction(ContextMenuActionType action, qint64 messageId)
 
 int RepliesVC::heightForRow(TableView&, const IndexPath& indexPath)
 {
-    const std::optional<MessageTableCellModel> model = item(indexPath.row);
-    return model && model->isDeleted ? 0 : TableView::automaticDimension;
+    return MessageTableCell::heightForRow(item(indexPath.row));
 }
 
 void RepliesVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)

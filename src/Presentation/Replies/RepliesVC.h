@@ -9,12 +9,10 @@
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 #include "Presentation/Common/ActivityIndicatorViewable.h"
 #include "Presentation/Common/PlaceholderTextView.h"
-#include "Presentation/Common/PlaceholderTextViewDelegate.h"
 #include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Navigation/BaseViewController.h"
 #include "Presentation/Replies/RepliesNavigationView.h"
 #include "Presentation/Replies/RepliesViewInput.h"
-#include "Presentation/TopicDetail/InputTextEcho.h"
 #include "Presentation/TopicDetail/MessageContextMenuServiceDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/TopicsDetailTableSection.h"
@@ -29,7 +27,7 @@
 namespace vimble {
 
 class MessageContextMenuService;
-class MessageInputViewMode;
+class MessageInputArea;
 class RepliesViewOutput;
 
 /// The replies screen: the parent message and its replies in a table, and the docked input that
@@ -41,7 +39,6 @@ class RepliesViewOutput;
 class RepliesVC final : public BaseViewController,
                         public RepliesViewInput,
                         public MessageContextMenuServiceDelegate,
-                        public PlaceholderTextViewDelegate,
                         public TableViewDelegate {
     Q_OBJECT
     Q_PROPERTY(vimble::RepliesNavigationView* navigationImageView MEMBER navigationImageView_)
@@ -76,7 +73,7 @@ public:
     RepliesNavigationView* navigationImageView() const { return navigationImageView_; }
     RefreshControl* refreshControl() const { return refreshControl_; }
     /// The row whose message the input edits, as it stood when the edit began; none in new mode.
-    std::optional<int> editMessageIndex() const { return editMessageIndex_; }
+    std::optional<int> editMessageIndex() const;
     /// The menu of `row`, as a right click on it shows it; none for a row without a menu.
     std::optional<Menu> contextMenu(int row);
 
@@ -99,10 +96,6 @@ public:
     // MessageContextMenuServiceDelegate
     void didTappedAction(ContextMenuActionType action, qint64 messageId) override;
 
-    // PlaceholderTextViewDelegate
-    void placeholderTextViewDidChangeText(const QString& text) override;
-    void placeholderTextViewDidEndEditing(const QString& text) override;
-
     // TableViewDelegate
     int heightForRow(TableView& tableView, const IndexPath& indexPath) override;
     void willDisplay(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) override;
@@ -115,7 +108,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupUI();
@@ -126,12 +118,7 @@ private:
     std::optional<MessageTableCellModel> item(int row) const;
     void handleTopRefresh();
 
-    // The input area (RepliesVCInput.cpp).
-    void setupTextView();
-    void updateSendButtonContainer(const QString& text);
-    void configureMessageInputView(const MessageInputViewMode& mode);
-    void resizeTextViewToFitText();
-    bool canSendFromKeyboard() const;
+    void setupInputArea();
 
     std::shared_ptr<RepliesViewOutput> output_;
     std::shared_ptr<MessageContextMenuService> messageContextMenuService_;
@@ -148,13 +135,9 @@ private:
 
     QPointer<RefreshControl> refreshControl_;
     std::unique_ptr<DataSource> messagesDataSource_;
+    QPointer<MessageInputArea> inputArea_;
     CancellableBag cancellables_;
-    InputTextEcho inputEcho_;
 
-    std::optional<int> editMessageIndex_;
-    /// Which message the input edits: the parent, or the reply of this id wherever it now is.
-    bool editsParent_ = false;
-    std::optional<qint64> editedReplyId_;
     /// The row of the menu on screen: messages and replies count their ids apart.
     int menuRow_ = -1;
 };

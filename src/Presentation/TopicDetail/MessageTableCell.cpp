@@ -3,6 +3,7 @@
 #include "Common/ViewExtensions.h"
 #include "Platform/Ui/ImageView.h"
 #include "Platform/Ui/NotificationFeedbackGenerator.h"
+#include "Platform/Ui/TableView.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Presentation/TopicDetail/MessageTableCellDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellModel.h"
@@ -17,6 +18,8 @@ namespace vimble {
 VIMBLE_REGISTER_WIDGET(MessageTableCell)
 
 namespace {
+
+const QString deletedMessageReuseIdentifier = QStringLiteral("DeletedMessageTableCell");
 
 // What others wrote is shown as it is: never as rich text, never as links.
 void showPlainText(QLabel* label)
@@ -104,6 +107,30 @@ void MessageTableCell::configure(const MessageTableCellModel& model, std::weak_p
     if (model.commentsCount && commentsButton_)
         commentsButton_->setText(QString::number(*model.commentsCount));
     delegate_ = std::move(delegate);
+}
+
+void MessageTableCell::registerCells(TableView& table)
+{
+    table.registerCell(*R::nib::messageTableCell);
+    table.registerCell(deletedMessageReuseIdentifier, [] { return new TableViewCell; });
+}
+
+TableViewCell* MessageTableCell::dequeue(TableView& table, const IndexPath& indexPath, const MessageTableCellModel& model,
+                                         std::weak_ptr<MessageTableCellDelegate> delegate)
+{
+    if (!model.isDeleted) {
+        if (auto* cell = qobject_cast<MessageTableCell*>(
+                table.dequeueReusableCell(MessageTableCellModel::reuseIdentifier(), indexPath))) {
+            cell->configure(model, std::move(delegate));
+            return cell;
+        }
+    }
+    return table.dequeueReusableCell(deletedMessageReuseIdentifier, indexPath);
+}
+
+int MessageTableCell::heightForRow(const std::optional<MessageTableCellModel>& model)
+{
+    return model && model->isDeleted ? 0 : TableView::automaticDimension;
 }
 
 void MessageTableCell::likeButtonTapped()

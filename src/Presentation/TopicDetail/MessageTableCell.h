@@ -9,11 +9,14 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace vimble {
 
 class MessageTableCellDelegate;
 struct MessageTableCellModel;
+struct IndexPath;
+class TableView;
 
 /// The row of a message or reply; made from the layout "MessageTableCell", under the reuse
 /// identifier of the same name. It shows what its model says and reports like and comment taps;
@@ -41,6 +44,15 @@ public:
     };
 
     explicit MessageTableCell(QWidget* parent = nullptr);
+
+    /// Readies `table` for message rows: this cell, and an empty one for deleted messages, which
+    /// keep their place in a list as rows of no height.
+    static void registerCells(TableView& table);
+    /// The row of `model` from `table`'s pool, filled; an empty one for a deleted message.
+    static TableViewCell* dequeue(TableView& table, const IndexPath& indexPath, const MessageTableCellModel& model,
+                                  std::weak_ptr<MessageTableCellDelegate> delegate = {});
+    /// The height of the row that shows `model`: none for a deleted message, else what it needs.
+    static int heightForRow(const std::optional<MessageTableCellModel>& model);
 
     /// Fills the row. The like state and the two counts change only when the model has them, so
     /// a model without them keeps what the reused row showed.

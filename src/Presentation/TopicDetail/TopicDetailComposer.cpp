@@ -9,6 +9,7 @@
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/Clock.h"
+#include "Presentation/Replies/RepliesComposer.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
 #include "Presentation/TopicDetail/MessagesDataComposer.h"
@@ -50,7 +51,9 @@ TopicDetailComposer::TopicDetailComposer(std::shared_ptr<TopicDetailVC> viewCont
 
 TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input)
 {
-    return compose(input, Services::shared(), TopicDetailCore::Environment {});
+    TopicDetailCore::Environment environment;
+    environment.makeRepliesScreen = &RepliesComposer::makeScreen;
+    return compose(input, Services::shared(), std::move(environment));
 }
 
 TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput& input, const Services& services,

@@ -32,9 +32,10 @@ public:
     static std::shared_ptr<TopicDetailCore> makeCore(const TopicDetailComposerInput& input, const Services& services,
                                                      TopicDetailCore::Environment environment);
 
-    /// The thread over the library's shared store, cache and network.
+    /// The thread over the library's shared store, cache and network; its messages open their
+    /// replies over the same.
     static TopicDetailComposer compose(const TopicDetailComposerInput& input);
-    /// The thread over `services`, its core in `environment`.
+    /// The thread over `services`, its core in `environment`, which also names the screens it opens.
     static TopicDetailComposer compose(const TopicDetailComposerInput& input, const Services& services,
                                        TopicDetailCore::Environment environment);
 

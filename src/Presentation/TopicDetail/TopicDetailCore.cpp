@@ -2,14 +2,11 @@
 
 #include "Common/FoundationExtensions.h"
 #include "Common/NetworkError.h"
-#include "Network/APIFailureHandler.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Dispatch/SerialQueue.h"
-#include "Platform/Ui/Pasteboard.h"
-#include "Platform/Ui/SoundPlayer.h"
 #include "Presentation/Navigation/BarButtonItem.h"
 #include "Presentation/Navigation/BarButtonSide.h"
 #include "Presentation/Topics/TopicsDataComposable.h"
@@ -32,22 +29,11 @@ FetchRequest<Message> threadRequest(qint64 topicId)
 
 TopicDetailCore::Environment withDefaults(TopicDetailCore::Environment environment)
 {
-    if (!environment.scheduler)
-        environment.scheduler = &Scheduler::main();
+    environment.fillDefaults();
     if (!environment.serialQueue)
         environment.serialQueue = std::make_shared<SerialQueue>("topicDetail.queue");
     if (!environment.notificationCenter)
         environment.notificationCenter = &NotificationCenter::defaultCenter();
-    if (!environment.makeFailureHandler) {
-        environment.makeFailureHandler = [](std::weak_ptr<FailureHandlerViewInput> view,
-                                            std::shared_ptr<CustomErrorViewAction> action) {
-            return std::make_shared<APIFailureHandler>(std::move(view), std::move(action));
-        };
-    }
-    if (!environment.copyToPasteboard)
-        environment.copyToPasteboard = [](const QString& text) { Pasteboard::general().setString(text); };
-    if (!environment.playSentSound)
-        environment.playSentSound = [] { SoundPlayer::shared().playSystemSound(SoundPlayer::sentMessageSound); };
     return environment;
 }
 
@@ -274,14 +260,11 @@ void TopicDetailCore::configureErrorState(const NetworkError& error)
 
 void TopicDetailCore::writeMessages(const QList<APIMessage>& messages) const
 {
+    QList<MessageUpdate> updates;
+    updates.reserve(messages.size());
     for (const APIMessage& message : messages)
-        dependencies_.messageDataProvider->update(MessageUpdate { message, topic_.id }, *dependencies_.storage);
-}
-
-void TopicDetailCore::writeUsers(const QList<APIUser>& users) const
-{
-    for (const APIUser& user : users)
-        dependencies_.usersDataProvider->update(user, *dependencies_.storage);
+        updates.append(MessageUpdate { message, topic_.id });
+    dependencies_.messageDataProvider->updateAll(updates, *dependencies_.storage);
 }
 
 void TopicDetailCore::updateStorageData(std::optional<QDateTime> fetchTime, const QList<APIMessage>& messages,
@@ -291,10 +274,10 @@ void TopicDetailCore::updateStorageData(std::optional<QDateTime> fetchTime, cons
     filteredMessagesFetchTime_ = std::move(fetchTime);
     // Authors first: a message links its author only when the author is stored.
     if (authors)
-        writeUsers(*authors);
-    writeMessages(messages);
-    if (updatedMessages)
-        writeMessages(*updatedMessages);
+        dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
+    // The page and the changes since the last fetch go in together; a change is written after
+    // the page's copy of the same message.
+    writeMessages(updatedMessages ? messages + *updatedMessages : messages);
     messagePublisher_.triggerFetch();
 }
 

@@ -13,6 +13,7 @@
 #include "Presentation/Replies/RepliesComposerOutput.h"
 #include "Presentation/TopicDetail/LoadedIdSet.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
+#include "Presentation/TopicDetail/MessageScreenEnvironment.h"
 #include "Presentation/TopicDetail/PaginationGate.h"
 #include "Presentation/TopicDetail/SendButtonRequest.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
@@ -75,8 +76,7 @@ public:
         std::shared_ptr<const MessagesDataComposable> messagesDataComposable;
     };
 
-    using FailureHandlerFactory = std::function<std::shared_ptr<APIFailureHandable>(
-        std::weak_ptr<FailureHandlerViewInput> view, std::shared_ptr<CustomErrorViewAction> action)>;
+    using FailureHandlerFactory = MessageScreenEnvironment::FailureHandlerFactory;
     /// The replies screen of `message`, which tells `output` of the changes it makes to it.
     using RepliesScreenFactory = std::function<std::shared_ptr<ViewController>(
         std::weak_ptr<TransitionHandlerProtocol> transitionHandler, const APITopic& topic, const APIMessage& message,
@@ -86,19 +86,11 @@ public:
         std::weak_ptr<TransitionHandlerProtocol> container, qint64 topicId)>;
 
     /// Where the core's timing, threads and system services come from; tests replace them.
-    struct Environment {
-        /// The main thread's loop: answers, delays and the store's thinned publications.
-        Scheduler* scheduler = nullptr;
+    struct Environment : MessageScreenEnvironment {
         /// Where the loaded ids live and the gap checks test them; a queue of its own when none.
         std::shared_ptr<SerialQueue> serialQueue;
         /// Where the end of the thread is announced; the default centre when none.
         NotificationCenter* notificationCenter = nullptr;
-        /// The failure handler of one request; over the shared session when none.
-        FailureHandlerFactory makeFailureHandler;
-        /// Puts text on the pasteboard; the general pasteboard when none.
-        std::function<void(const QString&)> copyToPasteboard;
-        /// The sound of a sent message; the library's sound when none.
-        std::function<void()> playSentSound;
         /// The screens the thread opens; without one, the action that opens it does nothing.
         RepliesScreenFactory makeRepliesScreen;
         TopicSettingsScreenFactory makeTopicSettingsScreen;
@@ -178,7 +170,6 @@ private:
     void fetchTopMessagesFromDatabase(qint64 limit);
     void fetchMyMessagesFromDatabase(qint64 limit);
     void writeMessages(const QList<APIMessage>& messages) const;
-    void writeUsers(const QList<APIUser>& users) const;
     bool isLocalFiltered() const;
 
     // Loading, pages and refresh.

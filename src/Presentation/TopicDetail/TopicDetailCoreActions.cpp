@@ -13,6 +13,7 @@
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Presentation/TopicDetail/MessagesDataComposable.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
+#include "Presentation/TopicDetail/WhenSucceeded.h"
 #include "Resources/Localizations.h"
 
 namespace vimble {
@@ -78,18 +79,11 @@ void TopicDetailCore::updateMessage(const APIMessage& message, const QString& ne
     const qint64 id = message.id;
     dependencies_.messagesAPIProvider->updateMessage(
         UpdateMessageRequest { topic_.id, id, newText }, failureHandler(action),
-        [weak, action, id, newText](const APIMessageActionResult& result) {
-            auto core = weak.lock();
-            if (!core)
-                return;
-            if (!result.success) {
-                action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-                return;
-            }
-            core->sendButton_.finish(core->view_);
-            core->editSession_.end(id);
-            core->changeMessage(id, [&newText](APIMessage& edited) { edited.content = newText; });
-        });
+        whenSucceeded<APIMessageActionResult, TopicDetailCore>(weak, action, [id, newText](TopicDetailCore& core) {
+            core.sendButton_.finish(core.view_);
+            core.editSession_.end(id);
+            core.changeMessage(id, [&newText](APIMessage& edited) { edited.content = newText; });
+        }));
 }
 
 void TopicDetailCore::likeButtonTapped(qint64 id, bool isLiked)
@@ -126,16 +120,8 @@ void TopicDetailCore::likeUnlikeMessage(const APIMessage& message, bool isLiked)
         });
     };
     auto action = std::make_shared<ViewAlertAction>(view_, revert);
-    auto completion = [weak, id, action](const APIMessageActionResult& result) {
-        auto core = weak.lock();
-        if (!core)
-            return;
-        if (!result.success) {
-            action->execute(std::nullopt, std::nullopt, NetworkError::somethingWasWrong(), {});
-            return;
-        }
-        core->likeRequests_.remove(id);
-    };
+    auto completion = whenSucceeded<APIMessageActionResult, TopicDetailCore>(
+        weak, action, [id](TopicDetailCore& core) { core.likeRequests_.remove(id); });
     // Marked before sending: a refusal may come back inside the call.
     likeRequests_.emplace(id);
     const LikeUnlikeMessageRequest request { id };
@@ -186,32 +172,29 @@ void TopicDetailCore::didTappedMessageAction(ContextMenuActionType action, qint6
 void TopicDetailCore::deleteMessage(const APIMessage& message)
 {
     const qint64 id = message.id;
+    auto action = std::make_shared<ViewAlertAction>(view_);
     dependencies_.messagesAPIProvider->deleteMessage(
-        DeleteMessageRequest { topic_.id, id }, failureHandler(std::make_shared<ViewAlertAction>(view_)),
-        [weak = weak_from_this(), id](const APIMessageActionResult& result) {
-            auto core = weak.lock();
-            if (core && result.success)
-                core->changeMessage(id, [](APIMessage& deleted) { deleted.deleted = true; });
-        });
+        DeleteMessageRequest { topic_.id, id }, failureHandler(action),
+        whenSucceeded<APIMessageActionResult, TopicDetailCore>(weak_from_this(), action, [id](TopicDetailCore& core) {
+            core.changeMessage(id, [](APIMessage& deleted) { deleted.deleted = true; });
+        }));
 }
 
 void TopicDetailCore::reportMessage(const APIMessage& message)
 {
     const qint64 id = message.id;
+    auto action = std::make_shared<ViewAlertAction>(view_);
     dependencies_.reportsAPIProvider->reportMessage(
-        ReportMessageRequest { topic_.id, id }, failureHandler(std::make_shared<ViewAlertAction>(view_)),
-        [weak = weak_from_this(), id](const APIReports& result) {
-            auto core = weak.lock();
-            if (!core || !result.success)
-                return;
+        ReportMessageRequest { topic_.id, id }, failureHandler(action),
+        whenSucceeded<APIReports, TopicDetailCore>(weak_from_this(), action, [id](TopicDetailCore& core) {
             // The row follows when the store's change reaches the list.
-            if (std::optional<APIMessage> stored = core->storedMessage(id)) {
+            if (std::optional<APIMessage> stored = core.storedMessage(id)) {
                 stored->reported = true;
-                core->updateMessageOnDatabase(*stored);
+                core.updateMessageOnDatabase(*stored);
             }
-            if (auto view = core->view_.lock())
+            if (auto view = core.view_.lock())
                 view->showAlert(QString(), localizedString(Localizations::Topics::vimbleTopicListActionReportSuccess));
-        });
+        }));
 }
 
 void TopicDetailCore::pushToReplies(const APIMessage& message)

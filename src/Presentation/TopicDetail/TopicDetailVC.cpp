@@ -16,7 +16,9 @@
 #include "Presentation/Common/StubView.h"
 #include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
+#include "Presentation/TopicDetail/MessageInputArea.h"
 #include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/TopicDetail/TopicDetailStaticData.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Resources/R.h"
@@ -25,13 +27,6 @@
 #include <QMenu>
 
 namespace vimble {
-
-namespace {
-
-/// Deleted messages keep their place in the list as empty rows of no height.
-const QString deletedMessageReuseIdentifier = QStringLiteral("DeletedMessageTableCell");
-
-} // namespace
 
 TopicDetailVC::TopicDetailVC(std::shared_ptr<TopicDetailViewOutput> output, QString nibName,
                              std::shared_ptr<MessageContextMenuService> messageContextMenuService)
@@ -46,10 +41,6 @@ TopicDetailVC::~TopicDetailVC()
     // The views go after this object: nothing of theirs may call back into it.
     if (tableView_)
         tableView_->setDelegate(nullptr);
-    if (inputTextView_) {
-        inputTextView_->setNotifier(nullptr);
-        inputTextView_->removeEventFilter(this);
-    }
     // The data source leaves its table before the table goes with the view.
     messagesDataSource_.reset();
     ActivityIndicatorPresenter::sharedInstance().removeOverlays(this);
@@ -101,24 +92,32 @@ void TopicDetailVC::setupUI()
     if (NavigationController* navigation = navigationController(); navigation && navigation->navigationBar())
         navigation->navigationBar()->setBackgroundColor(Qt::transparent);
     navigationItem().setLargeTitleDisplayMode(NavigationItem::LargeTitleDisplayMode::never);
-    if (scrollToEditMessageButton_) {
-        scrollToEditMessageButton_->setText(localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
-        connect(scrollToEditMessageButton_, &QAbstractButton::clicked, this,
-                [this] { scrollToEditMessageButtonTapped(); });
-    }
-    if (cancelEditMessageButton_)
-        connect(cancelEditMessageButton_, &QAbstractButton::clicked, this, [this] { cancelEditMessageButtonTapped(); });
-    if (sendMessageButton_)
-        connect(sendMessageButton_, &QAbstractButton::clicked, this, [this] { sendMessageButtonTapped(); });
     if (topicExpandedView_)
         topicExpandedViewHeight_ = &LayoutConstant::height(*topicExpandedView_, QStringLiteral("topicExpandedViewHeight"));
-    if (editMessageView_) {
-        editMessageViewHeight_ = &LayoutConstant::height(*editMessageView_, QStringLiteral("editMessageViewHeight"));
-        editMessageView_->hide();
-    }
     configureExpandedNavigationView();
     setupTableView();
-    setupTextView();
+    setupInputArea();
+}
+
+void TopicDetailVC::setupInputArea()
+{
+    TopicDetailViewModel& model = output_->viewModel();
+    QPointer<TopicDetailVC> self(this);
+    inputArea_ = new MessageInputArea(
+        MessageInputArea::Outlets { inputTextView_, sendButtonContainerStackView_, sendMessageButton_, editMessageView_,
+                                    scrollToEditMessageButton_, cancelEditMessageButton_ },
+        MessageInputArea::Settings { TopicDetailStaticData::maxSymbols, Constants::inputTextViewMinHeight,
+                                     Constants::inputTextViewMaxHeight },
+        MessageInputArea::Screen { model.inputText, model.messageInputViewMode, tableView_,
+                                   [self](int row) {
+                                       return self ? self->shownRow(IndexPath { 0, row })
+                                                   : std::optional<MessageTableCellModel>();
+                                   },
+                                   [self] {
+                                       if (self)
+                                           self->output_->sendMessageButtonTapped();
+                                   } },
+        this);
 }
 
 void TopicDetailVC::setupTableView()
@@ -127,8 +126,7 @@ void TopicDetailVC::setupTableView()
         return;
     TableView& table = *tableView_;
     table.setScheduler(UiEnvironment::scheduler());
-    table.registerCell(*R::nib::messageTableCell);
-    table.registerCell(deletedMessageReuseIdentifier, [] { return new TableViewCell; });
+    MessageTableCell::registerCells(table);
     refreshControl_ = new RefreshControl(&table);
     table.setRefreshControl(refreshControl_);
     connect(refreshControl_, &RefreshControl::valueChanged, this, [this] { handleTopRefresh(); });
@@ -142,15 +140,10 @@ void TopicDetailVC::setupTableView()
 
     QPointer<TopicDetailVC> self(this);
     messagesDataSource_ = std::make_unique<DataSource>(
-        table, [self](TableView& tableView, const IndexPath& indexPath, const MessageTableCellModel& model) -> TableViewCell* {
-            if (!self || model.isDeleted)
-                return tableView.dequeueReusableCell(deletedMessageReuseIdentifier, indexPath);
-            auto* cell = qobject_cast<MessageTableCell*>(
-                tableView.dequeueReusableCell(MessageTableCellModel::reuseIdentifier(), indexPath));
-            if (!cell)
-                return tableView.dequeueReusableCell(deletedMessageReuseIdentifier, indexPath);
-            cell->configure(model, self->weakAs<MessageTableCellDelegate>());
-            return cell;
+        table, [self](TableView& tableView, const IndexPath& indexPath, const MessageTableCellModel& model) {
+            return MessageTableCell::dequeue(tableView, indexPath, model,
+                                             self ? self->weakAs<MessageTableCellDelegate>()
+                                                  : std::weak_ptr<MessageTableCellDelegate>());
         });
     messagesDataSource_->setDefaultRowAnimation(RowAnimation::none);
 }
@@ -160,13 +153,8 @@ void TopicDetailVC::binding()
     TopicDetailViewModel& model = output_->viewModel();
     QPointer<TopicDetailVC> self(this);
     Scheduler& scheduler = UiEnvironment::scheduler();
-    model.inputText.publisher()
-        .receiveOn(scheduler)
-        .sink([self](const QString& text) {
-            if (self)
-                self->updateSendButtonContainer(text);
-        })
-        .store(cancellables_);
+    if (inputArea_)
+        inputArea_->bind(scheduler);
     model.messagesCellModels.publisher()
         .receiveOn(scheduler)
         .sink([self](const QList<MessageTableCellModel>& models) {
@@ -179,13 +167,6 @@ void TopicDetailVC::binding()
         .sink([self](FilterMessagesType filter) {
             if (self)
                 self->filterChanged(filter);
-        })
-        .store(cancellables_);
-    model.messageInputViewMode.publisher()
-        .receiveOn(scheduler)
-        .sink([self](const MessageInputViewMode& mode) {
-            if (self)
-                self->configureMessageInputView(mode);
         })
         .store(cancellables_);
     model.topic.publisher()
@@ -235,8 +216,7 @@ std::optional<MessageTableCellModel> TopicDetailVC::shownRow(const IndexPath& in
 
 int TopicDetailVC::heightForRow(TableView&, const IndexPath& indexPath)
 {
-    const std::optional<MessageTableCellModel> row = shownRow(indexPath);
-    return row && row->isDeleted ? 0 : automaticDimension;
+    return MessageTableCell::heightForRow(shownRow(indexPath));
 }
 
 void TopicDetailVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)

@@ -4,11 +4,8 @@
 #include "Platform/Ui/EdgeInsets.h"
 #include "Platform/Ui/TableViewDelegate.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
-#include "Presentation/Common/PlaceholderTextViewDelegate.h"
 #include "Presentation/Navigation/BaseViewController.h"
-#include "Presentation/TopicDetail/InputTextEcho.h"
 #include "Presentation/TopicDetail/MessageContextMenuServiceDelegate.h"
-#include "Presentation/TopicDetail/MessageInputViewMode.h"
 #include "Presentation/TopicDetail/MessageTableCellDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
@@ -29,6 +26,7 @@ namespace vimble {
 
 class LayoutConstant;
 class MessageContextMenuService;
+class MessageInputArea;
 class PlaceholderTextView;
 class RefreshControl;
 class ShakeButton;
@@ -48,8 +46,7 @@ class TopicDetailVC final : public BaseViewController,
                             public TableViewDelegate,
                             public TopicExpandedViewDelegate,
                             public MessageContextMenuServiceDelegate,
-                            public MessageTableCellDelegate,
-                            public PlaceholderTextViewDelegate {
+                            public MessageTableCellDelegate {
     Q_OBJECT
 
 public:
@@ -65,9 +62,6 @@ public:
         static constexpr qreal inputTextViewMinHeight = 34.0;
         /// The header springs to a new height over this long.
         static constexpr std::chrono::milliseconds headerAnimationDuration { 500 };
-        /// The edit panel comes and goes over this long.
-        static constexpr std::chrono::milliseconds editPanelAnimationDuration { 500 };
-        static constexpr std::chrono::milliseconds inputResizeDuration { 200 };
         /// A drag moves the header by this part of the whole drag so far.
         static constexpr qreal headerDragFactor = 1.0 / 20.0;
         /// Room between the bar over the header and the header's text.
@@ -108,9 +102,6 @@ public:
     // MessageTableCellDelegate
     void likeButtonDidTapped(qint64 id, bool isLiked) override;
     void commentButtonDidTapped(qint64 id) override;
-    // PlaceholderTextViewDelegate
-    void placeholderTextViewDidChangeText(const QString& text) override;
-    void placeholderTextViewDidEndEditing(const QString& text) override;
 
     /// Springs the header to `height` on a later turn.
     void changeTopicExpandedHeight(qreal height);
@@ -155,14 +146,7 @@ private:
     bool onBottom() const;
     void statusBarTapped();
 
-    // Input bar.
-    void setupTextView();
-    void resizeTextViewToFitText();
-    void updateSendButtonContainer(const QString& text);
-    void configureMessageInputView(const MessageInputViewMode& mode);
-    void sendMessageButtonTapped();
-    void scrollToEditMessageButtonTapped();
-    void cancelEditMessageButtonTapped();
+    void setupInputArea();
     void handleTopRefresh();
 
     std::shared_ptr<TopicDetailViewOutput> output_;
@@ -177,15 +161,12 @@ private:
     QPointer<QAbstractButton> scrollToEditMessageButton_;
     QPointer<QAbstractButton> cancelEditMessageButton_;
     QPointer<LayoutConstant> topicExpandedViewHeight_;
-    QPointer<LayoutConstant> inputTextViewHeightLayoutContstraint_;
-    QPointer<LayoutConstant> editMessageViewHeight_;
     QPointer<RefreshControl> refreshControl_;
     QPointer<QMenu> contextMenu_;
 
     qreal topicExpandedHeight_ = Constants::maxExpandedViewHeight;
     qreal panPreviousScrollOffset_ = 0;
-    std::optional<int> editMessageIndex_;
-    InputTextEcho inputTextEcho_;
+    QPointer<MessageInputArea> inputArea_;
     std::unique_ptr<DataSource> messagesDataSource_;
     CancellableBag cancellables_;
     QMetaObject::Connection barObservation_;

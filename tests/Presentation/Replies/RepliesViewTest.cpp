@@ -280,7 +280,7 @@ TEST_F(RepliesViewTest, MenusOfferWhatTheRowAllowsAndReportTheRowWithTheId)
         delete popup;
     }
     EXPECT_EQ(core->choices, (std::vector<RecordingRepliesCore::MenuChoice> { { A::copy, 7, 1 }, { A::copy, 7, 0 } }));
-    saveScreen("RepliesRows.png");
+    saveScreen("RepliesView-Rows.png");
 }
 
 TEST_F(RepliesViewTest, TheInputShowsTheSendButtonWithTextAndKeepsTheUsersOwnTyping)
@@ -334,7 +334,7 @@ TEST_F(RepliesViewTest, EditModeShowsTheBarAndTheApproveImageAndCancelEmptiesThe
     EXPECT_TRUE(screen->inputTextView()->hasFocus());
     EXPECT_EQ(screen->view()->findChild<QAbstractButton*>(QStringLiteral("scrollToEditMessageButton"))->text(),
               localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
-    saveScreen("RepliesEditing.png");
+    saveScreen("RepliesView-Editing.png");
 
     screen->cancelEditMessageButtonTapped();
     EXPECT_EQ(shownInput(), QString());
@@ -368,6 +368,95 @@ TEST_F(RepliesViewTest, TheInputGrowsWithItsTextBetweenItsBounds)
     scheduler.runUntilIdle();
     EXPECT_EQ(input.minimumHeight(), RepliesVC::Constants::inputTextViewMinHeight);
     EXPECT_FALSE(input.isScrollEnabled());
+}
+
+TEST_F(RepliesViewTest, TheEditBarScrollsToTheEditedMessageWhereverRowsMovedIt)
+{
+    // The parent and a reply share id 7, and rows come in above the edited reply after the edit
+    // began: the parent stays on row 0, a reply is found by its id.
+    struct Case {
+        const char* label;
+        int editedRow;
+        int expectedRow;
+    };
+    const Case cases[] = {
+        { "the parent", 0, 0 },
+        { "a reply", 1, 21 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<MessageTableCellModel> list = rows(40);
+        list[0].id = 7;
+        list[1].id = 7;
+        show(list);
+        core->model.messageInputViewMode = MessageInputViewMode::edit(c.editedRow);
+        scheduler.runUntilIdle();
+        for (int id = 100; id < 120; ++id)
+            list.insert(1, replyRow(id));
+        show(list);
+        screen->tableView()->scrollToRow({ 0, 39 }, TableView::ScrollPosition::bottom, false);
+        screen->scrollToEditMessageButtonTapped();
+        scheduler.runUntilIdle();
+        screen->tableView()->layoutIfNeeded();
+        EXPECT_TRUE(screen->tableView()->indexPathsForVisibleRows().contains(IndexPath { 0, c.expectedRow }));
+        screen->cancelEditMessageButtonTapped();
+        scheduler.runUntilIdle();
+    }
+}
+
+TEST_F(RepliesViewTest, TextTheCorePutsInIsFittedLikeTyping)
+{
+    PlaceholderTextView& input = *screen->inputTextView();
+    QString longText;
+    for (int line = 0; line < 12; ++line)
+        longText += QStringLiteral("line\n");
+    core->model.inputText = longText;
+    EXPECT_EQ(shownInput(), longText);
+    EXPECT_EQ(input.minimumHeight(), RepliesVC::Constants::inputTextViewMaxHeight) << "an edit's whole height";
+    EXPECT_TRUE(input.isScrollEnabled());
+    core->model.inputText = QString();
+    EXPECT_EQ(shownInput(), QString());
+    EXPECT_EQ(input.minimumHeight(), RepliesVC::Constants::inputTextViewMinHeight) << "emptied after a send";
+    EXPECT_FALSE(input.isScrollEnabled());
+}
+
+TEST_F(RepliesViewTest, RowsArrivingAboveOrChangingThereLeaveTheRowsBeingReadInPlace)
+{
+    struct Case {
+        const char* label;
+        std::function<void(QList<MessageTableCellModel>&)> change;
+    };
+    const Case cases[] = {
+        { "a gap above filled", [](QList<MessageTableCellModel>& list) {
+             for (int id = 100; id < 110; ++id)
+                 list.insert(5, replyRow(id));
+         } },
+        { "the parent redrawn with its new count", [](QList<MessageTableCellModel>& list) {
+             list[0].commentsCount = 41;
+             list[0].text = QStringLiteral("a parent\nthat grew\nby lines");
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<MessageTableCellModel> list = rows(40);
+        show(list);
+        TableView& table = *screen->tableView();
+        table.scrollToRow({ 0, 20 }, TableView::ScrollPosition::top, false);
+        table.layoutIfNeeded();
+        auto shownTop = [&table](int row) { return table.rectForRow({ 0, row }).top() - table.contentOffset().y(); };
+        // The first row wholly on screen is the one being read.
+        const QList<IndexPath> visible = table.indexPathsForVisibleRows();
+        const auto read = std::find_if(visible.begin(), visible.end(), [&](const IndexPath& at) { return shownTop(at.row) >= 0; });
+        ASSERT_NE(read, visible.end());
+        const qint64 readId = list.at(read->row).id;
+        const int readTop = shownTop(read->row);
+
+        c.change(list);
+        show(list);
+        const auto moved = std::find_if(list.begin(), list.end(),
+                                        [&](const MessageTableCellModel& model) { return model.id == readId; });
+        EXPECT_EQ(shownTop(int(moved - list.begin())), readTop);
+    }
 }
 
 } // namespace

@@ -252,6 +252,8 @@ TEST_F(ThreadActionsTest, DeleteWaitsForTheServiceAndKeepsTheRowAsDeleted)
     api->answer(remove, false);
     EXPECT_FALSE(row(11).isDeleted);
     EXPECT_FALSE(stored(11)->deleted);
+    EXPECT_EQ(view->alerts, std::vector<QString> { NetworkError::somethingWasWrong().localizedText() })
+        << "a refusal is a failure";
 
     core->didTappedMessageAction(ContextMenuActionType::delete_, 11);
     api->answer(api->last(Kind::remove), true);
@@ -264,6 +266,13 @@ TEST_F(ThreadActionsTest, ReportMarksTheStoredMessageWithoutUndoingLaterChanges)
 {
     core->didTappedMessageAction(ContextMenuActionType::report, 12);
     EXPECT_EQ(api->count(Kind::report), 0u) << "one's own message";
+
+    // A refusal is a failure: nothing is marked, and the user hears of it.
+    core->didTappedMessageAction(ContextMenuActionType::report, 13);
+    api->answer(api->last(Kind::report), false);
+    EXPECT_EQ(view->alerts, std::vector<QString> { NetworkError::somethingWasWrong().localizedText() });
+    EXPECT_FALSE(stored(13)->reported);
+    view->alerts.clear();
 
     core->didTappedMessageAction(ContextMenuActionType::report, 13);
     ThreadCall& report = api->last(Kind::report);
