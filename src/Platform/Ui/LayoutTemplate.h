@@ -11,6 +11,10 @@ class QWidget;
 
 namespace vimble {
 
+namespace layout_spec {
+struct Document;
+}
+
 /// A Qt Designer layout (.ui) read once, so that its widget trees are made without reading XML
 /// again. It builds the part of the format the library's layouts use: widgets, box and grid
 /// layouts of widgets and spacers, plain properties (numbers, texts, enumerations, flags, sizes,
@@ -40,11 +44,9 @@ public:
     std::unique_ptr<QWidget> instantiate(const WidgetFactory& make) const;
 
 private:
-    struct Tree;
-
     QByteArray layout_;
     QHash<QString, QString> extends_;
-    std::unique_ptr<Tree> tree_;
+    std::unique_ptr<const layout_spec::Document> document_;
     mutable bool buildable_ = false;
 };
 
