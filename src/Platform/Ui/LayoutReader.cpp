@@ -214,23 +214,20 @@ bool TreeReader::readLayout(Layout& layout)
         Property property;
         if (xml_.name() != u"property" || !readProperty(property))
             return false;
-        std::optional<int>* number = nullptr;
-        if (property.name == "leftMargin")
-            number = &layout.leftMargin;
-        else if (property.name == "topMargin")
-            number = &layout.topMargin;
-        else if (property.name == "rightMargin")
-            number = &layout.rightMargin;
-        else if (property.name == "bottomMargin")
-            number = &layout.bottomMargin;
-        else if (property.name == "spacing")
-            number = &layout.spacing;
-        else if (property.name == "horizontalSpacing")
-            number = &layout.horizontalSpacing;
-        else if (property.name == "verticalSpacing")
-            number = &layout.verticalSpacing;
-        else if (property.name == "margin")
+        // The numbers a layout is made with before its properties are set.
+        static const std::pair<const char*, std::optional<int> Layout::*> kNumbers[] = {
+            { "leftMargin", &Layout::leftMargin },   { "topMargin", &Layout::topMargin },
+            { "rightMargin", &Layout::rightMargin }, { "bottomMargin", &Layout::bottomMargin },
+            { "spacing", &Layout::spacing },         { "horizontalSpacing", &Layout::horizontalSpacing },
+            { "verticalSpacing", &Layout::verticalSpacing },
+        };
+        if (property.name == "margin")
             return false;
+        std::optional<int>* number = nullptr;
+        for (const auto& [name, member] : kNumbers) {
+            if (property.name == name)
+                number = &(layout.*member);
+        }
         if (number) {
             if (property.kind != ValueKind::plain || property.value.metaType().id() != QMetaType::Int)
                 return false;
