@@ -13,7 +13,8 @@ class LayoutTemplate;
 
 /// Builds widget trees from Qt Designer layouts (.ui). Classes of the library come from the
 /// `WidgetRegistry`, which may also name a Qt class (a QLabel is made as the library's `Label`); a
-/// custom class that is not registered stands in as the Qt class it extends.
+/// custom class that is not registered stands in as the Qt class it extends. Each layout is read
+/// once into a `LayoutTemplate`, which builds its trees; QUiLoader builds what a template cannot.
 /// Layouts name colours and images through dynamic properties that hold asset names:
 /// `vimbleImage` sets the image of a label, button or action (or a QIcon `image` property), and
 /// `vimble<Role>Color` sets a QColor `<role>Color` property of the widget, or else the matching

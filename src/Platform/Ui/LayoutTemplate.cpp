@@ -61,6 +61,8 @@ void setStretches(QBoxLayout& box, const QString& stretch)
         box.setStretch(i, i < factors.size() ? factors.at(i).toInt() : 0);
 }
 
+// One build: the actions made so far, by name, and the root, which takes everything under it
+// along when the build gives up.
 struct Building {
     const LayoutTemplate::WidgetFactory& make;
     const QByteArray& uiClass;
@@ -68,6 +70,8 @@ struct Building {
     std::unique_ptr<QWidget> root;
 };
 
+// What `list` writes on an object of class `meta`; none for a value that only QUiLoader knows
+// how to take (a key sequence, an enumeration key the class does not have).
 const std::vector<ResolvedProperty>* resolve(const Properties& list, const QMetaObject* meta)
 {
     if (list.resolvedFor == meta)

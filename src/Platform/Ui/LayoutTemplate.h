@@ -19,8 +19,9 @@ struct Document;
 /// again. It builds the part of the format the library's layouts use: widgets, box and grid
 /// layouts of widgets and spacers, plain properties (numbers, texts, enumerations, flags, sizes,
 /// rectangles, size policies, fonts), actions and the custom classes a layout declares. A tree it
-/// builds is the one QUiLoader builds of the same layout, made in the same order; a layout that
-/// uses anything more is left to QUiLoader (`isBuildable()` is false).
+/// builds is the one QUiLoader builds of the same layout, made in the same order, less the helper
+/// object QUiLoader leaves under the root for its translations; a layout that uses anything more
+/// is left to QUiLoader (`isBuildable()` is false).
 class LayoutTemplate {
 public:
     /// Makes a widget of a class a layout names, under `parent` and named `name`; none when no
