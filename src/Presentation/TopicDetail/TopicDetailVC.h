@@ -4,12 +4,15 @@
 #include "Platform/Ui/EdgeInsets.h"
 #include "Platform/Ui/TableViewDelegate.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Navigation/BaseViewController.h"
 #include "Presentation/TopicDetail/MessageContextMenuServiceDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
 #include "Presentation/TopicDetail/TopicDetailViewOutput.h"
+#include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Presentation/TopicDetail/TopicExpandedViewDelegate.h"
 #include "Presentation/TopicDetail/TopicsDetailTableSection.h"
 
@@ -27,11 +30,8 @@ namespace vimble {
 class LayoutConstant;
 class MessageContextMenuService;
 class MessageInputArea;
-class PlaceholderTextView;
 class RefreshControl;
-class ShakeButton;
 class TableView;
-class TopicExpandedView;
 
 /// The thread of one topic: the collapsing topic header with its filters, the message rows and
 /// the input bar with its edit panel, docked at the bottom. It decides nothing: user events go to
