@@ -134,11 +134,18 @@ void setTextColor(QWidget& view, const QColor& color)
     view.setPalette(palette);
 }
 
+void keepPlainText(QLabel* label)
+{
+    if (!label)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setOpenExternalLinks(false);
+}
+
 void showPlainText(QLabel& label, const QString& text)
 {
-    label.setTextFormat(Qt::PlainText);
-    label.setTextInteractionFlags(Qt::NoTextInteraction);
-    label.setOpenExternalLinks(false);
+    keepPlainText(&label);
     label.setText(text);
 }
 

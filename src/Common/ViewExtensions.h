@@ -54,7 +54,10 @@ void setBorderColor(QWidget& view, const std::optional<QColor>& color);
 void fillBackground(QWidget& view, const std::optional<QColor>& color);
 /// Draws `view`'s text in `color`, whichever role its background gives its text.
 void setTextColor(QWidget& view, const QColor& color);
-/// Shows `text` as it is: never as markup, never with links to follow or text to select.
+/// Keeps what `label` shows, now and later, as it is: never as markup, never with links to follow
+/// or text to select. Nothing without a label.
+void keepPlainText(QLabel* label);
+/// Shows `text` as it is, as `keepPlainText` keeps it.
 void showPlainText(QLabel& label, const QString& text);
 
 // Hierarchy

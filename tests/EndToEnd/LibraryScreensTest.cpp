@@ -18,6 +18,14 @@
 #include "Presentation/CreateTopic/CreateTopicVC.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/Profile/ProfileVC.h"
+#include "Presentation/Profile/ProfileViewModel.h"
+#include "Presentation/Replies/RepliesVC.h"
+#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Presentation/TopicDetail/TopicDetailViewModel.h"
+#include "Presentation/TopicSettings/TopicSettingsVC.h"
+#include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Presentation/Topics/TopicActionSheetType.h"
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Presentation/Topics/TopicsVC.h"
@@ -110,7 +118,7 @@ protected:
         return dynamic_cast<BaseNavigationController*>(screen);
     }
     TopicsVC* topicsScreen() { return container() ? dynamic_cast<TopicsVC*>(container()->topViewController()) : nullptr; }
-    QWidget* libraryWindow() { return topicsScreen() ? topicsScreen()->view()->window() : nullptr; }
+    QWidget* libraryWindow() { return container() ? container()->view()->window() : nullptr; }
     TableView& table(TopicType type) { return *topicsScreen()->tableView(type); }
     int rows(TopicType type) { return topicsScreen() ? table(type).numberOfRows(0) : 0; }
 
@@ -179,6 +187,24 @@ protected:
         if (!navigation || !item || !navigation->navigationBar())
             return nullptr;
         return qobject_cast<QAbstractButton*>(navigation->navigationBar()->widgetFor(*item));
+    }
+
+    /// A click in the middle of a row of `table`, as a person selects it.
+    static void clickRow(TableView& table, int row)
+    {
+        table.scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::none, false);
+        table.layoutIfNeeded();
+        const QPoint point = table.rectForRow(IndexPath { 0, row }).center() - table.contentOffset();
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, point);
+    }
+
+    int rowIndex(TopicType type, const QString& title)
+    {
+        for (int row = 0; row < rows(type); ++row) {
+            if (rowTitle(type, row) == title)
+                return row;
+        }
+        return -1;
     }
 
     /// A colourful photo on disk, as a person would pick one.
@@ -335,6 +361,80 @@ TEST_F(LibraryScreensTest, ThePersonRegistersBrowsesActsSharesAndCreatesATopicWi
     close->click();
     ASSERT_TRUE(waitUntil([&] { return !entry->isShown(); }));
     snap(QStringLiteral("13-host-after-close"), host.get());
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(LibraryScreensTest, ThePersonOpensAThreadItsRepliesAndSettingsAndTheProfile)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    const QString welcome = QStringLiteral("Welcome to Vimble");
+    const int welcomeRow = rowIndex(TopicType::all, welcome);
+    ASSERT_GE(welcomeRow, 0);
+
+    // A row opens its thread, pushed over the list, with the topic's messages.
+    clickRow(table(TopicType::all), welcomeRow);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    EXPECT_EQ(container()->viewControllers().size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return !thread->output().viewModel().messagesCellModels.value().isEmpty(); }));
+    EXPECT_EQ(thread->output().viewModel().topic.value().title, welcome);
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    snap(QStringLiteral("14-thread"), libraryWindow());
+
+    // A message's comments button pushes its replies, on the same services.
+    thread->tableView()->scrollToRow(IndexPath { 0, 0 }, TableView::ScrollPosition::none, false);
+    thread->tableView()->layoutIfNeeded();
+    auto* message = qobject_cast<MessageTableCell*>(thread->tableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_NE(message, nullptr);
+    auto* comments = message->property("commentsButton").value<QAbstractButton*>();
+    ASSERT_NE(comments, nullptr);
+    comments->click();
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<RepliesVC*>(container()->topViewController()) != nullptr; }));
+    auto* replies = dynamic_cast<RepliesVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return replies->tableView()->numberOfRows(0) > 1; })) << "the parent and its replies";
+    snap(QStringLiteral("15-replies"), libraryWindow());
+    replies->back();
+    ASSERT_TRUE(waitUntil([&] { return container()->topViewController() == thread; }));
+
+    // Its settings item presents the topic's settings in a container of their own.
+    QAbstractButton* settingsItem = barButton(container(), thread->navigationItem().rightBarButtonItem());
+    ASSERT_NE(settingsItem, nullptr);
+    settingsItem->click();
+    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
+    auto* settings = dynamic_cast<TopicSettingsVC*>(container(1)->topViewController());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return settings->output().viewModel().sectionsCellModels.topicEditCell->topicName == welcome;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return settings->tableView()->numberOfRows(0) > 0; }));
+    snap(QStringLiteral("16-topic-settings"), settings->view()->window());
+    ASSERT_NE(settings->cancelButton(), nullptr);
+    settings->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
+
+    // Back to the list, whose profile item pushes the account holder's profile.
+    QAbstractButton* back = barButton(container(), thread->navigationItem().leftBarButtonItem());
+    ASSERT_NE(back, nullptr);
+    back->click();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
+    QAbstractButton* profileItem = barButton(container(), topicsScreen()->navigationItem().rightBarButtonItem());
+    ASSERT_NE(profileItem, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return profileItem->isEnabled(); }));
+    profileItem->click();
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ProfileVC*>(container()->topViewController()) != nullptr; }));
+    auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return !profile->output().viewModel().cellModels.value().textInputCells.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(0) > 0; }));
+    snap(QStringLiteral("17-profile"), libraryWindow());
+
+    // Its back item returns to the list.
+    QAbstractButton* profileBack = barButton(container(), profile->navigationItem().leftBarButtonItem());
+    ASSERT_NE(profileBack, nullptr);
+    EXPECT_EQ(profileBack->text().trimmed(), localizedString(Localizations::General::vimbleBack));
+    profileBack->click();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
+    EXPECT_EQ(container()->viewControllers().size(), 1);
     EXPECT_TRUE(shown.empty());
 }
 

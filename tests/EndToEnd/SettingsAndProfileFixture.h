@@ -2,8 +2,11 @@
 
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Store/StoreContext.h"
+#include "Presentation/Navigation/ComposerEnvironment.h"
 #include "Presentation/Profile/ProfileComposer.h"
+#include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsCore.h"
 
 #include "EndToEnd/LocalServiceFixture.h"
 
@@ -26,25 +29,12 @@ protected:
         storage.moc()->performAndWait([](StoreContext&) { });
     }
 
-    /// What the composers build the screens on here.
-    TopicSettingsComposer::Environment settingsEnvironment()
+    /// What the composers build the screens on here; a logout is counted in `closes`.
+    ComposerEnvironment composerEnvironment()
     {
-        TopicSettingsComposer::Environment environment;
-        environment.storage = &storage;
-        environment.appCache = &cache;
-        environment.networkManager = manager_.get();
-        environment.core.failureHandlers = failureHandlers();
-        return environment;
-    }
-    ProfileComposer::Environment profileEnvironment()
-    {
-        ProfileComposer::Environment environment;
-        environment.storage = &storage;
-        environment.networkManager = manager_.get();
-        environment.identity = &identity;
-        environment.accountHolder = &cache;
-        environment.core.failureHandlers = failureHandlers();
-        return environment;
+        ComposerEnvironment composers = environment();
+        composers.closeLibrary = [this] { ++closes; };
+        return composers;
     }
 
     /// Loses both tokens' worth of session: the next call is refused and the session restored.

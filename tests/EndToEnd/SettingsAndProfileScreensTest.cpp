@@ -1,6 +1,5 @@
 #include "EndToEnd/SettingsAndProfileFixture.h"
 #include "Platform/TextInput/TextField.h"
-#include "Platform/Ui/AlertController.h"
 #include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/KeyWindow.h"
 #include "Platform/Ui/NavigationItem.h"
@@ -24,7 +23,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QAction>
 #include <QFileDialog>
+#include <QMenu>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -81,20 +82,25 @@ protected:
     }
 
     /// Chooses the picture file through the photo sheet the screen opened, as a person would.
+    /// Chooses the files in the photo menu the photo button opened, then the photo in the dialog.
     void pickPhotoFromFiles()
     {
-        AlertController* sheet = nullptr;
+        QMenu* sheet = nullptr;
         ASSERT_TRUE(waitUntil([&] {
-            sheet = dynamic_cast<AlertController*>(container->presentedViewController());
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                    sheet = menu;
+            }
             return sheet != nullptr;
-        })) << "no photo sheet";
-        QAbstractButton* files = nullptr;
-        for (QAbstractButton* button : sheet->actionButtons()) {
-            if (button->text() == localizedString(Localizations::CreateTopic::vimbleTopicCreateActionChooseFiles))
-                files = button;
+        })) << "no photo menu";
+        QAction* files = nullptr;
+        for (QAction* action : sheet->actions()) {
+            if (action->text() == localizedString(Localizations::CreateTopic::vimbleTopicCreateActionChooseFiles))
+                files = action;
         }
         ASSERT_NE(files, nullptr);
-        files->click();
+        files->trigger();
+        sheet->close();
         QFileDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -137,7 +143,7 @@ protected:
 TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMutesAndLeavesIt)
 {
     const APITopic topic = createHeldTopic();
-    const auto screen = TopicSettingsComposer::compose({ container, topic.id }, settingsEnvironment()).viewController();
+    const auto screen = TopicSettingsComposer::compose({ container, topic.id }, composerEnvironment()).viewController();
     show(screen);
     TableView* table = screen->tableView();
     TopicEditTableCell* titleRow = nullptr;
@@ -197,7 +203,7 @@ TEST_F(SettingsAndProfileScreensTest, TheHolderRenamesAndPhotographsATopicThenMu
 TEST_F(SettingsAndProfileScreensTest, TheNicknameAndAvatarChangeAndTheSessionSurvivesALaterRestore)
 {
     const APITopic topic = createHeldTopic();
-    const auto screen = ProfileComposer::compose({ container, holder.user.id }, profileEnvironment()).viewController();
+    const auto screen = ProfileComposer::compose({ container, holder.user.id }, composerEnvironment()).viewController();
     show(screen);
     TableView* table = screen->tableView();
     ProfileITextInputTableCell* nickname = nullptr;

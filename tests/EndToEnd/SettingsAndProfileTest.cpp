@@ -6,7 +6,6 @@
 #include "Presentation/TopicSettings/FakeSettingsView.h"
 #include "support/FakeScreenServices.h"
 
-#include <QBuffer>
 #include <QImage>
 
 using namespace vimble;
@@ -24,20 +23,12 @@ protected:
         SettingsAndProfileEnvironment::TearDown();
     }
 
-    /// What the pickers would hand over, and how the resizer would encode it.
+    /// What the pickers would hand over.
     static std::shared_ptr<const QImage> photo()
     {
         auto image = std::make_shared<QImage>(32, 32, QImage::Format_RGB32);
         image->fill(Qt::darkCyan);
         return image;
-    }
-    static void encodeJpeg(const std::shared_ptr<const QImage>& image, std::function<void(const QByteArray&)> done)
-    {
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        image->save(&buffer, "JPEG");
-        done(data);
     }
 
     std::shared_ptr<RecordingContainer> container = std::make_shared<RecordingContainer>();
@@ -54,9 +45,7 @@ TEST_F(SettingsAndProfileTest, TheHolderEditsATopicThenMutesAndLeavesIt)
     const APITopic topic = createHeldTopic();
     ASSERT_TRUE(topic.joined);
 
-    TopicSettingsComposer::Environment environment = settingsEnvironment();
-    environment.photoResizer = encodeJpeg;
-    settings = TopicSettingsComposer::composeCore({ container, topic.id }, environment);
+    settings = TopicSettingsComposer::composeCore({ container, topic.id }, composerEnvironment());
     settings->setView(settingsView);
     settings->viewDidLoad();
     const auto& row = settings->viewModel().sectionsCellModels.topicEditCell;
@@ -85,9 +74,7 @@ TEST_F(SettingsAndProfileTest, TheHolderEditsATopicThenMutesAndLeavesIt)
 TEST_F(SettingsAndProfileTest, TheNicknameChangesAndTheSessionSurvivesALaterRestore)
 {
     const APITopic topic = createHeldTopic();
-    ProfileComposer::Environment environment = profileEnvironment();
-    environment.photoResizer = encodeJpeg;
-    profile = ProfileComposer::composeCore({ container, holder.user.id }, environment);
+    profile = ProfileComposer::composeCore({ container, holder.user.id }, composerEnvironment());
     profile->setView(profileView);
     profile->setScreen(screen);
     profile->viewDidLoad();

@@ -1,4 +1,6 @@
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Ui/LayoutLoader.h"
+#include "Platform/Ui/LayoutTemplate.h"
 #include "Presentation/Common/StubView.h"
 #include "Presentation/Profile/ProfileITextInputTableCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCell.h"
@@ -9,6 +11,7 @@
 #include "Resources/R.h"
 #include "Resources/ResourceCheckable.h"
 #include "support/FixtureBundle.h"
+#include "support/WidgetTreeDump.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,6 +207,30 @@ TEST(LayoutFiles, EveryShippedLayoutIsInTheCatalogue)
         catalogued.insert(QString::fromLatin1(layout.name) + QStringLiteral(".ui"));
     const QStringList files = QDir(kBundleRoot + QStringLiteral("/Layouts")).entryList(QDir::Files);
     EXPECT_EQ(std::set<QString>(files.begin(), files.end()), catalogued);
+}
+
+// Rows and screens are built from each layout's template; what they get is what QUiLoader makes
+// of the same file, assets, outlets and all.
+TEST(LayoutFiles, EveryShippedLayoutIsBuiltFromItsTemplateAsQtLoaderBuildsIt)
+{
+    const std::shared_ptr<const Bundle> bundle = R::nib::topicsView->bundle();
+    const QString folder = kBundleRoot + QStringLiteral("/Layouts");
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        QFile ui(folder + u'/' + file);
+        ASSERT_TRUE(ui.open(QIODevice::ReadOnly)) << file.toStdString();
+        const LayoutTemplate layout(ui.readAll());
+
+        auto reference = LayoutLoader::loadLayout(layout, bundle, nullptr, LayoutLoader::Builder::qtLoader);
+        auto built = LayoutLoader::loadLayout(layout, bundle, nullptr, LayoutLoader::Builder::fastest);
+
+        ASSERT_NE(reference, nullptr) << file.toStdString();
+        ASSERT_NE(built, nullptr) << file.toStdString();
+        EXPECT_TRUE(layout.isBuildable()) << file.toStdString() << " is left to QUiLoader";
+        const QString difference = firstDifference(dumpWidgetTree(*built), dumpWidgetTree(*reference));
+        EXPECT_TRUE(difference.isEmpty()) << file.toStdString() << ", " << difference.toStdString();
+    }
 }
 
 // -- Resource check --------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "Platform/Ui/ActivityViewController.h"
 
 #include "Platform/Ui/Application.h"
+#include "Platform/Ui/Label.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -151,8 +151,7 @@ void ActivityViewController::loadView()
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(6);
 
-    auto* heading = new QLabel(title(), root);
-    heading->setTextFormat(Qt::PlainText);
+    auto* heading = new Label(title(), root);
     heading->setAlignment(Qt::AlignCenter);
     QFont headingFont = heading->font();
     headingFont.setBold(true);
@@ -161,10 +160,9 @@ void ActivityViewController::loadView()
 
     const QStringList shared = texts();
     if (!shared.isEmpty()) {
-        auto* preview = new QLabel(root);
-        preview->setObjectName(QStringLiteral("activityPreview"));
         // Shared texts are often what other users wrote.
-        preview->setTextFormat(Qt::PlainText);
+        auto* preview = new Label(root);
+        preview->setObjectName(QStringLiteral("activityPreview"));
         preview->setWordWrap(true);
         preview->setText(shared.join(QLatin1Char('\n')));
         preview->setMaximumHeight(preview->fontMetrics().lineSpacing() * 4);

@@ -1,7 +1,8 @@
 #include "Platform/Ui/AlertController.h"
 
+#include "Platform/Ui/Label.h"
+
 #include <QBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -13,13 +14,11 @@ constexpr int alertWidth = 300;
 constexpr int sheetWidth = 360;
 const QColor destructiveColor(0xFF, 0x3B, 0x30);
 
-QLabel* makeLabel(QWidget& parent, const QString& objectName, const QString& text, int pixelSize, bool bold)
+// Titles and messages often carry what the server or another user wrote.
+Label* makeLabel(QWidget& parent, const QString& objectName, const QString& text, int pixelSize, bool bold)
 {
-    auto* label = new QLabel(&parent);
+    auto* label = new Label(text, &parent);
     label->setObjectName(objectName);
-    // Titles and messages often carry what the server or another user wrote.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();

@@ -1,11 +1,11 @@
 #include "Platform/Ui/CameraCaptureDialog.h"
 
 #include "Platform/Ui/ImageView.h"
+#include "Platform/Ui/Label.h"
 
 #include <QCamera>
 #include <QHBoxLayout>
 #include <QImageCapture>
-#include <QLabel>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPushButton>
@@ -37,7 +37,7 @@ CameraCaptureDialog::CameraCaptureDialog(QWidget* parent)
     , camera_(new QCamera(QMediaDevices::defaultVideoInput(), this))
     , capture_(new QImageCapture(this))
     , takeButton_(new QPushButton(tr("Take Photo"), this))
-    , status_(new QLabel(this))
+    , status_(new Label(this))
 {
     setWindowModality(Qt::WindowModal);
     auto* preview = new ImageView(this);
@@ -53,7 +53,6 @@ CameraCaptureDialog::CameraCaptureDialog(QWidget* parent)
     session_->setVideoSink(sink);
 
     auto* cancel = new QPushButton(tr("Cancel"), this);
-    status_->setTextFormat(Qt::PlainText);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cancel);
     buttons->addStretch(1);

@@ -30,6 +30,21 @@ QStringList ImageFilePicker::imagePatterns()
     return patterns;
 }
 
+QStringList ImageFilePicker::photoLibraryExtensions()
+{
+    return { QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("jpg") };
+}
+
+QStringList ImageFilePicker::patterns(Source source)
+{
+    if (source == Source::files)
+        return imagePatterns();
+    QStringList patterns;
+    for (const QString& extension : photoLibraryExtensions())
+        patterns.append(QStringLiteral("*.") + extension);
+    return patterns;
+}
+
 QFileDialog* ImageFilePicker::dialog() const
 {
     return dialog_;
@@ -45,7 +60,7 @@ void ImageFilePicker::open(QWidget* parent)
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(tr("Images (%1)").arg(imagePatterns().join(QLatin1Char(' '))));
+    dialog->setNameFilter(tr("Images (%1)").arg(patterns(source_).join(QLatin1Char(' '))));
     dialog->setDirectory(QStandardPaths::writableLocation(location));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -22,8 +22,12 @@ public:
     ~ImageFilePicker() override;
 
     Source source() const { return source_; }
-    /// The file name patterns offered, such as "*.png".
+    /// The file name patterns offered for the files, such as "*.png".
     static QStringList imagePatterns();
+    /// The extensions of the photo library's files; it offers only these.
+    static QStringList photoLibraryExtensions();
+    /// The patterns `source` offers.
+    static QStringList patterns(Source source);
 
     /// Opens over `parent`'s window and returns at once; does nothing while already open.
     void open(QWidget* parent);

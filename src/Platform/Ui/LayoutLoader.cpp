@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Ui/AssetCatalog.h"
+#include "Platform/Ui/LayoutTemplate.h"
 #include "Platform/Ui/WidgetRegistry.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QMetaProperty>
 #include <QThread>
 #include <QWidget>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <vector>
@@ -30,29 +30,6 @@ const QByteArray kPropertyPrefix = QByteArrayLiteral("vimble");
 const QByteArray kColorSuffix = QByteArrayLiteral("Color");
 constexpr QSize kDefaultImageSize(24, 24);
 
-// Custom classes declared by a layout and the classes they extend.
-QHash<QString, QString> declaredExtends(const QByteArray& layout)
-{
-    QHash<QString, QString> extends;
-    QXmlStreamReader xml(layout);
-    bool inCustomWidget = false;
-    QString className;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"customwidget") {
-            inCustomWidget = false;
-        } else if (xml.isStartElement() && xml.name() == u"customwidget") {
-            inCustomWidget = true;
-            className.clear();
-        } else if (inCustomWidget && xml.isStartElement() && xml.name() == u"class") {
-            className = xml.readElementText();
-        } else if (inCustomWidget && xml.isStartElement() && xml.name() == u"extends" && !className.isEmpty()) {
-            extends.insert(className, xml.readElementText());
-        }
-    }
-    return extends;
-}
-
 // The objects of one layout: the root and its descendants, but not the content of a widget that
 // loaded a layout of its own, which was connected and told it is ready by its own load.
 QList<QObject*> treeOf(QWidget* root)
@@ -60,7 +37,10 @@ QList<QObject*> treeOf(QWidget* root)
     QList<QObject*> objects { root };
     for (qsizetype i = 0; i < objects.size(); ++i) {
         for (QObject* child : objects.at(i)->children()) {
-            if (!child->property(kLayoutRootProperty).toBool())
+            // The mark is a dynamic property: its list is far cheaper to look at than a lookup by name.
+            const bool nested = child->dynamicPropertyNames().contains(kLayoutRootProperty)
+                && child->property(kLayoutRootProperty).toBool();
+            if (!nested)
                 objects.append(child);
         }
     }
@@ -120,32 +100,75 @@ void applyColor(QObject* object, const QByteArray& role, const QColor& color)
     widget->setPalette(palette);
 }
 
-// Assets that are missing leave their widget as the layout drew it.
-void applyAssets(QWidget* root, const Bundle& assets)
+// What a bundle inside the application's own resources holds cannot change while it runs, so
+// every row need not look its assets up again; a folder on disk is asked each time.
+template <class Asset>
+std::optional<Asset> lookedUp(const Bundle& assets, const QString& name,
+                              std::optional<Asset> (*lookUp)(const Bundle&, const QString&))
 {
-    for (QObject* object : treeOf(root)) {
+    if (!assets.path().startsWith(u':'))
+        return lookUp(assets, name);
+    static QHash<QString, std::optional<Asset>> known;
+    const QString key = assets.path() + u'\n' + name;
+    auto found = known.constFind(key);
+    if (found == known.constEnd())
+        found = known.insert(key, lookUp(assets, name));
+    return *found;
+}
+
+// Assets that are missing leave their widget as the layout drew it.
+void applyAssets(const QList<QObject*>& tree, const Bundle& assets)
+{
+    for (QObject* object : tree) {
         for (const QByteArray& name : object->dynamicPropertyNames()) {
             if (!name.startsWith(kPropertyPrefix))
                 continue;
             const QString assetName = object->property(name.constData()).toString();
             if (name == kImageProperty) {
-                if (const auto icon = AssetCatalog::image(assets, assetName))
+                if (const auto icon = lookedUp<QIcon>(assets, assetName, &AssetCatalog::image))
                     applyImage(object, *icon);
             } else if (name.endsWith(kColorSuffix) && name.size() > kPropertyPrefix.size() + kColorSuffix.size()) {
                 QByteArray role = name.mid(kPropertyPrefix.size());
                 role[0] = char(QChar::toLower(uint(role[0])));
-                if (const auto color = AssetCatalog::color(assets, assetName))
+                if (const auto color = lookedUp<QColor>(assets, assetName, &AssetCatalog::color))
                     applyColor(object, role, *color);
             }
         }
     }
 }
 
-void awakeFromNib(QWidget* root)
+bool awakes(const QMetaObject* meta)
 {
-    for (QObject* object : treeOf(root)) {
-        if (object->metaObject()->indexOfMethod("awakeFromNib()") >= 0)
+    // Every row asks the same few classes.
+    static QHash<const QMetaObject*, bool> known;
+    auto found = known.constFind(meta);
+    if (found == known.constEnd())
+        found = known.insert(meta, meta->indexOfMethod("awakeFromNib()") >= 0);
+    return *found;
+}
+
+void awakeFromNib(const QList<QObject*>& tree)
+{
+    for (QObject* object : tree) {
+        if (awakes(object->metaObject()))
             QMetaObject::invokeMethod(object, "awakeFromNib", Qt::DirectConnection);
+    }
+}
+
+void connectOutletsIn(QObject* owner, const QList<QObject*>& tree)
+{
+    const QMetaObject* meta = owner->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QMetaType type = property.metaType();
+        if (!property.isWritable() || !(type.flags() & QMetaType::PointerToQObject) || !type.metaObject())
+            continue;
+        const QString name = QString::fromLatin1(property.name());
+        const auto found = std::find_if(tree.cbegin(), tree.cend(), [&](QObject* object) { return object->objectName() == name; });
+        if (found == tree.cend() || !(*found)->metaObject()->inherits(type.metaObject()))
+            continue;
+        QObject* target = *found;
+        property.write(owner, QVariant(type, &target));
     }
 }
 
@@ -169,9 +192,22 @@ LayoutLoader::LayoutLoader()
 std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std::shared_ptr<const Bundle> assets,
                                                   QObject* owner)
 {
+    if (layout.isEmpty())
+        return nullptr;
+    // Tests and callers without a nib load the same few layouts again and again.
+    static QHash<QByteArray, std::shared_ptr<const LayoutTemplate>> known;
+    auto found = known.constFind(layout);
+    if (found == known.constEnd())
+        found = known.insert(layout, std::make_shared<const LayoutTemplate>(layout));
+    return loadLayout(**found, std::move(assets), owner);
+}
+
+std::unique_ptr<QWidget> LayoutLoader::loadLayout(const LayoutTemplate& layout, std::shared_ptr<const Bundle> assets,
+                                                  QObject* owner, Builder builder)
+{
     Q_ASSERT_X(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
                "LayoutLoader", "layouts load on the main thread");
-    if (layout.isEmpty())
+    if (layout.layout().isEmpty())
         return nullptr;
     auto& idle = idleLoaders();
     std::unique_ptr<LayoutLoader> loader;
@@ -181,35 +217,45 @@ std::unique_ptr<QWidget> LayoutLoader::loadLayout(const QByteArray& layout, std:
         loader = std::move(idle.back());
         idle.pop_back();
     }
-    std::unique_ptr<QWidget> root = loader->build(layout);
+    std::unique_ptr<QWidget> root = loader->build(layout, builder);
     idleLoaders().push_back(std::move(loader));
     if (!root)
         return nullptr;
     root->setProperty(kLayoutRootProperty, true);
+    // The layers adopted below add no named objects and nothing that awakes, so one look at the
+    // tree serves every step.
+    const QList<QObject*> tree = treeOf(root.get());
     if (assets)
-        applyAssets(root.get(), *assets);
+        applyAssets(tree, *assets);
     ViewLayer::adoptDynamicProperties(*root);
-    connectOutlets(root.get(), root.get());
+    connectOutletsIn(root.get(), tree);
     if (owner && owner != root.get())
-        connectOutlets(owner, root.get());
-    awakeFromNib(root.get());
+        connectOutletsIn(owner, tree);
+    awakeFromNib(tree);
     return root;
 }
 
-std::unique_ptr<QWidget> LayoutLoader::build(const QByteArray& layout)
+std::unique_ptr<QWidget> LayoutLoader::build(const LayoutTemplate& layout, Builder builder)
 {
-    // Rows load the same few layouts again and again; each is read for its classes once.
-    static QHash<QByteArray, QHash<QString, QString>> known;
-    auto found = known.constFind(layout);
-    if (found == known.constEnd())
-        found = known.insert(layout, declaredExtends(layout));
-    extends_ = *found;
+    extends_ = layout.extends();
+    std::unique_ptr<QWidget> root;
+    if (builder == Builder::fastest) {
+        root = layout.instantiate([this](const QString& className, QWidget* parent, const QString& name) {
+            return createWidget(className, parent, name);
+        });
+    }
+    if (!root)
+        root = buildWithQtLoader(layout.layout());
+    extends_.clear();
+    return root;
+}
+
+std::unique_ptr<QWidget> LayoutLoader::buildWithQtLoader(const QByteArray& layout)
+{
     QByteArray data = layout;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<QWidget> root(load(&buffer));
-    extends_.clear();
-    return root;
+    return std::unique_ptr<QWidget>(load(&buffer));
 }
 
 QWidget* LayoutLoader::createWidget(const QString& className, QWidget* parent, const QString& name)
@@ -230,22 +276,8 @@ QWidget* LayoutLoader::createWidget(const QString& className, QWidget* parent, c
 
 void LayoutLoader::connectOutlets(QObject* owner, QWidget* root)
 {
-    if (!owner || !root)
-        return;
-    const QList<QObject*> tree = treeOf(root);
-    const QMetaObject* meta = owner->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        const QMetaType type = property.metaType();
-        if (!property.isWritable() || !(type.flags() & QMetaType::PointerToQObject) || !type.metaObject())
-            continue;
-        const QString name = QString::fromLatin1(property.name());
-        const auto found = std::find_if(tree.cbegin(), tree.cend(), [&](QObject* object) { return object->objectName() == name; });
-        if (found == tree.cend() || !(*found)->metaObject()->inherits(type.metaObject()))
-            continue;
-        QObject* target = *found;
-        property.write(owner, QVariant(type, &target));
-    }
+    if (owner && root)
+        connectOutletsIn(owner, treeOf(root));
 }
 
 } // namespace vimble

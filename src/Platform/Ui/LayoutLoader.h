@@ -9,10 +9,12 @@
 namespace vimble {
 
 class Bundle;
+class LayoutTemplate;
 
 /// Builds widget trees from Qt Designer layouts (.ui). Classes of the library come from the
 /// `WidgetRegistry`, which may also name a Qt class (a QLabel is made as the library's `Label`); a
-/// custom class that is not registered stands in as the Qt class it extends.
+/// custom class that is not registered stands in as the Qt class it extends. Each layout is read
+/// once into a `LayoutTemplate`, which builds its trees; QUiLoader builds what a template cannot.
 /// Layouts name colours and images through dynamic properties that hold asset names:
 /// `vimbleImage` sets the image of a label, button or action (or a QIcon `image` property), and
 /// `vimble<Role>Color` sets a QColor `<role>Color` property of the widget, or else the matching
@@ -27,6 +29,13 @@ public:
     static std::unique_ptr<QWidget> loadLayout(const QByteArray& layout, std::shared_ptr<const Bundle> assets,
                                                QObject* owner = nullptr);
 
+    /// What makes a layout's widgets: its template where it can (see LayoutTemplate), or QUiLoader
+    /// always, the reference the template's trees are held to.
+    enum class Builder { fastest, qtLoader };
+    /// As above, for a layout read before.
+    static std::unique_ptr<QWidget> loadLayout(const LayoutTemplate& layout, std::shared_ptr<const Bundle> assets,
+                                               QObject* owner = nullptr, Builder builder = Builder::fastest);
+
     /// Sets every writable QObject-pointer property of `owner` to the object of the same name in
     /// `root`'s layout (the root included, the content of nested layouts not) when that object has
     /// the property's type.
@@ -38,7 +47,8 @@ protected:
 private:
     LayoutLoader();
 
-    std::unique_ptr<QWidget> build(const QByteArray& layout);
+    std::unique_ptr<QWidget> build(const LayoutTemplate& layout, Builder builder);
+    std::unique_ptr<QWidget> buildWithQtLoader(const QByteArray& layout);
 
     QHash<QString, QString> extends_;
 };

@@ -3,13 +3,13 @@
 #include "Platform/Imaging/TemplateImage.h"
 #include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/InterfaceStyle.h"
+#include "Platform/Ui/Label.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/ViewAlpha.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QStyle>
@@ -114,9 +114,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     paneStack_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(panesHost);
 
-    largeTitle_ = new QLabel(this);
+    largeTitle_ = new Label(this);
     largeTitle_->setObjectName(QStringLiteral("navigationLargeTitle"));
-    largeTitle_->setTextFormat(Qt::PlainText);
     largeTitle_->setFont(pixelFont(largeTitlePixelSize, QFont::Bold));
     largeTitle_->setContentsMargins(16, 0, 16, 8);
     largeTitle_->hide();
@@ -268,9 +267,8 @@ NavigationBar::Pane& NavigationBar::addPane(NavigationItem& item)
     pane->titleHost = new QWidget(pane->widget);
     pane->titleLayout = new QHBoxLayout(pane->titleHost);
     pane->titleLayout->setContentsMargins(0, 0, 0, 0);
-    pane->title = new QLabel(pane->titleHost);
+    pane->title = new Label(pane->titleHost);
     pane->title->setObjectName(QStringLiteral("navigationTitle"));
-    pane->title->setTextFormat(Qt::PlainText);
     pane->title->setAlignment(Qt::AlignCenter);
     pane->title->setFont(pixelFont(titlePixelSize, QFont::DemiBold));
     pane->titleLayout->addWidget(pane->title);

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileReadCache.h"
 #include "Platform/Ui/LayoutLoader.h"
+#include "Platform/Ui/LayoutTemplate.h"
 
 #include <QFile>
 #include <QWidget>
@@ -11,12 +12,12 @@ namespace vimble {
 
 namespace {
 
-// Layouts are read for every row a table makes.
-QByteArray readLayout(const QString& path)
+// Layouts are read for every row a table makes; each version of a file is read once.
+std::shared_ptr<const LayoutTemplate> readLayout(const QString& path)
 {
-    static FileReadCache<QByteArray> layouts([](const QString& file) {
+    static FileReadCache<std::shared_ptr<const LayoutTemplate>> layouts([](const QString& file) {
         QFile layout(file);
-        return layout.open(QIODevice::ReadOnly) ? layout.readAll() : QByteArray();
+        return std::make_shared<const LayoutTemplate>(layout.open(QIODevice::ReadOnly) ? layout.readAll() : QByteArray());
     });
     return layouts.value(path);
 }
@@ -32,9 +33,16 @@ Nib::Nib(const QString& name, std::shared_ptr<const Bundle> bundle)
         layout_ = readLayout(*path);
 }
 
+bool Nib::isEmpty() const
+{
+    return !layout_ || layout_->layout().isEmpty();
+}
+
 std::unique_ptr<QWidget> Nib::instantiate(QObject* owner) const
 {
-    return LayoutLoader::loadLayout(layout_, bundle_, owner);
+    if (isEmpty())
+        return nullptr;
+    return LayoutLoader::loadLayout(*layout_, bundle_, owner);
 }
 
 } // namespace vimble

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -11,6 +10,7 @@ class QWidget;
 namespace vimble {
 
 class Bundle;
+class LayoutTemplate;
 
 /// A layout file of a bundle (`Layouts/<name>.ui`), read once and instantiated as often as needed.
 /// A layout has one top-level widget.
@@ -19,7 +19,7 @@ public:
     /// The layout `name` of `bundle`; empty when the bundle has none of that name.
     Nib(const QString& name, std::shared_ptr<const Bundle> bundle);
 
-    bool isEmpty() const { return layout_.isEmpty(); }
+    bool isEmpty() const;
 
     /// A new widget tree of the layout with `owner`'s outlets connected; none when the layout is
     /// missing or does not parse. The caller owns the widget.
@@ -27,7 +27,7 @@ public:
 
 private:
     std::shared_ptr<const Bundle> bundle_;
-    QByteArray layout_;
+    std::shared_ptr<const LayoutTemplate> layout_;
 };
 
 } // namespace vimble

@@ -3,9 +3,12 @@
 #include "Platform/Ui/ImageView.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace vimble {
 
@@ -42,6 +45,27 @@ private:
     const ViewLayer& layer_;
 };
 
+const char* const kLayerProperties[] = { "cornerRadius", "borderWidth", "borderColor" };
+
+// Most widgets carry none of the three; their class and their dynamic names tell that without a
+// lookup by name each.
+bool mayCarryLayerProperties(const QWidget& widget)
+{
+    static QHash<const QMetaObject*, bool> classes;
+    const QMetaObject* meta = widget.metaObject();
+    auto found = classes.constFind(meta);
+    if (found == classes.constEnd()) {
+        const bool declared = std::any_of(std::begin(kLayerProperties), std::end(kLayerProperties),
+                                          [meta](const char* name) { return meta->indexOfProperty(name) >= 0; });
+        found = classes.insert(meta, declared);
+    }
+    if (*found)
+        return true;
+    const QList<QByteArray> names = widget.dynamicPropertyNames();
+    return std::any_of(std::begin(kLayerProperties), std::end(kLayerProperties),
+                       [&names](const char* name) { return names.contains(name); });
+}
+
 } // namespace
 
 ViewLayer::ViewLayer(QWidget& widget)
@@ -68,6 +92,8 @@ void ViewLayer::adoptDynamicProperties(QWidget& root)
     QList<QWidget*> widgets = root.findChildren<QWidget*>();
     widgets.prepend(&root);
     for (QWidget* widget : widgets) {
+        if (!mayCarryLayerProperties(*widget))
+            continue;
         const QVariant radius = widget->property("cornerRadius");
         const QVariant width = widget->property("borderWidth");
         const QVariant color = widget->property("borderColor");

@@ -2,9 +2,9 @@
 
 #include "Platform/Ui/InputShield.h"
 #include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/Label.h"
 
 #include <QApplication>
-#include <QLabel>
 
 #include <cmath>
 
@@ -34,10 +34,9 @@ public:
         indicator_->startAnimating();
 
         // Each overlay has its own label, so removing one overlay never takes another's along.
-        label_ = new QLabel(this);
+        label_ = new Label(this);
         label_->setAlignment(Qt::AlignCenter);
         label_->setWordWrap(true);
-        label_->setTextFormat(Qt::PlainText);
         label_->setFont(data.messageFont());
         QPalette labelPalette = label_->palette();
         labelPalette.setColor(QPalette::WindowText, data.textColor());

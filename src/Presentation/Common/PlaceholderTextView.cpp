@@ -2,11 +2,11 @@
 
 #include "Common/FoundationExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/Label.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Presentation/Common/PlaceholderTextViewDelegate.h"
 
-#include <QLabel>
 #include <QTextBoundaryFinder>
 
 namespace vimble {
@@ -44,11 +44,10 @@ QString fittingPart(const QString& text, const TextRange& range, const QString& 
 
 PlaceholderTextView::PlaceholderTextView(QWidget* parent)
     : TextView(parent)
-    , placeholderLabel_(new QLabel(this))
+    , placeholderLabel_(new Label(this))
 {
     setDelegate(this);
     setTextContainerInset({ textContainerInset().top, 8, textContainerInset().bottom, 8 });
-    placeholderLabel_->setTextFormat(Qt::PlainText);
     placeholderLabel_->setWordWrap(true);
     placeholderLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Clicks on the placeholder reach the text under it.

@@ -1,3 +1,4 @@
+#include "Common/ViewExtensions.h"
 #include "Presentation/Common/SectionHeaderView.h"
 
 #include "Platform/Ui/LayoutLoader.h"
@@ -13,8 +14,7 @@ SectionHeaderView::SectionHeaderView(QWidget* parent)
     : NibView(staticMetaObject, parent)
 {
     LayoutLoader::connectOutlets(this, contentView());
-    if (titleLabel)
-        titleLabel->setTextFormat(Qt::PlainText);
+    keepPlainText(titleLabel);
 }
 
 void SectionHeaderView::configure(const std::optional<QString>& title)

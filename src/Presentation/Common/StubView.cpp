@@ -99,8 +99,7 @@ void StubView::applyModel()
     if (stubImageView_)
         stubImageView_->setIcon(stubModel_->image.value_or(QIcon()));
     if (descriptionLabel_) {
-        descriptionLabel_->setTextFormat(Qt::PlainText);
-        descriptionLabel_->setText(stubModel_->description.value_or(QString()));
+        showPlainText(*descriptionLabel_, stubModel_->description.value_or(QString()));
         descriptionLabel_->setHidden(stubModel_->description.value_or(QString()).isEmpty());
     }
     if (retryButton_)

@@ -5,16 +5,10 @@
 #include "Network/AuthAPIService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Presentation/Common/Utility/ImageAlertControllerService.h"
-#include "Presentation/Common/Utility/ImageDocumentPickerService.h"
-#include "Presentation/Common/Utility/ImagePickerService.h"
-#include "Presentation/Common/Utility/PhotoResizer.h"
 #include "Presentation/CreateTopic/CreateTopicCore.h"
 #include "Presentation/CreateTopic/CreateTopicVC.h"
-#include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/CreateTopic/PhotoSourceWiring.h"
 #include "Resources/R.h"
-
-#include <QImage>
 
 namespace vimble {
 
@@ -26,29 +20,12 @@ CreateTopicComposer::CreateTopicComposer(std::shared_ptr<CreateTopicVC> viewCont
 CreateTopicComposer CreateTopicComposer::compose(const CreateTopicComposerInput& input,
                                                  const ComposerEnvironment& environment)
 {
-    auto sheet = std::make_shared<ImageAlertControllerService>();
-    auto picker = std::make_shared<ImagePickerService>();
-    auto documents = std::make_shared<ImageDocumentPickerService>();
-    auto resizer = std::make_shared<const PhotoResizer>(QSizeF(1080, 1920));
-
+    PhotoSourceWiring photos;
     CreateTopicCore::Collaborators collaborators;
     collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(environment.network());
     collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(environment.network());
-    collaborators.compressPhoto = [resizer](CreateTopicCore::Image image, std::function<void(QByteArray)> done) {
-        resizer->compress(*image, [done = std::move(done)](const QByteArray& data) { done(data); });
-    };
-    collaborators.offerPhotoSources = [sheet](BaseNavigationController& source, bool hasPhoto, QWidget* anchor) {
-        sheet->showAlert(source, hasPhoto, anchor);
-    };
-    collaborators.openPhotoSource = [picker, documents](BaseNavigationController& source, ImageActionSheetType type,
-                                                        ImagePickerService::Completion completion) {
-        if (type == ImageActionSheetType::takePhoto)
-            picker->showCamera(source, true, std::move(completion));
-        else if (type == ImageActionSheetType::photoLibrary)
-            picker->showImagePicker(source, std::move(completion));
-        else if (type == ImageActionSheetType::chooseFiles)
-            documents->showPicker(source);
-    };
+    collaborators.photoActionSheet = photos.sheet();
+    collaborators.photoResizer = photos.compress();
     collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
     collaborators.storage = &environment.store();
     collaborators.output = input.output;
@@ -61,9 +38,7 @@ CreateTopicComposer CreateTopicComposer::compose(const CreateTopicComposerInput&
 
     auto core = std::make_shared<CreateTopicCore>(input.transitionHandler, std::move(collaborators),
                                                   std::move(coreEnvironment));
-    // The sources report back to the core, which holds them; they hold it weakly.
-    sheet->setDelegate(core);
-    documents->setDelegate(core);
+    photos.deliverTo(core);
 
     auto viewController = std::make_shared<CreateTopicVC>(core, R::nib::createTopicView->name());
     core->setView(viewController);

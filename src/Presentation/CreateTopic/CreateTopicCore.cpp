@@ -32,9 +32,21 @@ CreateTopicCore::CreateTopicCore(std::weak_ptr<TransitionHandlerProtocol> transi
     , scheduler_(environment.scheduler ? *environment.scheduler : Scheduler::main())
     , failureHandlers_(std::move(environment.failureHandlers))
 {
+    // The upload lives and dies with the core, so its slot may reach the view model directly.
+    photoUpload_ = std::make_shared<PickedPhotoUpload>(
+        collaborators_.filesAPIProvider, collaborators_.photoResizer,
+        PickedPhotoUpload::Slot { [this] { return viewModel_.avatar.value(); },
+                                  [this](std::optional<LocalAvatarModel> avatar) { viewModel_.avatar = std::move(avatar); } },
+        failureHandlers_);
 }
 
 CreateTopicCore::~CreateTopicCore() = default;
+
+void CreateTopicCore::setView(const std::shared_ptr<CreateTopicViewInput>& view)
+{
+    view_ = view;
+    photoUpload_->setView(view);
+}
 
 void CreateTopicCore::viewDidLoad()
 {
@@ -100,60 +112,14 @@ void CreateTopicCore::closeButtonTapped()
 void CreateTopicCore::addPhotoDidTapped(QPointer<QWidget> anchor)
 {
     auto container = std::dynamic_pointer_cast<BaseNavigationController>(transitionHandler());
-    if (!container || !collaborators_.offerPhotoSources)
+    if (!container || !collaborators_.photoActionSheet)
         return;
-    collaborators_.offerPhotoSources(*container, viewModel_.avatar->has_value(), anchor);
+    collaborators_.photoActionSheet(*container, viewModel_.avatar->has_value(), anchor);
 }
 
-void CreateTopicCore::didSelectAction(ImageActionSheetType type)
+void CreateTopicCore::photoPicked(const Image& image)
 {
-    auto container = std::dynamic_pointer_cast<BaseNavigationController>(transitionHandler());
-    if (!container)
-        return;
-    switch (type) {
-    case ImageActionSheetType::takePhoto:
-    case ImageActionSheetType::chooseFiles:
-    case ImageActionSheetType::photoLibrary: {
-        if (!collaborators_.openPhotoSource)
-            return;
-        std::weak_ptr<CreateTopicCore> weak = weak_from_this();
-        collaborators_.openPhotoSource(*container, type, [weak](const ImagePickerResult& result) {
-            if (auto self = weak.lock())
-                self->photoPicked(result);
-        });
-        return;
-    }
-    case ImageActionSheetType::delete_:
-        deletePhoto();
-        return;
-    case ImageActionSheetType::cancel:
-        return;
-    }
-}
-
-void CreateTopicCore::photoPicked(const ImagePickerResult& result)
-{
-    switch (result.kind) {
-    case ImagePickerResult::Kind::image:
-        uploadPhoto(result.image);
-        return;
-    case ImagePickerResult::Kind::failed:
-        photoUnreadable();
-        return;
-    case ImagePickerResult::Kind::cancel:
-    case ImagePickerResult::Kind::accessDenied:
-        return;
-    }
-}
-
-void CreateTopicCore::didPickDocument(const std::shared_ptr<const QImage>& image)
-{
-    uploadPhoto(image);
-}
-
-void CreateTopicCore::didFailToPickDocument()
-{
-    photoUnreadable();
+    photoUpload_->start(image);
 }
 
 void CreateTopicCore::photoUnreadable()
@@ -163,65 +129,9 @@ void CreateTopicCore::photoUnreadable()
         view->showAlert(NetworkError::somethingWasWrong());
 }
 
-void CreateTopicCore::deletePhoto()
+void CreateTopicCore::pickedPhotoDeleted()
 {
     viewModel_.avatar = std::nullopt;
-}
-
-void CreateTopicCore::uploadPhoto(Image image)
-{
-    if (!image || !collaborators_.compressPhoto)
-        return;
-    const quint64 upload = ++uploadCount_;
-    shownUpload_ = upload;
-    viewModel_.avatar = LocalAvatarModel { image, std::nullopt, AvatarState::loading };
-
-    std::weak_ptr<CreateTopicCore> weak = weak_from_this();
-    collaborators_.compressPhoto(std::move(image), [weak, upload](QByteArray data) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (data.isEmpty()) {
-            if (auto view = self->view())
-                view->showAlert(NetworkError::somethingWasWrong());
-            self->uploadFailed(upload);
-            return;
-        }
-        self->uploadPhotoRequest(std::move(data), upload);
-    });
-}
-
-void CreateTopicCore::uploadPhotoRequest(QByteArray photoData, quint64 upload)
-{
-    std::weak_ptr<CreateTopicCore> weak = weak_from_this();
-    auto action = std::make_shared<ViewAlertAction>(view_, [weak, upload](const NetworkError&) {
-        if (auto self = weak.lock())
-            self->uploadFailed(upload);
-    });
-    collaborators_.filesAPIProvider->uploadFile(
-        UploadFileRequest { std::move(photoData), QStringLiteral("image/jpeg") }, failureHandlers_.make(view_, action),
-        [weak, upload](const APIFile& file) {
-            auto self = weak.lock();
-            // An answer for a photo that was replaced or deleted meanwhile changes nothing.
-            if (!self || !self->isShown(upload))
-                return;
-            LocalAvatarModel avatar = **self->viewModel_.avatar;
-            avatar.id = file.id;
-            self->viewModel_.avatar = avatar;
-            avatar.state = AvatarState::success;
-            self->viewModel_.avatar = avatar;
-        });
-}
-
-void CreateTopicCore::uploadFailed(quint64 upload)
-{
-    if (isShown(upload))
-        viewModel_.avatar = std::nullopt;
-}
-
-bool CreateTopicCore::isShown(quint64 upload) const
-{
-    return viewModel_.avatar->has_value() && shownUpload_ == upload;
 }
 
 void CreateTopicCore::createTopicButtonTapped()

@@ -7,13 +7,10 @@
 #include "Presentation/CreateTopic/CreateTopicComposerOutput.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
 #include "Presentation/CreateTopic/CreateTopicViewOutput.h"
-#include "Presentation/Common/Utility/ImageAlertControllerDelegate.h"
-#include "Presentation/Common/Utility/ImageDocumentDelegate.h"
-#include "Presentation/Common/Utility/ImagePickerResult.h"
+#include "Presentation/CreateTopic/PhotoActionSheet.h"
+#include "Presentation/CreateTopic/PickedPhotoUpload.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
-
-#include <QByteArray>
 
 #include <functional>
 #include <memory>
@@ -36,28 +33,17 @@ class TopicsProvider;
 /// Built with `std::make_shared`; completions hold it weakly.
 class CreateTopicCore final : public BaseTransitionPresenter,
                               public CreateTopicViewOutput,
-                              public ImageAlertControllerDelegate,
-                              public ImageDocumentDelegate,
                               public std::enable_shared_from_this<CreateTopicCore> {
 public:
-    using Image = std::shared_ptr<const QImage>;
-    /// Compresses a photo for upload and hands the data over on the main thread; empty data
-    /// when it could not.
-    using CompressPhoto = std::function<void(Image image, std::function<void(QByteArray)> done)>;
-    /// Offers the photo sources over the screen's container, at `anchor` when there is one;
-    /// `hasPhoto` adds the delete entry. The choice comes back through `didSelectAction`.
-    using OfferPhotoSources = std::function<void(BaseNavigationController& source, bool hasPhoto, QWidget* anchor)>;
-    /// Opens the camera, the library or the files over the screen's container. The camera and the
-    /// library answer through the completion, the files through `didPickDocument`.
-    using OpenPhotoSource = std::function<void(BaseNavigationController& source, ImageActionSheetType type,
-                                               std::function<void(const ImagePickerResult&)> completion)>;
+    using Image = PickedPhotoUpload::Image;
 
     struct Collaborators {
         std::shared_ptr<TopicsAPIProvider> topicsAPIProvider;
         std::shared_ptr<FilesAPIProvider> filesAPIProvider;
-        CompressPhoto compressPhoto;
-        OfferPhotoSources offerPhotoSources;
-        OpenPhotoSource openPhotoSource;
+        /// The photo sources; what they give comes back through `photoPicked`, `photoUnreadable`
+        /// and `pickedPhotoDeleted`.
+        PhotoActionSheet photoActionSheet;
+        PickedPhotoUpload::Compress photoResizer;
         std::shared_ptr<const TopicsProvider> topicsDataProvider;
         CoreDataService* storage = nullptr;
         std::weak_ptr<CreateTopicComposerOutput> output;
@@ -74,25 +60,21 @@ public:
                     Environment environment);
     ~CreateTopicCore() override;
 
-    void setView(const std::shared_ptr<CreateTopicViewInput>& view) { view_ = view; }
+    void setView(const std::shared_ptr<CreateTopicViewInput>& view);
 
     // CreateTopicViewOutput
     CreateTopicViewModel& viewModel() override { return viewModel_; }
     void viewDidLoad() override;
     void addPhotoDidTapped(QPointer<QWidget> anchor) override;
 
-    // ImageAlertControllerDelegate
-    void didSelectAction(ImageActionSheetType type) override;
-    // ImageDocumentDelegate
-    void didPickDocument(const std::shared_ptr<const QImage>& image) override;
-    void didFailToPickDocument() override;
-
     void closeButtonTapped();
     void createTopicButtonTapped();
 
     /// A photo arrived from a source: it replaces any earlier one and uploads.
-    void uploadPhoto(Image image);
-    void deletePhoto();
+    void photoPicked(const Image& image);
+    /// A picked file that does not read as a photo: said in an alert.
+    void photoUnreadable();
+    void pickedPhotoDeleted();
 
 private:
     void setupTransitionHandler();
@@ -101,13 +83,6 @@ private:
     void refreshCreateButton();
     void createTopic();
     void topicCreated(const APITopic& topic);
-    void uploadPhotoRequest(QByteArray photoData, quint64 upload);
-    void uploadFailed(quint64 upload);
-    void photoPicked(const ImagePickerResult& result);
-    /// A picked file that does not read as a photo.
-    void photoUnreadable();
-    /// Whether upload `upload` is the one of the photo shown now.
-    bool isShown(quint64 upload) const;
 
     std::shared_ptr<CreateTopicViewInput> view() const { return view_.lock(); }
 
@@ -121,8 +96,7 @@ private:
     /// From the tap on Create until its request has ended, also while a renewed session sends it
     /// again: a second tap must not create a second topic.
     bool creating_ = false;
-    quint64 uploadCount_ = 0;
-    quint64 shownUpload_ = 0;
+    std::shared_ptr<PickedPhotoUpload> photoUpload_;
     CancellableBag cancellables_;
 };
 

@@ -1,12 +1,14 @@
 #include "Presentation/CreateTopic/CreateTopicVC.h"
 
-#include "Common/FoundationExtensions.h"
+#include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/SystemActivityIndicator.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/CreateTopic/AvatarPhotoViews.h"
 #include "Presentation/CreateTopic/CreateTopicStaticData.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
+#include "Presentation/CreateTopic/TopicTitleCounter.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
@@ -84,11 +86,6 @@ void CreateTopicVC::viewDidLoad()
     output_->viewDidLoad();
     binding();
     setupUI();
-}
-
-void CreateTopicVC::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
     keepContentBelowTheBar();
 }
 
@@ -101,7 +98,7 @@ void CreateTopicVC::binding()
         .sink([self, scheduler](const QString& text) {
             scheduler->post([self, text] {
                 if (self)
-                    self->updateMaxSymbolsCountLabel(text);
+                    showSymbolsLeft(self->availableSymbolsLabel_, text, CreateTopicStaticData::maxSymbols);
             });
         })
         .store(cancellables_);
@@ -125,18 +122,7 @@ void CreateTopicVC::setupUI()
         if (mark)
             mark->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    if (symbolsLabel_) {
-        symbolsLabel_->setTextFormat(Qt::PlainText);
-        symbolsLabel_->setText(localizedString(Localizations::CreateTopic::vimbleTopicCreateSymbolsCounter));
-    }
-    if (availableSymbolsLabel_) {
-        availableSymbolsLabel_->setTextFormat(Qt::PlainText);
-        availableSymbolsLabel_->setText(QString::number(CreateTopicStaticData::maxSymbols));
-    }
-    if (descriptionLabel_) {
-        descriptionLabel_->setTextFormat(Qt::PlainText);
-        descriptionLabel_->setText(localizedString(Localizations::CreateTopic::vimbleTopicCreateDescription));
-    }
+    showTitleCounter(symbolsLabel_, availableSymbolsLabel_, descriptionLabel_, CreateTopicStaticData::maxSymbols);
     setupTextView();
 }
 
@@ -147,20 +133,6 @@ void CreateTopicVC::setupTextView()
     topicTitleTextView_->setNotifier(this);
     topicTitleTextView_->setPlaceholder(localizedString(Localizations::CreateTopic::vimbleTopicCreateHint));
     topicTitleTextView_->setMaxSymbols(CreateTopicStaticData::maxSymbols);
-}
-
-void CreateTopicVC::updateMaxSymbolsCountLabel(const QString& text)
-{
-    if (!availableSymbolsLabel_)
-        return;
-    const int left = CreateTopicStaticData::maxSymbols - graphemeCount(text);
-    availableSymbolsLabel_->setText(QString::number(left));
-    const auto color = left == 0 ? R::color::vimbleColors::red() : R::color::vimbleColors::gray();
-    if (color) {
-        QPalette palette = availableSymbolsLabel_->palette();
-        palette.setColor(QPalette::WindowText, *color);
-        availableSymbolsLabel_->setPalette(palette);
-    }
 }
 
 void CreateTopicVC::showPhoto(const std::shared_ptr<const QImage>& photo)
@@ -182,16 +154,7 @@ void CreateTopicVC::showPhoto(const std::shared_ptr<const QImage>& photo)
 
 void CreateTopicVC::handlingAddPhotoButtonState(AvatarState state)
 {
-    if (photoSuccessView_)
-        photoSuccessView_->setVisible(state == AvatarState::success);
-    if (photoSpinnerView_)
-        photoSpinnerView_->setVisible(state == AvatarState::loading);
-    if (!photoActivityIndicator_)
-        return;
-    if (state == AvatarState::loading)
-        photoActivityIndicator_->startAnimating();
-    else
-        photoActivityIndicator_->stopAnimating();
+    showUploadMarks(state, photoSpinnerView_, photoActivityIndicator_, photoSuccessView_);
 }
 
 void CreateTopicVC::addPhotoButtonTapped()

@@ -56,13 +56,11 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
 private:
     void binding();
     void setupUI();
     void setupTextView();
-    void updateMaxSymbolsCountLabel(const QString& text);
     void showPhoto(const std::shared_ptr<const QImage>& photo);
     void handlingAddPhotoButtonState(AvatarState state);
     void addPhotoButtonTapped();

@@ -37,6 +37,8 @@ void BaseViewController::viewWillAppear(bool animated)
     LoadingViewController::viewWillAppear(animated);
     if (observeKeyboardEvents_)
         registerForKeyboardEvents();
+    // Only now is the screen surely inside the container whose bar it must clear.
+    placeBelowTheBar();
 }
 
 void BaseViewController::viewWillDisappear(bool animated)
@@ -58,20 +60,36 @@ bool BaseViewController::eventFilter(QObject* watched, QEvent* event)
 
 void BaseViewController::keepContentBelowTheBar()
 {
-    QLayout* root = view()->layout();
-    if (!root)
+    followTheBar([this](qreal barsHeight) {
+        QLayout* root = view()->layout();
+        if (!root)
+            return;
+        QMargins margins = root->contentsMargins();
+        if (!layoutTopMargin_)
+            layoutTopMargin_ = margins.top();
+        margins.setTop(*layoutTopMargin_ + int(barsHeight));
+        root->setContentsMargins(margins);
+    });
+}
+
+void BaseViewController::followTheBar(std::function<void(qreal barsHeight)> place)
+{
+    placeBelowTheBar_ = std::move(place);
+    placeBelowTheBar();
+}
+
+void BaseViewController::placeBelowTheBar()
+{
+    if (!placeBelowTheBar_)
         return;
-    QMargins margins = root->contentsMargins();
-    if (!layoutTopMargin_)
-        layoutTopMargin_ = margins.top();
-    margins.setTop(*layoutTopMargin_ + int(topBarsHeight(*this)));
-    root->setContentsMargins(margins);
+    placeBelowTheBar_(topBarsHeight(*this));
     NavigationController* navigation = navigationController();
     if (barObservation_ || !navigation || !navigation->navigationBar())
         return;
     barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
-        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
-            keepContentBelowTheBar();
+        NavigationController* container = navigationController();
+        if (placeBelowTheBar_ && container && container->topViewController() == this)
+            placeBelowTheBar_(topBarsHeight(*this));
     });
 }
 

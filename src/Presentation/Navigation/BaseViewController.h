@@ -3,6 +3,7 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Presentation/Navigation/LoadingViewController.h"
 
+#include <functional>
 #include <optional>
 
 namespace vimble {
@@ -39,12 +40,19 @@ protected:
     /// The container's bar floats over the screen: the view's content starts below it, by the
     /// margin the layout gives it, and follows the bar while this screen is the one under it.
     void keepContentBelowTheBar();
+    /// Places what must stay clear of the bar: `place` gets the height of the bars over the screen
+    /// now, each time the screen appears, and whenever the bar changes while this screen is the
+    /// one under it. A later call replaces the earlier `place`.
+    void followTheBar(std::function<void(qreal barsHeight)> place);
 
 private:
+    void placeBelowTheBar();
+
     bool observeKeyboardEvents_ = false;
     Cancellable keyboardWillShow_;
     Cancellable keyboardWillHide_;
     std::optional<int> layoutTopMargin_;
+    std::function<void(qreal)> placeBelowTheBar_;
     QMetaObject::Connection barObservation_;
 };
 

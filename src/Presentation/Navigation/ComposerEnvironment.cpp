@@ -30,7 +30,7 @@ std::shared_ptr<AuthAPIService> ComposerEnvironment::makeAuthAPIService(std::sha
                                                                           .tokens = tokens,
                                                                           .identity = identity,
                                                                           .accountHolder = &cache(),
-                                                                          .closeLibrary = {} });
+                                                                          .closeLibrary = closeLibrary });
 }
 
 FailureHandlerFactory ComposerEnvironment::failureHandlers(std::shared_ptr<AuthAPIProvider> authAPIService) const

@@ -33,6 +33,8 @@ struct ComposerEnvironment {
     NotificationCenter* notificationCenter = nullptr;
     /// This run's device identifier.
     std::function<QString()> deviceId;
+    /// What a session that cannot be restored closes; the library's own hook when none.
+    std::function<void()> closeLibrary;
 
     NetworkManager& network() const;
     AppCache& cache() const;

@@ -3,14 +3,17 @@
 #include "API/FilesAPIService.h"
 #include "API/TopicsAPIService.h"
 #include "API/UsersAPIService.h"
+#include "Network/AuthAPIService.h"
 #include "Network/NetworkManager.h"
+#include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Presentation/CreateTopic/PhotoSourceWiring.h"
+#include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/Profile/ProfileDataComposer.h"
 #include "Presentation/Profile/ProfileVC.h"
-#include "Presentation/TopicSettings/PhotoSourceWiring.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Resources/R.h"
 
@@ -21,35 +24,26 @@ ProfileComposer::ProfileComposer(std::shared_ptr<ProfileVC> viewController)
 {
 }
 
-ProfileComposer ProfileComposer::compose(const ProfileComposerInput& input)
+ProfileComposer ProfileComposer::compose(const ProfileComposerInput& input, const ComposerEnvironment& environment)
 {
-    return compose(input, Environment {});
-}
-
-ProfileComposer ProfileComposer::compose(const ProfileComposerInput& input, Environment environment)
-{
-    auto core = composeCore(input, std::move(environment));
+    auto core = composeCore(input, environment);
     auto viewController = std::make_shared<ProfileVC>(core, R::nib::profileView->name());
     core->setView(viewController);
     core->setScreen(viewController);
     return ProfileComposer(std::move(viewController));
 }
 
-std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerInput& input)
+std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerInput& input,
+                                                          const ComposerEnvironment& environment)
 {
-    return composeCore(input, Environment {});
-}
-
-std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerInput& input, Environment environment)
-{
-    CoreDataService& storage = environment.storage ? *environment.storage : CoreDataService::background();
-    NetworkManager& network = environment.networkManager ? *environment.networkManager : NetworkManager::shared();
-    PhotoSourceWiring photos(std::move(environment.photoActionSheet), std::move(environment.photoResizer));
+    CoreDataService& storage = environment.store();
+    NetworkManager& network = environment.network();
+    PhotoSourceWiring photos;
 
     ProfileCore::Collaborators collaborators;
     collaborators.usersAPIProvider = std::make_shared<UsersAPIService>(
         std::make_shared<UsersProvider>(), storage,
-        UsersAPIService::Environment { &network, environment.identity, environment.accountHolder });
+        UsersAPIService::Environment { &network, environment.identity, &environment.cache() });
     collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
     collaborators.filesAPIProvider = std::make_shared<FilesAPIService>(network);
     collaborators.photoActionSheet = photos.sheet();
@@ -65,8 +59,11 @@ std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerI
     collaborators.storage = &storage;
     collaborators.profileDataComposable = std::make_shared<ProfileDataComposer>();
     collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+    ProfileCore::Environment coreEnvironment { environment.scheduler,
+                                               environment.failureHandlers(environment.makeAuthAPIService(
+                                                   std::make_shared<UsersProvider>())) };
     auto core = std::make_shared<ProfileCore>(input.transitionHandler, std::move(collaborators),
-                                              std::move(environment.core));
+                                              std::move(coreEnvironment));
     photos.deliverTo(core);
     return core;
 }

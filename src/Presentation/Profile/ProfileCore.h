@@ -10,8 +10,8 @@
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Presentation/Profile/ProfileViewOutput.h"
-#include "Presentation/TopicSettings/PhotoActionSheet.h"
-#include "Presentation/TopicSettings/PickedPhotoUpload.h"
+#include "Presentation/CreateTopic/PhotoActionSheet.h"
+#include "Presentation/CreateTopic/PickedPhotoUpload.h"
 #include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
 
 #include <QList>
@@ -73,7 +73,7 @@ public:
     ProfileViewModel& viewModel() override { return viewModel_; }
     void viewDidLoad() override;
     void updateTextInputModel(const ProfileITextInputTableCellModel& model) override;
-    void addPhotoDidTapped() override;
+    void addPhotoDidTapped(QPointer<QWidget> anchor) override;
     void notificationSwitchDidChnaged(qint64 topicId, bool isMuted) override;
 
     /// The save item's action.
@@ -82,6 +82,8 @@ public:
     // The photo sheet's choices and the pickers' results.
     /// A photo taken, chosen from the library or from a file: it uploads at once.
     void photoPicked(const std::shared_ptr<const QImage>& image);
+    /// A picked file that does not read as a photo: said in an alert.
+    void photoUnreadable();
     /// The sheet's delete: the picked photo goes, the stored one shows again.
     void pickedPhotoDeleted();
 

@@ -5,6 +5,7 @@
 #include "API/UsersAPI.h"
 #include "API/UsersAPIProvider.h"
 #include "Common/NetworkError.h"
+#include "Common/NetworkError.h"
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/APIDataUpdatable.h"
 #include "Persistance/Models/TopicsProvider.h"
@@ -118,18 +119,24 @@ void ProfileCore::configureTextInputCellErrorName()
     }
 }
 
-void ProfileCore::addPhotoDidTapped()
+void ProfileCore::addPhotoDidTapped(QPointer<QWidget> anchor)
 {
     auto container = std::dynamic_pointer_cast<BaseNavigationController>(transitionHandler());
     if (!container || !collaborators_.photoActionSheet)
         return;
     // Only a photo picked here can be deleted; the stored avatar cannot.
-    collaborators_.photoActionSheet(*container, localAvatar().has_value());
+    collaborators_.photoActionSheet(*container, localAvatar().has_value(), anchor);
 }
 
 void ProfileCore::photoPicked(const std::shared_ptr<const QImage>& image)
 {
     photoUpload_->start(image);
+}
+
+void ProfileCore::photoUnreadable()
+{
+    if (auto view = view_.lock())
+        view->showAlert(NetworkError::somethingWasWrong());
 }
 
 void ProfileCore::pickedPhotoDeleted()

@@ -5,7 +5,7 @@
 #include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Presentation/Profile/ProfilePhotoTableHeaderViewDelegate.h"
-#include "Presentation/TopicSettings/AvatarPhotoViews.h"
+#include "Presentation/CreateTopic/AvatarPhotoViews.h"
 #include "Resources/R.h"
 
 namespace vimble {
@@ -66,7 +66,7 @@ void ProfilePhotoTableHeaderView::configurePhotoState(AvatarState state)
 void ProfilePhotoTableHeaderView::takePhotoButtonTapped()
 {
     if (auto delegate = delegate_.lock())
-        delegate->addPhotoButtonDidTapped();
+        delegate->addPhotoButtonDidTapped(takePhotoButtom_);
 }
 
 } // namespace vimble

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace vimble {
 
 /// Hears the profile header's photo button.
@@ -7,7 +9,8 @@ class ProfilePhotoTableHeaderViewDelegate {
 public:
     virtual ~ProfilePhotoTableHeaderViewDelegate() = default;
 
-    virtual void addPhotoButtonDidTapped() = 0;
+    /// `button` is where the photo sources open.
+    virtual void addPhotoButtonDidTapped(QWidget* button) = 0;
 };
 
 } // namespace vimble

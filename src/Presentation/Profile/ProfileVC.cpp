@@ -2,8 +2,6 @@
 
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
-#include "Platform/Ui/NavigationBar.h"
-#include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
@@ -53,29 +51,7 @@ void ProfileVC::viewDidLoad()
     output_->viewDidLoad();
     binding();
     setupUI();
-}
-
-void ProfileVC::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
-    keepRowsBelowTheBar();
-}
-
-void ProfileVC::keepRowsBelowTheBar()
-{
-    if (!tableView_)
-        return;
-    EdgeInsets insets = tableView_->contentInset();
-    insets.top = topBarsHeight(*this);
-    tableView_->setContentInset(insets);
-    NavigationController* navigation = navigationController();
-    if (barObservation_ || !navigation || !navigation->navigationBar())
-        return;
-    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
-        // Only while this screen is the one under the bar.
-        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
-            keepRowsBelowTheBar();
-    });
+    keepContentBelowTheBar();
 }
 
 void ProfileVC::binding()
@@ -183,15 +159,15 @@ void ProfileVC::applyTableData(const ProfileCellModels& source, bool animate)
     tableDataSource_->apply(snapshot, animate);
 }
 
-void ProfileVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType>,
+void ProfileVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
                              std::optional<QColor> color, std::optional<QColor> backgroundColor, QWidget* specificView)
 {
-    spinner_.start(std::move(message), color, backgroundColor, specificView);
+    LoadingSpinner::startSpinner(std::move(message), type, color, backgroundColor, specificView);
 }
 
 void ProfileVC::stopSpinner()
 {
-    spinner_.stop();
+    LoadingSpinner::stopSpinner();
 }
 
 void ProfileVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)
@@ -204,9 +180,9 @@ void ProfileVC::updateModel(const ProfileITextInputTableCellModel& model)
     output_->updateTextInputModel(model);
 }
 
-void ProfileVC::addPhotoButtonDidTapped()
+void ProfileVC::addPhotoButtonDidTapped(QWidget* button)
 {
-    output_->addPhotoDidTapped();
+    output_->addPhotoDidTapped(button);
 }
 
 void ProfileVC::switchDidChanged(qint64 topicId, bool isMuted)

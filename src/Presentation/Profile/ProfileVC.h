@@ -12,7 +12,6 @@
 #include "Presentation/Profile/ProfileTopicNotificationTableCellDelegate.h"
 #include "Presentation/Profile/ProfileViewInput.h"
 #include "Presentation/Profile/ProfileViewOutput.h"
-#include "Presentation/TopicSettings/ScreenSpinner.h"
 
 #include <QPointer>
 
@@ -57,7 +56,7 @@ public:
 
     // The rows and the header.
     void updateModel(const ProfileITextInputTableCellModel& model) override;
-    void addPhotoButtonDidTapped() override;
+    void addPhotoButtonDidTapped(QWidget* button) override;
     void switchDidChanged(qint64 topicId, bool isMuted) override;
 
     // TableViewDelegate
@@ -69,12 +68,9 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// The container's bar floats over the screen: the rows start below it, and follow it.
-    void keepRowsBelowTheBar();
     void binding();
     void setupUI();
     void setupTableView();
@@ -88,9 +84,7 @@ private:
     std::unique_ptr<DataSource> tableDataSource_;
     /// The table owns it once it shows it.
     QPointer<ProfilePhotoTableHeaderView> profilePhotoTableHeaderView_;
-    ScreenSpinner spinner_;
     CancellableBag cancellables_;
-    QMetaObject::Connection barObservation_;
 };
 
 } // namespace vimble

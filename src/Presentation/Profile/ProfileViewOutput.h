@@ -2,6 +2,9 @@
 
 #include "Presentation/Profile/ProfileITextInputTableCellModel.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace vimble {
 
 class ProfileViewModel;
@@ -15,7 +18,8 @@ public:
     virtual void viewDidLoad() = 0;
     /// The nickname row after the user's edit, with its text and validation state.
     virtual void updateTextInputModel(const ProfileITextInputTableCellModel& model) = 0;
-    virtual void addPhotoDidTapped() = 0;
+    /// The photo button; the photo sources open as a menu at `anchor`.
+    virtual void addPhotoDidTapped(QPointer<QWidget> anchor) = 0;
     /// A topic's switch was flipped; `isMuted` is true when the user turned notifications off.
     virtual void notificationSwitchDidChnaged(qint64 topicId, bool isMuted) = 0;
 };

@@ -21,16 +21,6 @@ namespace {
 
 const QString deletedMessageReuseIdentifier = QStringLiteral("DeletedMessageTableCell");
 
-// What others wrote is shown as it is: never as rich text, never as links.
-void showPlainText(QLabel* label)
-{
-    if (!label)
-        return;
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setOpenExternalLinks(false);
-}
-
 void setBackgroundColor(QWidget* view, const std::optional<QColor>& color)
 {
     if (!view)
@@ -53,7 +43,7 @@ MessageTableCell::MessageTableCell(QWidget* parent)
 void MessageTableCell::awakeFromNib()
 {
     for (QLabel* label : { authorInitialsLabel_.data(), authorNameLabel_.data(), messageTextView_.data(), dateLabel_.data() })
-        showPlainText(label);
+        keepPlainText(label);
     if (authorNameLabel_)
         authorNamePalette_ = authorNameLabel_->palette();
     if (likeButton_)

@@ -9,11 +9,15 @@
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/Clock.h"
+#include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Replies/RepliesComposer.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Presentation/TopicDetail/MessageContextMenuService.h"
 #include "Presentation/TopicDetail/MessagesDataComposer.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Presentation/TopicDetail/TopicExpandedView.h"
+#include "Presentation/TopicSettings/TopicSettingsComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Resources/R.h"
 
 namespace vimble {
@@ -53,6 +57,9 @@ TopicDetailComposer TopicDetailComposer::compose(const TopicDetailComposerInput&
 {
     TopicDetailCore::Environment environment;
     environment.makeRepliesScreen = &RepliesComposer::makeScreen;
+    environment.makeTopicSettingsScreen = [](auto container, qint64 topicId) {
+        return std::shared_ptr<ViewController>(TopicSettingsComposer::compose({ container, topicId }).viewController());
+    };
     return compose(input, Services::shared(), std::move(environment));
 }
 

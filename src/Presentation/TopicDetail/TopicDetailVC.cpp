@@ -57,11 +57,6 @@ void TopicDetailVC::viewDidLoad()
         messageContextMenuService_->setDelegate(weakAs<MessageContextMenuServiceDelegate>());
     setupUI();
     binding();
-}
-
-void TopicDetailVC::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
     keepHeaderTextBelowTheBar();
 }
 

@@ -4,12 +4,15 @@
 #include "Platform/Ui/EdgeInsets.h"
 #include "Platform/Ui/TableViewDelegate.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
+#include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Navigation/BaseViewController.h"
 #include "Presentation/TopicDetail/MessageContextMenuServiceDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellDelegate.h"
 #include "Presentation/TopicDetail/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
 #include "Presentation/TopicDetail/TopicDetailViewOutput.h"
+#include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Presentation/TopicDetail/TopicExpandedViewDelegate.h"
 #include "Presentation/TopicDetail/TopicsDetailTableSection.h"
 
@@ -27,11 +30,8 @@ namespace vimble {
 class LayoutConstant;
 class MessageContextMenuService;
 class MessageInputArea;
-class PlaceholderTextView;
 class RefreshControl;
-class ShakeButton;
 class TableView;
-class TopicExpandedView;
 
 /// The thread of one topic: the collapsing topic header with its filters, the message rows and
 /// the input bar with its edit panel, docked at the bottom. It decides nothing: user events go to
@@ -125,7 +125,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -169,7 +168,6 @@ private:
     QPointer<MessageInputArea> inputArea_;
     std::unique_ptr<DataSource> messagesDataSource_;
     CancellableBag cancellables_;
-    QMetaObject::Connection barObservation_;
 };
 
 // In the header: both halves of the screen's sources use it, and they need not share a batch.

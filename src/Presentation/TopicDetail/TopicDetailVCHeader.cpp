@@ -3,11 +3,8 @@
 #include "Common/Dates.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/Animation/LayoutConstant.h"
-#include "Platform/Ui/NavigationBar.h"
-#include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
-#include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Presentation/TopicDetail/TopicExpandedViewModel.h"
@@ -34,14 +31,9 @@ void TopicDetailVC::configureExpandedNavigationView()
 
 void TopicDetailVC::keepHeaderTextBelowTheBar()
 {
-    if (topicExpandedView_)
-        topicExpandedView_->setContentTopInset(int(topBarsHeight(*this)) + Constants::headerTopSpacing);
-    NavigationController* navigation = navigationController();
-    if (barObservation_ || !navigation || !navigation->navigationBar())
-        return;
-    barObservation_ = connect(navigation->navigationBar(), &NavigationBar::frameChanged, this, [this] {
-        if (NavigationController* container = navigationController(); container && container->topViewController() == this)
-            keepHeaderTextBelowTheBar();
+    followTheBar([this](qreal barsHeight) {
+        if (topicExpandedView_)
+            topicExpandedView_->setContentTopInset(int(barsHeight) + Constants::headerTopSpacing);
     });
 }
 

@@ -35,10 +35,8 @@ void setHeaderLabelLook(QLabel* label, int pixelSize, QFont::Weight weight)
 {
     if (!label)
         return;
-    // The topic's title and author come from other users: plain text, never links.
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setOpenExternalLinks(false);
+    // The topic's title and author come from other users.
+    keepPlainText(label);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(weight);

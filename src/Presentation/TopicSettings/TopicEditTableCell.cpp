@@ -1,10 +1,10 @@
 #include "Presentation/TopicSettings/TopicEditTableCell.h"
 
-#include "Common/FoundationExtensions.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/TextInput/ReturnKeyType.h"
 #include "Platform/Ui/WidgetRegistry.h"
-#include "Presentation/TopicSettings/AvatarPhotoViews.h"
+#include "Presentation/CreateTopic/AvatarPhotoViews.h"
+#include "Presentation/CreateTopic/TopicTitleCounter.h"
 #include "Presentation/TopicSettings/TopicEditTableCellDelegate.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
@@ -59,12 +59,7 @@ void TopicEditTableCell::setup()
         topicTitleTextView_->setPlaceholder(localizedString(Localizations::CreateTopic::vimbleTopicCreateHint));
         topicTitleTextView_->setMaxSymbols(Constants::maxSymbols);
     }
-    if (symbolsLabel_)
-        showPlainText(*symbolsLabel_, localizedString(Localizations::CreateTopic::vimbleTopicCreateSymbolsCounter));
-    if (availableSymbolsLabel_)
-        showPlainText(*availableSymbolsLabel_, QString::number(Constants::maxSymbols));
-    if (descriptionLabel_)
-        showPlainText(*descriptionLabel_, localizedString(Localizations::CreateTopic::vimbleTopicCreateDescription));
+    showTitleCounter(symbolsLabel_, availableSymbolsLabel_, descriptionLabel_, Constants::maxSymbols);
     if (takePhotoButton_) {
         addPhotoIcon_ = takePhotoButton_->icon();
         connect(takePhotoButton_, &QAbstractButton::clicked, this, &TopicEditTableCell::takePhotoButtonTapped);
@@ -84,7 +79,7 @@ void TopicEditTableCell::configure(const TopicEditTableCellModel& model,
     const bool holder = model.isTopicHolder;
     setEditable(holder);
     if (holder) {
-        updateMaxSymbolsCountLabel(model.topicName.value_or(QString()));
+        showSymbolsLeft(availableSymbolsLabel_, model.topicName.value_or(QString()), Constants::maxSymbols);
         const auto& photo = avatar.localAvatarModel;
         configurePhotoState(photo ? photo->state : avatar.imageUrl ? AvatarState::success : AvatarState::empty);
     } else {
@@ -152,16 +147,6 @@ void TopicEditTableCell::showPhoto(const AvatarModel& avatar)
         showAvatarPhoto(*avatarImageView_, avatar);
 }
 
-void TopicEditTableCell::updateMaxSymbolsCountLabel(const QString& text)
-{
-    if (!availableSymbolsLabel_)
-        return;
-    const int available = Constants::maxSymbols - graphemeCount(text);
-    availableSymbolsLabel_->setText(QString::number(available));
-    const auto color = available == 0 ? R::color::vimbleColors::red() : R::color::vimbleColors::gray();
-    setTextColor(*availableSymbolsLabel_, color.value_or(QColor(Qt::gray)));
-}
-
 void TopicEditTableCell::configurePhotoState(AvatarState state)
 {
     showUploadMarks(state, photoSpinnerView_, photoActivityIndicator_, photoSuccessView_);
@@ -172,12 +157,12 @@ void TopicEditTableCell::takePhotoButtonTapped()
     if (!editable_)
         return;
     if (auto delegate = delegate_.lock())
-        delegate->addPhotoButtonDidTapped();
+        delegate->addPhotoButtonDidTapped(takePhotoButton_);
 }
 
 void TopicEditTableCell::placeholderTextViewDidChangeText(const QString& text)
 {
-    updateMaxSymbolsCountLabel(text);
+    showSymbolsLeft(availableSymbolsLabel_, text, Constants::maxSymbols);
     if (auto delegate = delegate_.lock())
         delegate->topicNameChanged(text);
 }

@@ -71,7 +71,6 @@ private:
     void setup();
     /// The holder's controls on or off.
     void setEditable(bool editable);
-    void updateMaxSymbolsCountLabel(const QString& text);
     void configurePhotoState(AvatarState state);
     void showPhoto(const AvatarModel& avatar);
     void takePhotoButtonTapped();

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace vimble {
 
 /// Hears the title row of the topic settings; only the topic's holder can reach either.
@@ -13,7 +15,8 @@ public:
 
     /// The whole title after the holder changed it.
     virtual void topicNameChanged(const std::optional<QString>& name) = 0;
-    virtual void addPhotoButtonDidTapped() = 0;
+    /// `button` is where the photo sources open.
+    virtual void addPhotoButtonDidTapped(QWidget* button) = 0;
 };
 
 } // namespace vimble

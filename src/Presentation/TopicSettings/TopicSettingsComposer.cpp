@@ -3,12 +3,15 @@
 #include "API/FilesAPIService.h"
 #include "API/ReportsAPIService.h"
 #include "API/TopicsAPIService.h"
+#include "Network/AuthAPIService.h"
 #include "Network/NetworkManager.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
-#include "Presentation/TopicSettings/PhotoSourceWiring.h"
+#include "Persistance/Models/UsersProvider.h"
+#include "Presentation/CreateTopic/PhotoSourceWiring.h"
+#include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
@@ -22,32 +25,23 @@ TopicSettingsComposer::TopicSettingsComposer(std::shared_ptr<TopicSettingsVC> vi
 {
 }
 
-TopicSettingsComposer TopicSettingsComposer::compose(const TopicSettingsComposerInput& input)
+TopicSettingsComposer TopicSettingsComposer::compose(const TopicSettingsComposerInput& input,
+                                                     const ComposerEnvironment& environment)
 {
-    return compose(input, Environment {});
-}
-
-TopicSettingsComposer TopicSettingsComposer::compose(const TopicSettingsComposerInput& input, Environment environment)
-{
-    auto core = composeCore(input, std::move(environment));
+    auto core = composeCore(input, environment);
     auto viewController = std::make_shared<TopicSettingsVC>(core, R::nib::topicSettingsView->name());
     core->setView(viewController);
     core->setScreen(viewController);
     return TopicSettingsComposer(std::move(viewController));
 }
 
-std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const TopicSettingsComposerInput& input)
-{
-    return composeCore(input, Environment {});
-}
-
 std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const TopicSettingsComposerInput& input,
-                                                                      Environment environment)
+                                                                      const ComposerEnvironment& environment)
 {
-    CoreDataService& storage = environment.storage ? *environment.storage : CoreDataService::background();
-    AppCache& appCache = environment.appCache ? *environment.appCache : AppCache::shared();
-    NetworkManager& network = environment.networkManager ? *environment.networkManager : NetworkManager::shared();
-    PhotoSourceWiring photos(std::move(environment.photoActionSheet), std::move(environment.photoResizer));
+    CoreDataService& storage = environment.store();
+    AppCache& appCache = environment.cache();
+    NetworkManager& network = environment.network();
+    PhotoSourceWiring photos;
 
     TopicSettingsCore::Collaborators collaborators;
     collaborators.topicsAPIProvider = std::make_shared<TopicsAPIService>(network);
@@ -63,8 +57,11 @@ std::shared_ptr<TopicSettingsCore> TopicSettingsComposer::composeCore(const Topi
     collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
     collaborators.shareActivityService = std::make_shared<ShareActivityViewControllerService>();
     collaborators.appCache = &appCache;
+    TopicSettingsCore::Environment coreEnvironment { environment.scheduler,
+                                                     environment.failureHandlers(environment.makeAuthAPIService(
+                                                         std::make_shared<UsersProvider>())) };
     auto core = std::make_shared<TopicSettingsCore>(input.transitionHandler, std::move(collaborators),
-                                                    std::move(environment.core));
+                                                    std::move(coreEnvironment));
     photos.deliverTo(core);
     return core;
 }

@@ -5,8 +5,8 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Reactive/Publisher.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
-#include "Presentation/TopicSettings/PhotoActionSheet.h"
-#include "Presentation/TopicSettings/PickedPhotoUpload.h"
+#include "Presentation/CreateTopic/PhotoActionSheet.h"
+#include "Presentation/CreateTopic/PickedPhotoUpload.h"
 #include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Presentation/TopicSettings/TopicSettingsViewOutput.h"
@@ -69,7 +69,7 @@ public:
     // TopicSettingsViewOutput
     TopicSettingsViewModel& viewModel() override { return viewModel_; }
     void viewDidLoad() override;
-    void addPhotoDidTapped() override;
+    void addPhotoDidTapped(QPointer<QWidget> anchor) override;
     void topicNameChanged(const std::optional<QString>& name) override;
     void settingsSwitchDidChanged(TopicSettingsCellType type, bool isEnabled) override;
     void didSelectTableRow(const IndexPath& indexPath) override;
@@ -80,6 +80,8 @@ public:
     // The photo sheet's choices and the pickers' results.
     /// A photo taken, chosen from the library or from a file: it uploads at once.
     void photoPicked(const std::shared_ptr<const QImage>& image);
+    /// A picked file that does not read as a photo: said in an alert.
+    void photoUnreadable();
     /// The sheet's delete: the picked photo goes, the stored one shows again.
     void pickedPhotoDeleted();
 

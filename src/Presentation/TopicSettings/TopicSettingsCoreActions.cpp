@@ -26,7 +26,7 @@ void TopicSettingsCore::writeTopic(const APITopic& topic) const
     collaborators_.topicsDataProvider->update(TopicUpdate { topic, topic.authorId }, *collaborators_.storage);
 }
 
-void TopicSettingsCore::addPhotoDidTapped()
+void TopicSettingsCore::addPhotoDidTapped(QPointer<QWidget> anchor)
 {
     if (!isTopicHolder())
         return;
@@ -34,13 +34,19 @@ void TopicSettingsCore::addPhotoDidTapped()
     if (!container || !collaborators_.photoActionSheet)
         return;
     // Only a photo picked here can be deleted; the topic's stored photo cannot.
-    collaborators_.photoActionSheet(*container, localAvatar().has_value());
+    collaborators_.photoActionSheet(*container, localAvatar().has_value(), anchor);
 }
 
 void TopicSettingsCore::photoPicked(const std::shared_ptr<const QImage>& image)
 {
     if (isTopicHolder())
         photoUpload_->start(image);
+}
+
+void TopicSettingsCore::photoUnreadable()
+{
+    if (auto view = view_.lock())
+        view->showAlert(NetworkError::somethingWasWrong());
 }
 
 void TopicSettingsCore::pickedPhotoDeleted()

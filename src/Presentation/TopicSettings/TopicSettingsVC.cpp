@@ -1,11 +1,13 @@
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 
 #include "Common/AccentColor.h"
+#include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/SectionHeaderView.h"
 #include "Presentation/Common/ShakeButton.h"
+#include "Presentation/Navigation/BarButtonItem.h"
 #include "Presentation/TopicSettings/TopicEditTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
@@ -101,10 +103,20 @@ void TopicSettingsVC::binding()
 
 void TopicSettingsVC::setupHeader()
 {
-    if (navigationTitleLabel_)
+    // The screen's own header reads like the bars of the library's other screens.
+    const BarButtonItem cancel = BarButtonItem::cancel({});
+    if (navigationTitleLabel_) {
+        QFont title = cancel.textAttributes().value_or(navigationTitleLabel_->font());
+        title.setWeight(QFont::DemiBold);
+        navigationTitleLabel_->setFont(title);
         navigationTitleLabel_->setText(localizedString(Localizations::TopicSettings::vimbleTopicSettingsTitle));
+    }
     if (cancelButton_) {
-        cancelButton_->setText(localizedString(Localizations::General::vimbleCancel));
+        if (const auto font = cancel.textAttributes())
+            cancelButton_->setFont(*font);
+        if (const auto color = cancel.data().color)
+            setTextColor(*cancelButton_, *color);
+        cancelButton_->setText(cancel.data().title.value_or(QString()));
         connect(cancelButton_, &QAbstractButton::clicked, this, [this] { output_->dismissDidTapped(); });
     }
     if (doneButton_) {
@@ -201,16 +213,16 @@ void TopicSettingsVC::updateButton(ShakeButtonState state, TopicSettingsShakeBut
         button->updateWithState(state, 0.0, std::move(completion));
 }
 
-void TopicSettingsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType>,
+void TopicSettingsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
                                    std::optional<QColor> color, std::optional<QColor> backgroundColor,
                                    QWidget* specificView)
 {
-    spinner_.start(std::move(message), color, backgroundColor, specificView);
+    LoadingSpinner::startSpinner(std::move(message), type, color, backgroundColor, specificView);
 }
 
 void TopicSettingsVC::stopSpinner()
 {
-    spinner_.stop();
+    LoadingSpinner::stopSpinner();
 }
 
 void TopicSettingsVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)
@@ -231,9 +243,9 @@ void TopicSettingsVC::topicNameChanged(const std::optional<QString>& name)
     });
 }
 
-void TopicSettingsVC::addPhotoButtonDidTapped()
+void TopicSettingsVC::addPhotoButtonDidTapped(QWidget* button)
 {
-    output_->addPhotoDidTapped();
+    output_->addPhotoDidTapped(button);
 }
 
 void TopicSettingsVC::switchDidChanged(TopicSettingsCellType type, bool isEnabled)

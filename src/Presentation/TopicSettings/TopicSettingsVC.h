@@ -5,7 +5,6 @@
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 #include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Navigation/BaseViewController.h"
-#include "Presentation/TopicSettings/ScreenSpinner.h"
 #include "Presentation/TopicSettings/TopicEditTableCellDelegate.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCellDelegate.h"
 #include "Presentation/TopicSettings/TopicSettingsTableItem.h"
@@ -63,7 +62,7 @@ public:
 
     // TopicEditTableCellDelegate
     void topicNameChanged(const std::optional<QString>& name) override;
-    void addPhotoButtonDidTapped() override;
+    void addPhotoButtonDidTapped(QWidget* button) override;
 
     // TopicSettingsTableCellDelegate
     void switchDidChanged(TopicSettingsCellType type, bool isEnabled) override;
@@ -98,7 +97,6 @@ private:
     QPointer<ShakeButton> subscribeButton_;
     QPointer<TableView> tableView_;
     std::unique_ptr<DataSource> tableDataSource_;
-    ScreenSpinner spinner_;
     CancellableBag cancellables_;
 };
 

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+#include <QPointer>
+#include <QWidget>
+
 namespace vimble {
 
 class TopicSettingsViewModel;
@@ -18,7 +21,8 @@ public:
 
     virtual TopicSettingsViewModel& viewModel() = 0;
     virtual void viewDidLoad() = 0;
-    virtual void addPhotoDidTapped() = 0;
+    /// The photo button; the photo sources open as a menu at `anchor`.
+    virtual void addPhotoDidTapped(QPointer<QWidget> anchor) = 0;
     /// The title row's whole text after the user changed it.
     virtual void topicNameChanged(const std::optional<QString>& name) = 0;
     /// A row's switch was flipped; `isEnabled` is the switch's new state: on means notifications on.

@@ -21,15 +21,6 @@ constexpr int kSpacingWithoutPhoto = 6;
 constexpr int kSpacingAbovePhoto = 12;
 constexpr int kStackSpacing = 8;
 
-void showPlainText(QLabel* label)
-{
-    if (!label)
-        return;
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setOpenExternalLinks(false);
-}
-
 void setSpacerHeight(QSpacerItem* spacer, int height)
 {
     if (spacer)
@@ -68,11 +59,9 @@ void TopicTableCell::awakeFromNib()
 
     for (QLabel* label : { authorNameLabel_.data(), createdAtLabel_.data(), titleLabel_.data(),
                            countCommentsLabel_.data(), lastCommentDateLabel_.data() })
-        showPlainText(label);
-    if (auto* newLabel = findChild<QLabel*>(QStringLiteral("newTopicLabel"))) {
-        showPlainText(newLabel);
-        newLabel->setText(localizedString(Localizations::Topics::vimbleTopicListNew));
-    }
+        keepPlainText(label);
+    if (auto* newLabel = findChild<QLabel*>(QStringLiteral("newTopicLabel")))
+        showPlainText(*newLabel, localizedString(Localizations::Topics::vimbleTopicListNew));
     if (photoImageView_)
         photoImageView_->setContentMode(ImageView::ContentMode::scaleAspectFill);
 

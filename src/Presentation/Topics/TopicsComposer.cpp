@@ -8,8 +8,19 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/CreateTopic/CreateTopicComposer.h"
 #include "Presentation/CreateTopic/CreateTopicVC.h"
+#include "Presentation/Profile/ProfileComposer.h"
+#include "Presentation/Profile/ProfileVC.h"
+#include "Presentation/Replies/RepliesComposer.h"
+#include "Presentation/Replies/RepliesVC.h"
+#include "Presentation/TopicDetail/MessageScreenEnvironment.h"
+#include "Presentation/TopicDetail/TopicDetailComposer.h"
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Presentation/TopicDetail/TopicExpandedView.h"
+#include "Presentation/TopicSettings/TopicSettingsComposer.h"
+#include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
 #include "Presentation/Topics/TopicActionsAlertControllerService.h"
 #include "Presentation/Topics/TopicsCore.h"
@@ -18,6 +29,42 @@
 #include "Resources/R.h"
 
 namespace vimble {
+
+namespace {
+
+// The thread and the screens it opens run on the same services as the list.
+TopicDetailComposer::Services threadServices(const ComposerEnvironment& environment)
+{
+    return TopicDetailComposer::Services { &environment.store(), &environment.cache(), &environment.network() };
+}
+
+TopicDetailCore::Environment threadEnvironment(const ComposerEnvironment& environment)
+{
+    MessageScreenEnvironment messages;
+    messages.scheduler = environment.scheduler;
+    messages.makeFailureHandler = [handlers = environment.failureHandlers(environment.makeAuthAPIService(
+                                       std::make_shared<UsersProvider>()))](std::weak_ptr<FailureHandlerViewInput> view,
+                                                                            std::shared_ptr<CustomErrorViewAction> action) {
+        return handlers.make(std::move(view), std::move(action));
+    };
+    TopicDetailCore::Environment thread { messages };
+    thread.notificationCenter = environment.notificationCenter;
+    thread.makeRepliesScreen = [environment, messages](std::weak_ptr<TransitionHandlerProtocol> container,
+                                                       const APITopic& topic, const APIMessage& message,
+                                                       std::weak_ptr<RepliesComposerOutput> output) {
+        return std::shared_ptr<ViewController>(
+            RepliesComposer::compose({ std::move(container), topic, message, std::move(output) },
+                                     threadServices(environment), messages)
+                .viewController());
+    };
+    thread.makeTopicSettingsScreen = [environment](std::weak_ptr<TransitionHandlerProtocol> container, qint64 topicId) {
+        return std::shared_ptr<ViewController>(
+            TopicSettingsComposer::compose({ std::move(container), topicId }, environment).viewController());
+    };
+    return thread;
+}
+
+} // namespace
 
 TopicsComposer::TopicsComposer(std::shared_ptr<TopicsVC> viewController)
     : viewController_(std::move(viewController))
@@ -57,8 +104,14 @@ TopicsComposer TopicsComposer::compose(const TopicsContainerInput& input, const 
     collaborators.topicActionsACService = std::make_shared<TopicActionsAlertControllerService>();
     collaborators.shareActivityService = std::make_shared<ShareActivityViewControllerService>();
 
-    // The thread and the profile are wired here the same way once their composers exist.
     TopicsCore::Routes routes;
+    routes.topicDetail = [environment](const TopicDetailComposerInput& screen) {
+        return TopicDetailComposer::compose(screen, threadServices(environment), threadEnvironment(environment))
+            .viewController();
+    };
+    routes.profile = [environment](const ProfileComposerInput& screen) {
+        return ProfileComposer::compose(screen, environment).viewController();
+    };
     routes.createTopic = [environment](const CreateTopicComposerInput& screen) {
         return CreateTopicComposer::compose(screen, environment).viewController();
     };

@@ -20,8 +20,7 @@ void TopicsStoreWriter::writePage(TopicType type, const APITopics& page) const
 {
     writeUsers(page.authors.value_or(QList<APIUser> {}));
     const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
-    writeTopics(chats);
-    writeTopics(page.updates.value_or(QList<APITopic> {}));
+    writeTopics(chats + page.updates.value_or(QList<APITopic> {}));
     saveFetchTime(type, page.fetchTime);
     // The list's own answers say how far it reaches on the server; topics stored by the other
     // list, by creation or by other screens are no part of it.
@@ -45,14 +44,19 @@ void TopicsStoreWriter::writeTopic(const APITopic& topic) const
 
 void TopicsStoreWriter::writeUsers(const QList<APIUser>& users) const
 {
-    for (const APIUser& user : users)
-        users_->update(user, storage_);
+    if (!users.isEmpty())
+        users_->updateAll(users, storage_);
 }
 
 void TopicsStoreWriter::writeTopics(const QList<APITopic>& topics) const
 {
+    if (topics.isEmpty())
+        return;
+    QList<TopicUpdate> updates;
+    updates.reserve(topics.size());
     for (const APITopic& topic : topics)
-        writeTopic(topic);
+        updates.append(TopicUpdate { topic, topic.authorId });
+    topics_->updateAll(updates, storage_);
 }
 
 void TopicsStoreWriter::saveFetchTime(TopicType type, const QDateTime& fetchTime) const

@@ -52,11 +52,6 @@ void TopicsVC::viewDidLoad()
     output_->viewDidLoad();
     binding();
     setupUI();
-}
-
-void TopicsVC::viewWillAppear(bool animated)
-{
-    BaseViewController::viewWillAppear(animated);
     keepContentBelowTheBar();
 }
 

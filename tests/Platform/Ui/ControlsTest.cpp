@@ -203,6 +203,22 @@ TEST_F(ImageFilePickerTest, ReportsImageFilesOnly)
     EXPECT_EQ(cancelled.count(), 2);
 }
 
+TEST_F(ImageFilePickerTest, TheLibraryOffersOnlyTheFormatsItTakes)
+{
+    ImageFilePicker library(ImageFilePicker::Source::photoLibrary);
+    library.open(&window);
+    ASSERT_NE(library.dialog(), nullptr);
+    EXPECT_EQ(library.dialog()->nameFilters(), QStringList { "Images (*.png *.jpeg *.jpg)" })
+        << "a picture it would refuse is not offered";
+    library.dialog()->reject();
+
+    ImageFilePicker files(ImageFilePicker::Source::files);
+    files.open(&window);
+    ASSERT_NE(files.dialog(), nullptr);
+    EXPECT_TRUE(files.dialog()->nameFilters().value(0).contains("*.png"));
+    files.dialog()->reject();
+}
+
 TEST(SoundPlayer, TheSentSoundIsAShortWaveOfTheBundle)
 {
     const QUrl source = SoundPlayer::source(SoundPlayer::sentMessageSound);

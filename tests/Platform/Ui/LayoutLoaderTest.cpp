@@ -3,14 +3,18 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Ui/Label.h"
 #include "Platform/Ui/LayoutLoader.h"
+#include "Platform/Ui/LayoutTemplate.h"
 #include "Platform/Ui/Nib.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "support/FixtureBundle.h"
+#include "support/WidgetTreeDump.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTranslator>
 
 using namespace vimble;
 
@@ -18,11 +22,12 @@ namespace {
 
 const QByteArray kDot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><circle cx="12" cy="12" r="8" fill="#FF0000"/></svg>)";
 
-QByteArray uiFile(const QByteArray& rootClass, const QByteArray& body, const QByteArray& customWidgets = {})
+QByteArray uiFile(const QByteArray& rootClass, const QByteArray& body, const QByteArray& customWidgets = {},
+                  const QByteArray& afterWidgets = {})
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?><ui version="4.0"><class>Root</class><widget class=")" + rootClass
         + R"(" name="Root"><property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>80</height></rect></property>)"
-        + body + "</widget><customwidgets>" + customWidgets + "</customwidgets></ui>";
+        + body + "</widget><customwidgets>" + customWidgets + "</customwidgets>" + afterWidgets + "</ui>";
 }
 
 QByteArray custom(const QByteArray& className, const QByteArray& extends)
@@ -201,6 +206,20 @@ TEST_F(LayoutLoaderTest, MissingAssetsLeaveTheWidgetAsDrawn)
     EXPECT_TRUE(root->findChild<QPushButton*>(QStringLiteral("button"))->icon().isNull());
 }
 
+TEST_F(LayoutLoaderTest, AssetsOfABundleOnDiskAreTakenAsTheyAreNow)
+{
+    const QByteArray ui = uiFile("QWidget", asset("vimbleBackgroundColor", "Palette/ink"));
+    auto before = LayoutLoader::loadLayout(ui, assets);
+    fixture.write(QStringLiteral("Assets/colors.json"), R"({ "Palette/ink": "#445566" })");
+
+    auto after = LayoutLoader::loadLayout(ui, assets);
+
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(before->palette().color(QPalette::Window), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(after->palette().color(QPalette::Window), QColor(0x44, 0x55, 0x66));
+}
+
 TEST_F(LayoutLoaderTest, NibReadsItsLayoutOnceAndMakesANewTreeEachTime)
 {
     fixture.write(QStringLiteral("Layouts/Card.ui"), uiFile("QWidget", inVBox(item(child("QLabel", "titleLabel")))));
@@ -269,4 +288,160 @@ TEST_F(LayoutLoaderTest, AWidgetThatLoadsALayoutOfItsOwnKeepsItsContentToItself)
     EXPECT_NE(nested->inner->titleLabel, nullptr);
     EXPECT_EQ(nested->inner->titleConnectedWhenAwake, std::vector<bool> { true });
     EXPECT_EQ(owner.titleLabel, nullptr);
+}
+
+// -- Templates ---------------------------------------------------------------------------------
+
+namespace {
+
+struct TemplateCase {
+    const char* name;
+    QByteArray ui;
+    bool builtFromTemplate;  // else QUiLoader builds it
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QByteArray uiProperty(const QByteArray& name, const QByteArray& value)
+{
+    return R"(<property name=")" + name + R"(">)" + value + "</property>";
+}
+
+const QByteArray kVerticalSpacer = R"(<spacer name="gap">)" + uiProperty("orientation", "<enum>Qt::Vertical</enum>")
+    + uiProperty("sizeType", "<enum>QSizePolicy::Fixed</enum>")
+    + uiProperty("sizeHint", "<size><width>10</width><height>20</height></size>") + "</spacer>";
+
+const std::vector<TemplateCase> kTemplateCases {
+    { "gridCellsSpansAlignmentsAndSpacers",
+      uiFile("QWidget", R"(<layout class="QGridLayout" name="grid">)" + uiProperty("horizontalSpacing", "<number>3</number>")
+                            + uiProperty("verticalSpacing", "<number>5</number>")
+                            + R"(<item row="0" column="0" colspan="2" alignment="Qt::AlignLeft|Qt::AlignVCenter">)"
+                            + child("QLabel", "title") + R"(</item><item row="1" column="1" rowspan="2">)"
+                            + child("QPushButton", "go") + R"(</item><item row="1" column="0">)" + kVerticalSpacer
+                            + "</item></layout>"),
+      true },
+    // A plain widget's layout has no margins but those it gives; any other widget's layout keeps
+    // the style's.
+    { "boxStretchesAndTheMarginsOfInnerLayouts",
+      uiFile("QWidget",
+             R"(<layout class="QHBoxLayout" name="row" stretch="1,0,2">)"
+                 + item(R"(<widget class="QWidget" name="plain"><layout class="QVBoxLayout" name="plainLayout">)"
+                        + uiProperty("topMargin", "<number>4</number>") + item(child("QLabel", "inner")) + "</layout></widget>")
+                 + item(R"(<widget class="FutureFrame" name="framed"><layout class="QVBoxLayout" name="framedLayout">)"
+                        + item(child("QLabel", "innerToo")) + "</layout></widget>")
+                 + item(R"(<spacer name="push">)" + uiProperty("orientation", "<enum>Qt::Horizontal</enum>") + "</spacer>")
+                 + "</layout>",
+             custom("FutureFrame", "QFrame")),
+      true },
+    { "propertiesOfEveryKindTheTemplateReads",
+      uiFile("QWidget",
+             uiProperty("toolTip", R"(<string notr="true">tip</string>)") + asset("vimbleNote", "note")
+                 + R"(<property name="cornerRadius" stdset="0"><double>2.5</double></property>)"
+                 + R"(<property name="blank" stdset="0"><string>  </string></property>)"
+                 + inVBox(item(child(
+                     "QLabel", "label",
+                     uiProperty("enabled", "<bool>false</bool>")
+                         + uiProperty("sizePolicy", R"(<sizepolicy hsizetype="Expanding" vsizetype="Fixed"><horstretch>1</horstretch><verstretch>0</verstretch></sizepolicy>)")
+                         + uiProperty("font", "<font><family>Sans</family><pointsize>13</pointsize><bold>true</bold><italic>true</italic></font>")
+                         + uiProperty("alignment", "<set>Qt::AlignRight|Qt::AlignBottom</set>")
+                         + uiProperty("frameShape", "<enum>QFrame::Box</enum>")
+                         + uiProperty("maximumSize", "<size><width>100</width><height>30</height></size>")
+                         + uiProperty("wordWrap", "<bool>true</bool>") + uiProperty("margin", "<number>3</number>")
+                         + uiProperty("text", R"(<string comment="greeting">&lt; &gt; spaced &amp; text </string>)")
+                         + uiProperty("geometry", "<rect><x>5</x><y>6</y><width>70</width><height>20</height></rect>"))))),
+      true },
+    { "actionsDeclaredAfterTheWidgetsThatAddThem",
+      uiFile("QWidget",
+             inVBox(item(child("QToolBar", "bar", R"(<addaction name="create"/><addaction name="remove"/>)")))
+                 + R"(<action name="create">)" + uiProperty("text", "<string>Create</string>") + R"(</action><action name="remove"/>)"),
+      true },
+    { "connectionsAreQtLoaders",
+      uiFile("QWidget", inVBox(item(child("QPushButton", "go"))), {},
+             "<connections><connection><sender>go</sender><signal>clicked()</signal><receiver>Root</receiver>"
+             "<slot>hide()</slot></connection></connections>"),
+      false },
+    { "containersAreQtLoadersEvenWhenFoundHalfwayThrough",
+      uiFile("QWidget", inVBox(item(child("QLabel", "before")) + item(child("QTabWidget", "tabs")) + item(child("QLabel", "after")))),
+      false },
+    { "aLayoutForAWidgetWithALayoutOfItsOwnIsQtLoaders",
+      uiFile("QWidget", inVBox(item(R"(<widget class="QFormHolder" name="holder"><layout class="QVBoxLayout" name="extra">)"
+                                      + item(child("QLabel", "inside")) + "</layout></widget>")),
+             custom("QFormHolder", "QWidget")),
+      false },
+    { "enumerationKeysTheClassDoesNotKnowAreQtLoaders",
+      uiFile("QWidget", inVBox(item(child("QLabel", "label", uiProperty("textFormat", "<enum>Qt::Bold</enum>"))))), false },
+    { "valueKindsTheTemplateDoesNotReadAreQtLoaders",
+      uiFile("QWidget", inVBox(item(child("QPushButton", "go", uiProperty("cursor", "<cursorShape>PointingHandCursor</cursorShape>"))))),
+      false },
+    { "layoutsInsideLayoutsAreQtLoaders",
+      uiFile("QWidget", inVBox(R"(<item><layout class="QHBoxLayout" name="inner">)" + item(child("QLabel", "deep")) + "</layout></item>")),
+      false },
+};
+
+class LayoutTemplates : public ::testing::TestWithParam<TemplateCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Holds a layout of its own from the start, as some library widgets do.
+        WidgetRegistry::shared().add(QStringLiteral("QFormHolder"), [](QWidget* parent) {
+            auto* widget = new QWidget(parent);
+            new QHBoxLayout(widget);
+            return widget;
+        });
+    }
+};
+
+} // namespace
+
+TEST_P(LayoutTemplates, BuildWhatQtLoaderBuilds)
+{
+    const TemplateCase& c = GetParam();
+    const LayoutTemplate layout(c.ui);
+
+    auto reference = LayoutLoader::loadLayout(layout, nullptr, nullptr, LayoutLoader::Builder::qtLoader);
+    // Twice: a layout left to QUiLoader halfway through the first build must come out whole both times.
+    for (int round = 0; round < 2; ++round) {
+        auto built = LayoutLoader::loadLayout(layout, nullptr, nullptr, LayoutLoader::Builder::fastest);
+
+        ASSERT_NE(reference, nullptr);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(layout.isBuildable(), c.builtFromTemplate);
+        const QString difference = firstDifference(dumpWidgetTree(*built), dumpWidgetTree(*reference));
+        EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutTemplates, ::testing::ValuesIn(kTemplateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutTemplateTranslation, TextsGoThroughTheApplicationsTranslationsAsInQtLoader)
+{
+    // Knows one text of the layouts named "Root", told apart by its comment.
+    struct OneText : QTranslator {
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char* disambiguation, int) const override
+        {
+            const bool known = QByteArray(context) == "Root" && QByteArray(source) == "Hello" && QByteArray(disambiguation) == "title";
+            return known ? QStringLiteral("Hallo") : QString();
+        }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    const LayoutTemplate layout(uiFile(
+        "QWidget", inVBox(item(child("QLabel", "title", uiProperty("text", R"(<string comment="title">Hello</string>)")))
+                          + item(child("QLabel", "fixed", uiProperty("text", R"(<string notr="true">Hello</string>)"))))));
+
+    auto built = LayoutLoader::loadLayout(layout, nullptr, nullptr, LayoutLoader::Builder::fastest);
+    auto reference = LayoutLoader::loadLayout(layout, nullptr, nullptr, LayoutLoader::Builder::qtLoader);
+    QCoreApplication::removeTranslator(&translator);
+
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(layout.isBuildable());
+    EXPECT_EQ(built->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Hallo"));
+    EXPECT_EQ(built->findChild<QLabel*>(QStringLiteral("fixed"))->text(), QStringLiteral("Hello"));
+    const QString difference = firstDifference(dumpWidgetTree(*built), dumpWidgetTree(*reference));
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
 }

@@ -77,18 +77,14 @@ protected:
         CreateTopicCore::Collaborators collaborators;
         collaborators.topicsAPIProvider = topics;
         collaborators.filesAPIProvider = files;
-        collaborators.compressPhoto = [this](CreateTopicCore::Image image, std::function<void(QByteArray)> done) {
+        collaborators.photoResizer = [this](const CreateTopicCore::Image& image,
+                                            std::function<void(const QByteArray&)> done) {
             compressed.push_back(image);
             done(failCompression ? QByteArray() : QByteArray("jpeg"));
         };
-        collaborators.offerPhotoSources = [this](BaseNavigationController&, bool hasPhoto, QWidget* anchor) {
+        collaborators.photoActionSheet = [this](BaseNavigationController&, bool hasPhoto, QWidget* anchor) {
             offers.push_back(hasPhoto);
             anchors.push_back(anchor);
-        };
-        collaborators.openPhotoSource = [this](BaseNavigationController&, ImageActionSheetType type,
-                                               std::function<void(const ImagePickerResult&)> completion) {
-            opened.push_back(type);
-            pickerCompletion = std::move(completion);
         };
         collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
         collaborators.storage = &storage;
@@ -133,8 +129,6 @@ protected:
     std::vector<CreateTopicCore::Image> compressed;
     std::vector<bool> offers;
     std::vector<QWidget*> anchors;
-    std::vector<ImageActionSheetType> opened;
-    std::function<void(const ImagePickerResult&)> pickerCompletion;
     bool failCompression = false;
     std::shared_ptr<CreateTopicCore> core;
 };
@@ -159,7 +153,7 @@ TEST_F(CreateTopicCoreTest, CreateNeedsATitleAndAnUploadedPhoto)
     type(QStringLiteral(" "));
     EXPECT_TRUE(createEnabled()) << "a space is a title";
 
-    core->uploadPhoto(photo());
+    core->photoPicked(photo());
     EXPECT_EQ(core->viewModel().avatar->value().state, AvatarState::loading);
     EXPECT_FALSE(createEnabled()) << "the photo has no file id yet";
 
@@ -175,7 +169,7 @@ TEST_F(CreateTopicCoreTest, CreateNeedsATitleAndAnUploadedPhoto)
 TEST_F(CreateTopicCoreTest, FailedUploadRemovesThePhoto)
 {
     type(QStringLiteral("Title"));
-    core->uploadPhoto(photo());
+    core->photoPicked(photo());
     ASSERT_EQ(files->uploads.size(), 1u);
     EXPECT_EQ(files->uploads[0].request, (UploadFileRequest { QByteArray("jpeg"), QStringLiteral("image/jpeg") }));
     files->uploads[0].failureHandler->handleError(NetworkError::notConnected(), {}, {});
@@ -184,7 +178,7 @@ TEST_F(CreateTopicCoreTest, FailedUploadRemovesThePhoto)
     EXPECT_TRUE(createEnabled()) << "the topic can go without a photo";
 
     failCompression = true;
-    core->uploadPhoto(photo());
+    core->photoPicked(photo());
     EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt) << "a photo that cannot be compressed is dropped";
     EXPECT_EQ(files->uploads.size(), 1u);
 }
@@ -194,8 +188,8 @@ TEST_F(CreateTopicCoreTest, AnUploadAnswerAppliesOnlyToItsOwnPhoto)
     type(QStringLiteral("Title"));
     const auto first = photo();
     const auto second = photo();
-    core->uploadPhoto(first);
-    core->uploadPhoto(second);
+    core->photoPicked(first);
+    core->photoPicked(second);
     files->uploads.at(0).succeed(APIFile { 1 });
     EXPECT_EQ(core->viewModel().avatar->value().image, second);
     EXPECT_EQ(core->viewModel().avatar->value().id, std::nullopt) << "the first photo's file is not the second's";
@@ -205,8 +199,8 @@ TEST_F(CreateTopicCoreTest, AnUploadAnswerAppliesOnlyToItsOwnPhoto)
     files->uploads.at(1).succeed(APIFile { 2 });
     EXPECT_EQ(core->viewModel().avatar->value().id, 2);
 
-    core->uploadPhoto(first);
-    core->deletePhoto();
+    core->photoPicked(first);
+    core->pickedPhotoDeleted();
     files->uploads.at(2).succeed(APIFile { 3 });
     EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt) << "a deleted photo stays deleted";
 }
@@ -215,68 +209,27 @@ TEST_F(CreateTopicCoreTest, PhotoSourcesOfferDeleteOnlyWithAPhotoAtTheButton)
 {
     QWidget button;
     core->addPhotoDidTapped(&button);
-    core->uploadPhoto(photo());
+    core->photoPicked(photo());
     core->addPhotoDidTapped(&button);
-    core->deletePhoto();
+    core->pickedPhotoDeleted();
     core->addPhotoDidTapped(nullptr);
     EXPECT_THAT(offers, ElementsAre(false, true, false));
     EXPECT_THAT(anchors, ElementsAre(&button, &button, nullptr));
 }
 
-TEST_F(CreateTopicCoreTest, SheetChoicesOpenTheirSourceAndWhatTheyGiveIsUploadedOrExplained)
+TEST_F(CreateTopicCoreTest, AnUnreadablePickIsExplainedAndChangesNothing)
 {
-    using Type = ImageActionSheetType;
-    struct Case {
-        const char* name;
-        std::function<void()> act;
-        std::vector<Type> opened;
-        std::size_t uploads;
-        std::vector<std::string> events;
-    };
-    const Case cases[] {
-        { "a photo taken", [this] {
-              core->didSelectAction(Type::takePhoto);
-              pickerCompletion(ImagePickerResult::picked(photo()));
-          }, { Type::takePhoto }, 1, {} },
-        { "the camera refused", [this] {
-              core->didSelectAction(Type::takePhoto);
-              pickerCompletion(ImagePickerResult::accessDenied());
-          }, { Type::takePhoto }, 0, {} },
-        { "a library photo", [this] {
-              core->didSelectAction(Type::photoLibrary);
-              pickerCompletion(ImagePickerResult::picked(photo()));
-          }, { Type::photoLibrary }, 1, {} },
-        { "an unreadable library file", [this] {
-              core->didSelectAction(Type::photoLibrary);
-              pickerCompletion(ImagePickerResult::failed(QStringLiteral("wrongAvatarFormat")));
-          }, { Type::photoLibrary }, 0, { "alert" } },
-        { "the library closed", [this] {
-              core->didSelectAction(Type::photoLibrary);
-              pickerCompletion(ImagePickerResult::cancel());
-          }, { Type::photoLibrary }, 0, {} },
-        { "a file", [this] {
-              core->didSelectAction(Type::chooseFiles);
-              core->didPickDocument(photo());
-          }, { Type::chooseFiles }, 1, {} },
-        { "an unreadable file", [this] {
-              core->didSelectAction(Type::chooseFiles);
-              core->didFailToPickDocument();
-          }, { Type::chooseFiles }, 0, { "alert" } },
-        { "cancel", [this] { core->didSelectAction(Type::cancel); }, {}, 0, {} },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        opened.clear();
-        files->uploads.clear();
-        view->events.clear();
-        c.act();
-        EXPECT_EQ(opened, c.opened);
-        EXPECT_EQ(files->uploads.size(), c.uploads);
-        EXPECT_EQ(view->events, c.events);
-    }
+    type(QStringLiteral("Title"));
+    core->photoPicked(photo());
+    files->uploads.at(0).succeed(APIFile { 7 });
+    const auto shown = core->viewModel().avatar.value();
+    view->events.clear();
 
-    core->didSelectAction(Type::delete_);
-    EXPECT_EQ(core->viewModel().avatar.value(), std::nullopt);
+    core->photoUnreadable();
+    EXPECT_EQ(view->events, std::vector<std::string> { "alert" });
+    EXPECT_EQ(core->viewModel().avatar.value(), shown) << "the photo already there stays";
+    EXPECT_EQ(files->uploads.size(), 1u);
+    EXPECT_TRUE(createEnabled());
 }
 
 TEST_F(CreateTopicCoreTest, CreatingStoresTheTopicClosesAndTellsTheList)
@@ -285,7 +238,7 @@ TEST_F(CreateTopicCoreTest, CreatingStoresTheTopicClosesAndTellsTheList)
     cache.setAllTopicsOffset(10);
     UsersProvider().update(APIUser { .id = 5, .uid = QStringLiteral("u5") }, storage);
     type(QStringLiteral("  Cats\n"));
-    core->uploadPhoto(photo());
+    core->photoPicked(photo());
     files->uploads.at(0).succeed(APIFile { 77 });
 
     core->createTopicButtonTapped();

@@ -73,8 +73,9 @@ protected:
         collaborators.usersAPIProvider = usersAPI;
         collaborators.topicsAPIProvider = topicsAPI;
         collaborators.filesAPIProvider = filesAPI;
-        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto) {
+        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto, QWidget* anchor) {
             sheets.push_back(isHasPhoto);
+            anchors.push_back(anchor);
         };
         collaborators.photoResizer = [](const std::shared_ptr<const QImage>&, std::function<void(const QByteArray&)> done) {
             done(QByteArrayLiteral("jpeg"));
@@ -134,6 +135,7 @@ protected:
     std::shared_ptr<RecordingContainer> container = std::make_shared<RecordingContainer>();
     std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
     std::vector<bool> sheets;
+    std::vector<QWidget*> anchors;
     std::optional<Publisher<QList<User>>> usersStream;
     std::optional<Publisher<QList<Topic>>> topicsStream;
 

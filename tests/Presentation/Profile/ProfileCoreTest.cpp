@@ -159,15 +159,17 @@ TEST_F(ProfileCoreTest, SavingANicknameAndAnAvatarStoresTheAnswer)
     storeUser(holderRecord());
     start();
     const auto image = std::make_shared<const QImage>(2, 2, QImage::Format_RGB32);
-    core->addPhotoDidTapped();
+    QWidget button;
+    core->addPhotoDidTapped(&button);
     core->photoPicked(image);
     EXPECT_EQ(picked(), (LocalAvatarModel { image, std::nullopt, AvatarState::loading }));
     ASSERT_EQ(filesAPI->uploads.size(), 1u);
     EXPECT_EQ(filesAPI->uploads[0].request.file, QByteArrayLiteral("jpeg"));
     filesAPI->uploads[0].succeed(APIFile { 9 });
     EXPECT_EQ(picked(), (LocalAvatarModel { image, 9, AvatarState::success }));
-    core->addPhotoDidTapped();
+    core->addPhotoDidTapped(nullptr);
     EXPECT_THAT(sheets, ElementsAre(false, true)) << "only a photo picked here can be deleted";
+    EXPECT_THAT(anchors, ElementsAre(&button, nullptr)) << "the sources open at the button tapped";
 
     typeNickname(QStringLiteral("Ann Belle"));
     core->saveProfileButtonTapped();

@@ -13,7 +13,7 @@ namespace {
 
 class RecordingPhotoDelegate final : public ProfilePhotoTableHeaderViewDelegate {
 public:
-    void addPhotoButtonDidTapped() override { ++taps; }
+    void addPhotoButtonDidTapped(QWidget*) override { ++taps; }
     int taps = 0;
 };
 

@@ -26,7 +26,7 @@ public:
     {
         events.push_back("nickname(" + row.text.toStdString() + ")");
     }
-    void addPhotoDidTapped() override { events.push_back("photo"); }
+    void addPhotoDidTapped(QPointer<QWidget>) override { events.push_back("photo"); }
     void notificationSwitchDidChnaged(qint64 topicId, bool isMuted) override
     {
         events.push_back("topic(" + std::to_string(topicId) + (isMuted ? ",muted)" : ",heard)"));

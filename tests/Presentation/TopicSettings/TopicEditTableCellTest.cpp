@@ -17,7 +17,7 @@ namespace {
 class RecordingTitleDelegate final : public TopicEditTableCellDelegate {
 public:
     void topicNameChanged(const std::optional<QString>& name) override { names.push_back(name.value_or("<none>")); }
-    void addPhotoButtonDidTapped() override { ++photoTaps; }
+    void addPhotoButtonDidTapped(QWidget*) override { ++photoTaps; }
 
     std::vector<QString> names;
     int photoTaps = 0;

@@ -80,8 +80,9 @@ protected:
         collaborators.topicsAPIProvider = topicsAPI;
         collaborators.filesAPIProvider = filesAPI;
         collaborators.reportsAPIProvider = reportsAPI;
-        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto) {
+        collaborators.photoActionSheet = [this](BaseNavigationController&, bool isHasPhoto, QWidget* anchor) {
             sheets.push_back(isHasPhoto);
+            anchors.push_back(anchor);
         };
         collaborators.photoResizer = [this](const std::shared_ptr<const QImage>&,
                                             std::function<void(const QByteArray&)> done) {
@@ -134,6 +135,7 @@ protected:
     std::vector<bool> editModes;
     CancellableBag observations;
     std::vector<bool> sheets;
+    std::vector<QWidget*> anchors;
     bool holdCompression = false;
     std::vector<std::function<void(const QByteArray&)>> compressions;
 

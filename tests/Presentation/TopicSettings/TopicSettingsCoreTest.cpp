@@ -122,7 +122,7 @@ TEST_F(TopicSettingsCoreTest, AMemberWhoIsNotTheHolderCannotEdit)
     ASSERT_FALSE(titleRow().isTopicHolder);
 
     core->topicNameChanged(QStringLiteral("Taken over"));
-    core->addPhotoDidTapped();
+    core->addPhotoDidTapped(nullptr);
     core->photoPicked(pickedImage());
     core->updateTopicTapped();
     scheduler.runUntilIdle();
@@ -138,8 +138,10 @@ TEST_F(TopicSettingsCoreTest, AMemberWhoIsNotTheHolderCannotEdit)
 TEST_F(TopicSettingsCoreTest, HolderSavesTitleAndPhoto)
 {
     start(settingsTopic(kTopicId, kHolderId));
-    core->addPhotoDidTapped();
+    QWidget button;
+    core->addPhotoDidTapped(&button);
     EXPECT_THAT(sheets, ElementsAre(false)) << "the stored photo cannot be deleted";
+    EXPECT_THAT(anchors, ElementsAre(&button)) << "the sources open at the button tapped";
 
     const auto image = pickedImage();
     core->photoPicked(image);
@@ -159,7 +161,7 @@ TEST_F(TopicSettingsCoreTest, HolderSavesTitleAndPhoto)
     scheduler.runUntilIdle();
     EXPECT_EQ(*picked(), (LocalAvatarModel { image, 41, AvatarState::success }));
     EXPECT_TRUE(model().isValidEditModel.value());
-    core->addPhotoDidTapped();
+    core->addPhotoDidTapped(nullptr);
     EXPECT_THAT(sheets, ElementsAre(false, true));
 
     view->take();

@@ -26,7 +26,7 @@ class RecordingSettingsOutput final : public TopicSettingsViewOutput {
 public:
     TopicSettingsViewModel& viewModel() override { return model; }
     void viewDidLoad() override { events.push_back("viewDidLoad"); }
-    void addPhotoDidTapped() override { events.push_back("photo"); }
+    void addPhotoDidTapped(QPointer<QWidget>) override { events.push_back("photo"); }
     void topicNameChanged(const std::optional<QString>& name) override
     {
         events.push_back("title(" + name.value_or("<none>").toStdString() + ")");

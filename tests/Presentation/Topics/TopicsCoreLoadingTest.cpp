@@ -1,9 +1,13 @@
 #include "Platform/Reactive/Subjects.h"
 #include "TopicsCoreFixture.h"
 
+#include <mutex>
+
 using namespace vimble;
 using namespace vimble::test;
+using ::testing::AnyOf;
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::Not;
 
@@ -61,6 +65,33 @@ TEST_F(LoadingTest, EachListPagesFromWhereItsOwnAnswersEnded)
     EXPECT_EQ(topicsAPI->pages[2].request.time, at(1000));
     EXPECT_EQ(topicsAPI->pages[3].request.offset, 3);
     EXPECT_EQ(topicsAPI->pages[3].request.time, at(2000));
+}
+
+TEST_F(LoadingTest, APageWithItsAuthorsReachesReadersWhole)
+{
+    startEmpty();
+    std::mutex mutex;
+    std::vector<qsizetype> topicCounts;
+    std::vector<qsizetype> userCounts;
+    Cancellable topicsSeen = listQuery(Topic::Predicate::notDeleted()).publisher().sink([&](const QList<Topic>& topics) {
+        std::lock_guard lock(mutex);
+        topicCounts.push_back(topics.size());
+    });
+    Cancellable usersSeen = CDPublisher<User>(User::fetchRequest(), storage.moc()).publisher().sink([&](const QList<User>& users) {
+        std::lock_guard lock(mutex);
+        userCounts.push_back(users.size());
+    });
+    settleStore();
+
+    APITopics page = pageOf(100, 10, false, 1000);
+    page.authors = QList<APIUser> { userRecord(7), userRecord(8), userRecord(9) };
+    topicsAPI->pages[0].succeed(page);
+    settleStore();
+    std::lock_guard lock(mutex);
+    EXPECT_THAT(topicCounts, Each(AnyOf(0, 10))) << "no reader sees part of a page";
+    EXPECT_EQ(topicCounts.back(), 10);
+    EXPECT_THAT(userCounts, Each(AnyOf(0, 1, 4)));
+    EXPECT_EQ(userCounts.back(), 4);
 }
 
 TEST_F(LoadingTest, FullPagesKeepPagingOpenAndShortOnesPauseIt)

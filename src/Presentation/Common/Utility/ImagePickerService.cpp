@@ -18,8 +18,8 @@ namespace {
 
 bool isPhotoFile(const QUrl& file)
 {
-    static const QStringList extensions { QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("jpg") };
-    return file.isLocalFile() && extensions.contains(QFileInfo(file.toLocalFile()).suffix(), Qt::CaseInsensitive);
+    return file.isLocalFile()
+        && ImageFilePicker::photoLibraryExtensions().contains(QFileInfo(file.toLocalFile()).suffix(), Qt::CaseInsensitive);
 }
 
 bool onMainThread()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Imaging/ImageCodec.h"
+#include "Platform/Ui/ImageFilePicker.h"
 #include "Presentation/Common/Utility/ImagePickerResult.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@
 namespace vimble {
 
 class CameraDevice;
-class ImageFilePicker;
 class Scheduler;
 class ViewController;
 

@@ -34,10 +34,10 @@ PhotoSources::PhotoSources(std::unique_ptr<ImageAlertControllerService> sheet,
 
 PhotoSources::~PhotoSources() = default;
 
-void PhotoSources::showAlert(ViewController& source, bool isHasPhoto)
+void PhotoSources::showAlert(ViewController& source, bool isHasPhoto, QWidget* anchor)
 {
     source_ = &source;
-    sheet_->showAlert(source, isHasPhoto);
+    sheet_->showAlert(source, isHasPhoto, anchor);
 }
 
 void PhotoSources::didSelectAction(ImageActionSheetType type)
@@ -46,11 +46,15 @@ void PhotoSources::didSelectAction(ImageActionSheetType type)
     if (!source)
         return;
     std::weak_ptr<PhotoSources> weak = weak_from_this();
-    // Only a photo counts; a cancelled, failed or refused pick leaves the screen as it is.
+    // A cancelled or refused pick leaves the screen as it is.
     auto completion = [weak](const ImagePickerResult& result) {
         auto self = weak.lock();
-        if (self && result.kind == ImagePickerResult::Kind::image)
+        if (!self)
+            return;
+        if (result.kind == ImagePickerResult::Kind::image)
             self->picked(result.image);
+        else if (result.kind == ImagePickerResult::Kind::failed)
+            self->failed();
     };
     switch (type) {
     case ImageActionSheetType::takePhoto:
@@ -74,6 +78,17 @@ void PhotoSources::didSelectAction(ImageActionSheetType type)
 void PhotoSources::didPickDocument(const std::shared_ptr<const QImage>& image)
 {
     picked(image);
+}
+
+void PhotoSources::didFailToPickDocument()
+{
+    failed();
+}
+
+void PhotoSources::failed() const
+{
+    if (handlers_.failed)
+        handlers_.failed();
 }
 
 void PhotoSources::picked(const std::shared_ptr<const QImage>& image) const

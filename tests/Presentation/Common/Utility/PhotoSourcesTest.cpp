@@ -7,6 +7,7 @@
 #include "Presentation/Common/Utility/ImageDocumentDelegate.h"
 #include "Presentation/Common/Utility/ImageDocumentPickerService.h"
 #include "Presentation/Common/Utility/ImagePickerService.h"
+#include "Presentation/Common/Utility/PhotoSources.h"
 #include "Resources/Localizations.h"
 #include "support/EventLoop.h"
 #include "support/UiTestEnvironment.h"
@@ -370,4 +371,68 @@ TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFi
     EXPECT_EQ(delegate->images[0]->size(), QSize(16, 12));
     EXPECT_FALSE(delegate->images[0]->hasAlphaChannel());
     EXPECT_EQ(delegate->images[1], nullptr) << "the broken file is reported, not dropped";
+}
+
+TEST_F(PhotoSourcesTest, EachChoiceOpensItsSourceOverTheSheetsScreenAndWhatItGivesReachesTheScreen)
+{
+    auto* picker = new ImagePickerService(camera, scheduler, scheduler);
+    auto* documents = new ImageDocumentPickerService(scheduler, scheduler);
+    auto sources = PhotoSources::make(std::make_unique<ImageAlertControllerService>(), std::unique_ptr<ImagePickerService>(picker),
+                                      std::unique_ptr<ImageDocumentPickerService>(documents));
+    std::vector<std::string> events;
+    sources->setHandlers({ [&](const std::shared_ptr<const QImage>& image) {
+                              events.push_back("photo " + std::to_string(image->width()));
+                          },
+                           [&] { events.push_back("deleted"); }, [&] { events.push_back("failed"); } });
+    const QString photo = write("photo.png", picture(12, 8), "png");
+    const QString broken = writeBytes("broken.png", "words");
+
+    sources->didSelectAction(ImageActionSheetType::takePhoto);
+    EXPECT_EQ(camera.captures, 0) << "no sheet was shown, so there is no screen to open it over";
+    sources->showAlert(hostScreen(), true);
+    hostScreen().presentedViewController()->dismiss(false);
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> events;
+    } cases[] {
+        { "a photo taken", [&] {
+              sources->didSelectAction(ImageActionSheetType::takePhoto);
+              scheduler.runUntilIdle();
+              camera.capture(picture(30, 20));
+          }, { "photo 30" } },
+        { "the camera closed", [&] {
+              sources->didSelectAction(ImageActionSheetType::takePhoto);
+              scheduler.runUntilIdle();
+              camera.capture(std::nullopt);
+          }, {} },
+        { "a library photo", [&] {
+              sources->didSelectAction(ImageActionSheetType::photoLibrary);
+              scheduler.runUntilIdle();
+              choose(*picker->imageFilePicker(), photo);
+          }, { "photo 12" } },
+        { "an unreadable library file", [&] {
+              sources->didSelectAction(ImageActionSheetType::photoLibrary);
+              scheduler.runUntilIdle();
+              choose(*picker->imageFilePicker(), broken);
+          }, { "failed" } },
+        { "a file", [&] {
+              sources->didSelectAction(ImageActionSheetType::chooseFiles);
+              choose(documents->pickerController(), photo);
+          }, { "photo 12" } },
+        { "an unreadable file", [&] {
+              sources->didSelectAction(ImageActionSheetType::chooseFiles);
+              choose(documents->pickerController(), broken);
+          }, { "failed" } },
+        { "delete", [&] { sources->didSelectAction(ImageActionSheetType::delete_); }, { "deleted" } },
+        { "cancel", [&] { sources->didSelectAction(ImageActionSheetType::cancel); }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        c.act();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(events, c.events);
+    }
 }

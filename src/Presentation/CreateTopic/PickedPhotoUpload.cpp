@@ -1,4 +1,4 @@
-#include "Presentation/TopicSettings/PickedPhotoUpload.h"
+#include "Presentation/CreateTopic/PickedPhotoUpload.h"
 
 #include "API/FilesAPIProvider.h"
 #include "Common/NetworkError.h"

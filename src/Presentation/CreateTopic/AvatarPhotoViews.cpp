@@ -1,4 +1,4 @@
-#include "Presentation/TopicSettings/AvatarPhotoViews.h"
+#include "Presentation/CreateTopic/AvatarPhotoViews.h"
 
 #include "Common/ViewExtensions.h"
 #include "Platform/Ui/ImageLoader.h"

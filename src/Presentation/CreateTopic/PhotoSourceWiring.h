@@ -1,29 +1,27 @@
 #pragma once
 
 #include "Presentation/Common/Utility/PhotoSources.h"
-#include "Presentation/TopicSettings/PhotoActionSheet.h"
-#include "Presentation/TopicSettings/PickedPhotoUpload.h"
+#include "Presentation/CreateTopic/PhotoActionSheet.h"
+#include "Presentation/CreateTopic/PickedPhotoUpload.h"
 
 #include <memory>
 
 namespace vimble {
 
-/// The photo sheet and the compression a screen's core is made with: the ones given, or else the
-/// library's own sheet over its pickers and the resizer of photos for upload. The pickers' photos
+/// The photo sheet and the compression a screen's core is made with: the library's own sheet over
+/// its pickers and the resizer of photos for upload. The pickers' photos, their unreadable files
 /// and the sheet's delete go to the core, held weakly, once it is made.
 class PhotoSourceWiring {
 public:
-    PhotoSourceWiring(PhotoActionSheet sheet, PickedPhotoUpload::Compress compress);
+    PhotoSourceWiring();
 
     const PhotoActionSheet& sheet() const { return sheet_; }
     const PickedPhotoUpload::Compress& compress() const { return compress_; }
 
-    /// `Core` takes `photoPicked(image)` and `pickedPhotoDeleted()`.
+    /// `Core` takes `photoPicked(image)`, `photoUnreadable()` and `pickedPhotoDeleted()`.
     template <class Core>
     void deliverTo(const std::shared_ptr<Core>& core) const
     {
-        if (!sources_)
-            return;
         std::weak_ptr<Core> weak = core;
         sources_->setHandlers({ [weak](const std::shared_ptr<const QImage>& image) {
                                    if (auto core = weak.lock())
@@ -32,6 +30,10 @@ public:
                                 [weak] {
                                     if (auto core = weak.lock())
                                         core->pickedPhotoDeleted();
+                                },
+                                [weak] {
+                                    if (auto core = weak.lock())
+                                        core->photoUnreadable();
                                 } });
     }
 
