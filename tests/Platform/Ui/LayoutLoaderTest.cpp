@@ -371,8 +371,9 @@ const std::vector<TemplateCase> kTemplateCases {
                                       + item(child("QLabel", "inside")) + "</layout></widget>")),
              custom("QFormHolder", "QWidget")),
       false },
+    // On a property of flags: QUiLoader writes an unknown key as -1, which no plain enumeration holds.
     { "enumerationKeysTheClassDoesNotKnowAreQtLoaders",
-      uiFile("QWidget", inVBox(item(child("QLabel", "label", uiProperty("textFormat", "<enum>Qt::Bold</enum>"))))), false },
+      uiFile("QWidget", inVBox(item(child("QLabel", "label", uiProperty("alignment", "<enum>Qt::Bold</enum>"))))), false },
     { "valueKindsTheTemplateDoesNotReadAreQtLoaders",
       uiFile("QWidget", inVBox(item(child("QPushButton", "go", uiProperty("cursor", "<cursorShape>PointingHandCursor</cursorShape>"))))),
       false },
