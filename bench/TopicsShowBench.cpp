@@ -204,21 +204,34 @@ public:
         entryEnvironment.topViewController = [this] { return KeyWindow::rootViewController(&host); };
         EntryObject entry(entryEnvironment);
 
+        const double seconds = showToFirstRow(entry);
+        entry.dismiss();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return seconds;
+    }
+
+    /// The timed part alone, a function of its own so that a profiler can be told to count only it.
+    [[gnu::noinline]] static double showToFirstRow(EntryObject& entry)
+    {
         FirstRowPaint row;
         QElapsedTimer timer;
         timer.start();
         entry.show();
         const bool painted = runUntil([&row] { return row.painted(); });
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-
-        entry.dismiss();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return painted ? seconds : -1;
     }
 
     /// Seconds from opening the store file to the first row painted in a bare window.
     double showBareWindow()
+    {
+        std::unique_ptr<BareTopicsWindow> window;
+        return readAndPaintBareRows(window);
+    }
+
+    /// The timed part alone; the window it shows is closed by the caller, untimed.
+    [[gnu::noinline]] double readAndPaintBareRows(std::unique_ptr<BareTopicsWindow>& window)
     {
         QElapsedTimer timer;
         timer.start();
@@ -239,7 +252,8 @@ public:
         }
         sqlite3_finalize(select);
         sqlite3_close(db);
-        BareTopicsWindow bare(std::move(rows));
+        window = std::make_unique<BareTopicsWindow>(std::move(rows));
+        BareTopicsWindow& bare = *window;
         bare.resize(host.size());
         bare.show();
         const bool painted = runUntil([&bare] { return bare.paintedARow(); });

@@ -5,6 +5,7 @@
 #include "Resources/Localizations.h"
 
 #include <QLocale>
+#include <QtNumeric>
 
 namespace vimble {
 
@@ -12,6 +13,35 @@ namespace {
 
 constexpr qint64 kMinute = 60 * 1000;
 constexpr qint64 kHour = 60 * kMinute;
+constexpr qint64 kDay = 24 * kHour;
+/// Beyond this many calendar days a relative time is the full date.
+constexpr qint64 kCountedDays = 7;
+/// Moments further apart have more than `kCountedDays` calendar days between them in every zone:
+/// a zone's offsets all lie within about 31 hours of each other, less than the two spare days.
+constexpr qint64 kFarSpan = (kCountedDays + 3) * kDay;
+constexpr qint64 kJulianDayOfEpoch = 2440588;
+
+/// English whatever the interface language, so month names read the same everywhere.
+template <class Moment>
+QString englishText(const Moment& moment, const QString& pattern)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(moment, pattern);
+}
+
+qint64 floorDiv(qint64 value, qint64 divisor)
+{
+    return value / divisor - (value % divisor < 0 ? 1 : 0);
+}
+
+/// Whether the zone keeps one offset from a day before `from` to a day after `to`.
+bool keepsOneOffset(const QTimeZone& zone, const QDateTime& from, const QDateTime& to)
+{
+    if (!zone.hasTransitions())
+        return true;
+    const QTimeZone::OffsetData last = zone.previousTransition(to.addMSecs(kDay));
+    return !last.atUtc.isValid() || last.atUtc <= from.addMSecs(-kDay);
+}
 
 } // namespace
 
@@ -53,17 +83,18 @@ QTimeZone Dates::calendarZone() const
 
 QString Dates::toString(const QDateTime& date, FormatterType type, const std::optional<QTimeZone>& zone) const
 {
-    // English whatever the interface language, so month names read the same everywhere.
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(date.toTimeZone(zone.value_or(displayZone_)), value(type));
+    return englishText(date.toTimeZone(zone.value_or(displayZone_)), value(type));
 }
 
 QString Dates::relativeTime(const QDateTime& date) const
 {
+    return relativeTime(date, clock_.now(), calendarZone());
+}
+
+QString Dates::relativeTime(const QDateTime& date, const QDateTime& now, const QTimeZone& zone) const
+{
     if (!date.isValid())
         return toString(date, FormatterType::dayFullMonthYear);
-    const QTimeZone zone = calendarZone();
-    const QDateTime now = clock_.now();
     const QDateTime start = std::min(now, date).toTimeZone(zone);
     const QDateTime end = std::max(now, date).toTimeZone(zone);
 
@@ -73,8 +104,11 @@ QString Dates::relativeTime(const QDateTime& date) const
     QDateTime stepped = start.addDays(days);
     while (days > 0 && stepped > end)
         stepped = start.addDays(--days);
-    const qint64 rest = stepped.msecsTo(end);
+    return relativeText(date, days, stepped.msecsTo(end));
+}
 
+QString Dates::relativeText(const QDateTime& date, qint64 days, qint64 rest) const
+{
     if (days == 0) {
         if (rest >= kMinute)
             return toString(date, FormatterType::hourAndMinute);
@@ -82,9 +116,52 @@ QString Dates::relativeTime(const QDateTime& date) const
     }
     if (days == 1)
         return localizedString(Localizations::General::vimbleDateYesterday);
-    if (days <= 7)
+    if (days <= kCountedDays)
         return QString::number(days) + u' ' + localizedString(Localizations::General::vimbleDateDays);
     return toString(date, FormatterType::dayFullMonthYear);
+}
+
+Dates::RelativeTimes Dates::relativeTimes() const
+{
+    return RelativeTimes(*this, clock_.now(), calendarZone());
+}
+
+Dates::RelativeTimes::RelativeTimes(const Dates& dates, QDateTime now, QTimeZone zone)
+    : dates_(dates)
+    , now_(std::move(now))
+    , zone_(std::move(zone))
+{
+    valid_ = now_.isValid() && zone_.isValid() && dates_.displayZone_.isValid();
+    // Where the offset stays the same, calendar days are 24 hours long.
+    steady_ = valid_ && keepsOneOffset(zone_, now_.addMSecs(-kFarSpan), now_.addMSecs(kFarSpan));
+}
+
+QString Dates::RelativeTimes::relativeTime(const QDateTime& date)
+{
+    const qint64 at = date.toMSecsSinceEpoch();
+    const qint64 nowAt = now_.toMSecsSinceEpoch();
+    qint64 span = 0;
+    if (!valid_ || !date.isValid() || qSubOverflow(std::max(at, nowAt), std::min(at, nowAt), &span))
+        return dates_.relativeTime(date, now_, zone_);
+    if (span >= kFarSpan)
+        return fullDate(date);
+    if (!steady_)
+        return dates_.relativeTime(date, now_, zone_);
+    const qint64 days = span / kDay;
+    if (days > kCountedDays)
+        return fullDate(date);
+    return dates_.relativeText(date, days, span % kDay);
+}
+
+QString Dates::RelativeTimes::fullDate(const QDateTime& date)
+{
+    const qint64 local = date.toMSecsSinceEpoch() + qint64(dates_.displayZone_.offsetFromUtc(date)) * 1000;
+    const qint64 day = floorDiv(local, kDay);
+    auto found = fullDates_.constFind(day);
+    if (found == fullDates_.cend())
+        found = fullDates_.insert(day, englishText(QDate::fromJulianDay(day + kJulianDayOfEpoch),
+                                                   value(FormatterType::dayFullMonthYear)));
+    return *found;
 }
 
 bool Dates::isDayPassed(const QDateTime& date) const

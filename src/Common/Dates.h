@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QTimeZone>
 
@@ -32,6 +33,28 @@ public:
     /// "now" under a minute, the clock time under a day, "yesterday" for one day, "N days" for two
     /// to seven, the full date beyond; past and future spans count alike.
     QString relativeTime(const QDateTime& date) const;
+
+    /// Relative times of many dates against one reading of the clock, as a list maps its rows.
+    /// The zone and the moment are read once, and so is whether the zone keeps one offset for
+    /// days around the moment; a date then mostly costs a division, and the full dates of one
+    /// day are formatted once. Each text equals `relativeTime` at that moment. For one thread.
+    class RelativeTimes {
+    public:
+        QString relativeTime(const QDateTime& date);
+
+    private:
+        friend class Dates;
+        RelativeTimes(const Dates& dates, QDateTime now, QTimeZone zone);
+        QString fullDate(const QDateTime& date);
+
+        const Dates& dates_;
+        QDateTime now_;
+        QTimeZone zone_;
+        bool valid_ = false;
+        bool steady_ = false;
+        QHash<qint64, QString> fullDates_;  // by day in the display zone
+    };
+    RelativeTimes relativeTimes() const;
     /// Whether 25 or more whole hours lie between the date and now; never for a future date.
     bool isDayPassed(const QDateTime& date) const;
 
@@ -50,6 +73,10 @@ public:
 
 private:
     QTimeZone calendarZone() const;
+    /// The relative time of `date` seen from `now` in `zone`, worked out in full.
+    QString relativeTime(const QDateTime& date, const QDateTime& now, const QTimeZone& zone) const;
+    /// The text for whole calendar days between the date and now and the time left over.
+    QString relativeText(const QDateTime& date, qint64 days, qint64 rest) const;
 
     const Clock& clock_;
     QTimeZone displayZone_;

@@ -90,6 +90,78 @@ TEST_F(DatesTest, ADayAcrossTheClockChangeIsACalendarDay)
     EXPECT_EQ(dates.relativeTime(saturdayNoon.addSecs(60)), QStringLiteral("12:01"));
 }
 
+// The batch works most dates out without the calendar; wherever that could differ (zones whose
+// offset changes near now, moments near midnight or near a clock change, spans at the edges of
+// each text), it must give exactly what the full computation gives.
+TEST(DatesRelativeTimes, MatchTheFullComputationAcrossZonesMidnightsAndClockChanges)
+{
+    const QList<QByteArray> zoneIds { "UTC", "Europe/Berlin", "America/New_York", "Asia/Kolkata",
+                                      "Australia/Lord_Howe", "Pacific/Apia" };
+    const QList<qint64> spans = [] {
+        using namespace std::chrono;
+        QList<qint64> positive { 0, 1, 59'999, 60'000, 3'600'000 };
+        for (auto day : { 1, 2, 7, 8, 9, 10, 11, 30, 400 }) {
+            const qint64 msecs = duration_cast<milliseconds>(days(day)).count();
+            positive += { msecs - 3'600'000, msecs - 60'000, msecs - 1, msecs, msecs + 1, msecs + 3'600'000 };
+        }
+        QList<qint64> both;
+        for (qint64 span : positive)
+            both += { span, -span };
+        return both;
+    }();
+
+    int compared = 0;
+    QStringList differences;
+    for (const QByteArray& id : zoneIds) {
+        const QTimeZone zone(id);
+        ASSERT_TRUE(zone.isValid()) << id.constData();
+        // Midnights and noon of an ordinary day, and moments around the zone's clock changes of
+        // 2011 (Apia skipped a whole day that year) and 2021.
+        QList<QDateTime> nows;
+        for (const QTime& time : { QTime(0, 0), QTime(0, 0, 30), QTime(12, 0), QTime(23, 59, 59, 999) })
+            nows.append(QDateTime(QDate(2021, 6, 15), time, zone));
+        for (int year : { 2011, 2021 }) {
+            QDateTime after(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
+            for (const QTimeZone::OffsetData& change : zone.transitions(after, after.addYears(1))) {
+                for (qint64 hours : { 0, 1, -1, 12, -12, 24 * 9, -24 * 9, 24 * 10, -24 * 10, 24 * 11, -24 * 11 })
+                    nows.append(change.atUtc.addMSecs(hours * 3'600'000));
+                nows.append(change.atUtc.addMSecs(-1));
+            }
+        }
+        for (const QTimeZone& display : { zone, QTimeZone("Asia/Kolkata") }) {
+            for (const QDateTime& now : nows) {
+                FakeClock clock(now, zone);
+                const Dates dates(clock, display);
+                Dates::RelativeTimes batch = dates.relativeTimes();
+                for (qint64 span : spans) {
+                    const QDateTime date = now.addMSecs(-span);
+                    const QString fast = batch.relativeTime(date);
+                    const QString full = dates.relativeTime(date);
+                    ++compared;
+                    if (fast != full)
+                        differences.append(QStringLiteral("%1 now %2 span %3: %4 instead of %5")
+                                               .arg(QString::fromLatin1(id), now.toString(Qt::ISODateWithMs))
+                                               .arg(span)
+                                               .arg(fast, full));
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 10'000);
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differ, first: "
+                                       << differences.mid(0, 10).join(u'\n').toStdString();
+}
+
+TEST_F(DatesTest, RelativeTimesOfABatchAreAsOfWhenItWasMade)
+{
+    Dates::RelativeTimes batch = dates.relativeTimes();
+    const QDateTime date = clock.now().addSecs(-30);
+    clock.advance(2 * 60 * 1000);
+    EXPECT_EQ(batch.relativeTime(date), text(Localizations::General::vimbleDateNow));
+    EXPECT_EQ(dates.relativeTime(date), QStringLiteral("11:59"));
+    EXPECT_EQ(batch.relativeTime(QDateTime()), dates.relativeTime(QDateTime()));
+}
+
 TEST_F(DatesTest, MonthNamesStayEnglishInARussianInterface)
 {
     const QLocale previous;

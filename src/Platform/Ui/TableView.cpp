@@ -8,15 +8,10 @@
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/WidgetRegistry.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QVariantAnimation>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -28,7 +23,6 @@ namespace {
 
 constexpr int defaultRowHeight = 44;
 constexpr int maximumLayoutPasses = 8;
-constexpr Scheduler::Duration wheelRunPause { 300 };
 
 int rounded(qreal value)
 {
@@ -759,178 +753,6 @@ void TableView::scrollContentsBy(int, int)
     stopScrollAnimation();
     offset_ = verticalScrollBar()->value() + scrollRange().minOffset();
     layoutRows();
-}
-
-// MARK: - Input
-
-void TableView::beginUserRefresh()
-{
-    if (!refreshControl_ || refreshControl_->isRefreshing())
-        return;
-    if (refreshControl_->parentWidget() != viewport()) {
-        refreshControl_->setParent(viewport());
-        refreshControl_->hide();
-    }
-    refreshControl_->beginRefreshingFromUser();
-}
-
-void TableView::wheelEvent(QWheelEvent* event)
-{
-    const bool atTop = isAtTop();
-    const int pixels = !event->pixelDelta().isNull()
-        ? event->pixelDelta().y()
-        : event->angleDelta().y() * QApplication::wheelScrollLines() * verticalScrollBar()->singleStep() / 120;
-    if (!wheelRunActive_) {
-        wheelRunActive_ = true;
-        wheelPull_ = 0;
-        panTranslation_ = {};
-    }
-    panTranslation_.ry() += pixels;
-    bool used = false;
-    if (pixels > 0 && atTop && refreshControl_) {
-        wheelPull_ += pixels;
-        used = true;
-        if (wheelPull_ >= 2 * refreshPullDistance)
-            beginUserRefresh();
-    } else if (pixels < 0) {
-        wheelPull_ = 0;
-    }
-    QAbstractScrollArea::wheelEvent(event);
-    if (used)
-        event->accept();
-
-    const quint64 generation = ++wheelGeneration_;
-    if (event->phase() == Qt::ScrollEnd) {
-        endWheelRun();
-        return;
-    }
-    QPointer<TableView> self(this);
-    scheduler_->postAfter(wheelRunPause, [self, generation] {
-        if (self && self->wheelGeneration_ == generation)
-            self->endWheelRun();
-    });
-}
-
-void TableView::endWheelRun()
-{
-    if (!wheelRunActive_)
-        return;
-    wheelRunActive_ = false;
-    wheelPull_ = 0;
-    if (delegate_)
-        delegate_->didEndDragging(*this, false);
-}
-
-void TableView::setPressedHighlight(bool highlighted)
-{
-    if (!pressedRow_ || (highlighted && !allowsSelection_))
-        return;
-    if (TableViewCell* cell = cellForRow(*pressedRow_))
-        cell->setHighlighted(highlighted);
-}
-
-void TableView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-    stopScrollAnimation();
-    pressing_ = true;
-    dragging_ = false;
-    holdFired_ = false;
-    pressPosition_ = event->position().toPoint();
-    pressOffset_ = offset_;
-    pressedRow_ = indexPathForRow(pressPosition_);
-    setPressedHighlight(true);
-    const quint64 generation = ++pressGeneration_;
-    if (!pressedRow_)
-        return;
-    QPointer<TableView> self(this);
-    scheduler_->postAfter(Scheduler::Duration(pressAndHoldMilliseconds), [self, generation] {
-        if (!self || self->pressGeneration_ != generation || !self->pressing_ || self->dragging_ || !self->pressedRow_)
-            return;
-        self->holdFired_ = true;
-        self->setPressedHighlight(false);
-        self->requestContextMenu(*self->pressedRow_, self->viewport()->mapToGlobal(self->pressPosition_));
-    });
-}
-
-void TableView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!pressing_ || !(event->buttons() & Qt::LeftButton) || holdFired_)
-        return;
-    event->accept();
-    const QPoint delta = event->position().toPoint() - pressPosition_;
-    if (!dragging_) {
-        if (delta.manhattanLength() < QApplication::startDragDistance())
-            return;
-        dragging_ = true;
-        setPressedHighlight(false);
-    }
-    panTranslation_ = delta;
-    const int wanted = pressOffset_ - delta.y();
-    if (refreshControl_ && scrollRange().minOffset() - wanted >= refreshPullDistance)
-        beginUserRefresh();
-    stopScrollAnimation();
-    offset_ = clamped(wanted);
-    setNeedsLayout();
-}
-
-void TableView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!pressing_ || event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mouseReleaseEvent(event);
-        return;
-    }
-    event->accept();
-    setPressedHighlight(false);
-    const std::optional<IndexPath> row = pressedRow_;
-    const bool wasDragging = dragging_;
-    const bool held = holdFired_;
-    pressing_ = false;
-    pressedRow_.reset();
-    ++pressGeneration_;
-    if (wasDragging) {
-        if (delegate_)
-            delegate_->didEndDragging(*this, false);
-        dragging_ = false;
-        return;
-    }
-    if (held || !row || !allowsSelection_ || indexPathForRow(event->position().toPoint()) != row)
-        return;
-    selectRow(row, false, ScrollPosition::none);
-    if (delegate_)
-        delegate_->didSelectRow(*this, *row);
-}
-
-void TableView::contextMenuEvent(QContextMenuEvent* event)
-{
-    const std::optional<IndexPath> row
-        = event->reason() == QContextMenuEvent::Keyboard ? selected_ : indexPathForRow(event->pos());
-    if (!row) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    requestContextMenu(*row, event->globalPos());
-}
-
-void TableView::requestContextMenu(const IndexPath& indexPath, const QPoint& globalPosition)
-{
-    if (delegate_)
-        delegate_->contextMenuRequested(*this, indexPath, globalPosition);
-}
-
-void TableView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Refresh) || event->key() == Qt::Key_F5) {
-        event->accept();
-        beginUserRefresh();
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
 }
 
 } // namespace vimble

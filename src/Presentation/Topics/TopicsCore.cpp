@@ -12,6 +12,7 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Store/SqlStore.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Presentation/Topics/TopicsDataComposable.h"
 #include "Presentation/Topics/TopicsStoreWriter.h"
@@ -140,9 +141,18 @@ void TopicsCore::bindList(TopicType type)
         .store(cancellables_);
 }
 
-bool TopicsCore::isEmptyTopicsStorage() const
+void TopicsCore::countStoredTopics(std::function<void(qint64)> answer) const
 {
-    return collaborators_.topicsDataProvider->count(*collaborators_.storage) == 0;
+    // The count waits on the store's queue behind the lists being read; the screen goes on
+    // showing meanwhile and hears the number on a later turn.
+    Scheduler* scheduler = &scheduler_;
+    auto provider = collaborators_.topicsDataProvider;
+    CoreDataService* storage = collaborators_.storage;
+    storage->moc()->perform(
+        [scheduler, provider, storage, answer = std::move(answer)](StoreContext&) {
+            scheduler->post([answer, count = provider->count(*storage)] { answer(count); });
+        },
+        SqlStore::ignoreFailure);
 }
 
 void TopicsCore::setupData()
@@ -154,8 +164,15 @@ void TopicsCore::setupData()
         }
         viewModel_.userState = UserState::notReceived;
     }
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    countStoredTopics([weak](qint64 count) {
+        if (auto self = weak.lock())
+            self->loadFirstData(count == 0);
+    });
+}
 
-    const bool emptyStore = isEmptyTopicsStorage();
+void TopicsCore::loadFirstData(bool emptyStore)
+{
     if (emptyStore) {
         // Offsets left from an earlier store would make the first pages skip topics.
         collaborators_.appCache->setAllTopicsOffset(std::nullopt);

@@ -121,10 +121,13 @@ private:
     void bind();
     void bindList(TopicType type);
     void setupData();
+    /// Pages for an empty store, updates for a filled one, after registering when needed.
+    void loadFirstData(bool emptyStore);
     void register_();
     void registrationFailed(const NetworkError& error);
     void configureProfileButton(UserState state);
-    bool isEmptyTopicsStorage() const;
+    /// Every stored topic, whatever its flags, counted without holding up the main thread.
+    void countStoredTopics(std::function<void(qint64)> answer) const;
 
     // Loading, paging and refresh.
     void getTopics(TopicType type);

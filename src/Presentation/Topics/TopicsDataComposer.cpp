@@ -60,13 +60,14 @@ QList<TopicTableCellModel> TopicsDataComposer::mapToTableCellModels(const QList<
 {
     QList<TopicTableCellModel> models;
     models.reserve(topics.size());
+    Dates::RelativeTimes times = dates_.relativeTimes();
     for (const APITopic& topic : topics) {
         TopicTableCellModel model;
         model.id = topic.id;
         model.isNew = !dates_.isDayPassed(topic.createdAt);
         model.authorName = topic.authorName.value_or(QString());
-        model.updatedAt = topic.contentUpdatedAt ? dates_.relativeTime(*topic.contentUpdatedAt) : QString();
-        model.createdAt = dates_.relativeTime(topic.createdAt);
+        model.updatedAt = topic.contentUpdatedAt ? times.relativeTime(*topic.contentUpdatedAt) : QString();
+        model.createdAt = times.relativeTime(topic.createdAt);
         model.title = topic.title;
         model.messagesCount = topic.messagesCount;
         model.avatarUrl = topic.avatarUrl;

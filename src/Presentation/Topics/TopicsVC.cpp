@@ -59,33 +59,32 @@ void TopicsVC::binding()
 {
     TopicsViewModel& model = output_->viewModel();
     QPointer<TopicsVC> self(this);
-    Scheduler* scheduler = &UiEnvironment::scheduler();
-    // Values arrive on a later turn, once the tables and their data sources exist.
-    auto later = [self, scheduler](std::function<void(TopicsVC&)> step) {
-        scheduler->post([self, step = std::move(step)] {
-            if (self)
-                step(*self);
-        });
-    };
+    // Values are taken in the turn they come, so that rows read while the window opens are in
+    // its first paint. A value comes before the view model stores it: what it changes on screen
+    // is worked out from the value and the tables, never from the view model's old one. The
+    // current values come before the tables are set up, which then take them.
     model.allTopicsCellModels.publisher()
-        .sink([later](const QList<TopicTableCellModel>& models) {
-            later([models](TopicsVC& vc) { vc.apply(TopicType::all, models); });
+        .sink([self](const QList<TopicTableCellModel>& models) {
+            if (self)
+                self->apply(TopicType::all, models);
         })
         .store(cancellables_);
     model.subTopicsCellModels.publisher()
-        .sink([later](const QList<TopicTableCellModel>& models) {
-            later([models](TopicsVC& vc) { vc.apply(TopicType::subscribed, models); });
+        .sink([self](const QList<TopicTableCellModel>& models) {
+            if (self)
+                self->apply(TopicType::subscribed, models);
         })
         .store(cancellables_);
     model.state.publisher()
-        .sink([later](const TopicsViewModel::ViewState&) { later([](TopicsVC& vc) { vc.updateTableSpinners(); }); })
+        .sink([self](const TopicsViewModel::ViewState& state) {
+            if (self)
+                self->updateTableSpinners(state);
+        })
         .store(cancellables_);
     model.userState.publisher()
-        .sink([later](const UserState& state) {
-            later([state](TopicsVC& vc) {
-                if (vc.newTopicBarButtonItem_)
-                    vc.newTopicBarButtonItem_->setEnabled(state == UserState::received);
-            });
+        .sink([self](const UserState& state) {
+            if (self && self->newTopicBarButtonItem_)
+                self->newTopicBarButtonItem_->setEnabled(state == UserState::received);
         })
         .store(cancellables_);
 }
@@ -141,6 +140,9 @@ void TopicsVC::setupTableViews()
     setupTableView(TopicType::all);
     setupTableView(TopicType::subscribed);
     showTable(TopicType::all);
+    const TopicsViewModel& model = output_->viewModel();
+    apply(TopicType::all, model.allTopicsCellModels.value());
+    apply(TopicType::subscribed, model.subTopicsCellModels.value());
 }
 
 void TopicsVC::setupTableView(TopicType type)
@@ -169,7 +171,7 @@ void TopicsVC::setupTableView(TopicType type)
                 tableView.dequeueReusableCell(TopicTableCellModel::reuseIdentifier(), indexPath));
             if (!cell)
                 return new TableViewCell;
-            const bool isLast = indexPath.row + 1 == self->output_->viewModel().cellModels(type).size();
+            const bool isLast = indexPath.row + 1 == tableView.numberOfRows(indexPath.section);
             std::shared_ptr<TopicTableCellDelegate> delegate(self->shared_from_this(), self.data());
             cell->configure(model, isLast, delegate);
             return cell;
@@ -215,17 +217,18 @@ void TopicsVC::apply(TopicType type, const QList<TopicTableCellModel>& models, b
     snapshot.appendSections({ TopicsTableSection::all });
     snapshot.appendItems(models);
     dataSource->apply(snapshot, animate);
-    updateTableSpinners();
+    updateTableSpinners(output_->viewModel().state.value());
 }
 
-void TopicsVC::updateTableSpinners()
+void TopicsVC::updateTableSpinners(TopicsViewModel::ViewState state)
 {
-    const TopicsViewModel& model = output_->viewModel();
     for (TopicType type : TopicTypeCases::allCases) {
+        const TableView* table = tableView(type);
+        const bool shows = TopicsViewModel::showsSpinner(state, !table || table->numberOfRows(0) == 0);
         const bool spinning = type == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_;
-        if (model.showsSpinner(type) && !spinning)
+        if (shows && !spinning)
             startSpinner(type);
-        else if (!model.showsSpinner(type) && spinning)
+        else if (!shows && spinning)
             stopSpinner(type);
     }
 }
@@ -374,7 +377,7 @@ void TopicsVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath
     const auto type = typeOf(tableView);
     if (!type)
         return;
-    if (indexPath.row == output_->viewModel().cellModels(*type).size() - 1)
+    if (indexPath.row == tableView.numberOfRows(indexPath.section) - 1)
         output_->needLoadMoreTopics(*type);
 }
 

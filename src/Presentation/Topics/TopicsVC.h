@@ -8,6 +8,7 @@
 #include "Presentation/Topics/TopicTableCellModel.h"
 #include "Presentation/Topics/TopicsTableSection.h"
 #include "Presentation/Topics/TopicsViewInput.h"
+#include "Presentation/Topics/TopicsViewModel.h"
 #include "Presentation/Topics/TopicsViewOutput.h"
 
 #include <QPointer>
@@ -94,8 +95,8 @@ private:
     void setupTableViews();
     void setupTableView(TopicType type);
     void apply(TopicType type, const QList<TopicTableCellModel>& models, bool animate = true);
-    /// Each table's spinner runs exactly while the view model says it shows one.
-    void updateTableSpinners();
+    /// Each table's spinner runs exactly while the state and the table's rows call for one.
+    void updateTableSpinners(TopicsViewModel::ViewState state);
     void segmentControlDidChanged();
     void showTable(TopicType type);
     void stopRefreshControls(bool delay = true);

@@ -28,7 +28,8 @@ public:
     }
 
     /// A list's spinner runs only while loading and while that list has no rows to show.
-    bool showsSpinner(TopicType type) const { return state.value() == ViewState::loading && cellModels(type).isEmpty(); }
+    bool showsSpinner(TopicType type) const { return showsSpinner(state.value(), cellModels(type).isEmpty()); }
+    static bool showsSpinner(ViewState state, bool listIsEmpty) { return state == ViewState::loading && listIsEmpty; }
 };
 
 } // namespace vimble

@@ -195,7 +195,22 @@ protected:
         core->setView(view);
         core->setScreen(screen);
         if (load)
-            core->viewDidLoad();
+            loadView();
+    }
+
+    /// Loads the core's view and lets the store answer what start-up asks of it.
+    void loadView()
+    {
+        core->viewDidLoad();
+        storeAnswers();
+    }
+
+    /// What the core asked of the store is answered, without moving time: a start-up decision
+    /// waiting for the store's count is taken, and lists read so far are delivered.
+    void storeAnswers()
+    {
+        settleStore();
+        scheduler.runUntilIdle();
     }
 
     TopicsViewModel& model() { return core->viewModel(); }

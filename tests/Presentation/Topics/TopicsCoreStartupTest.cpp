@@ -5,6 +5,9 @@
 #include "Resources/Localizations.h"
 #include "TopicsCoreFixture.h"
 
+#include <atomic>
+#include <future>
+
 using namespace vimble;
 using namespace vimble::test;
 using ::testing::ElementsAre;
@@ -101,6 +104,40 @@ TEST_F(TopicsCoreTest, StaleOffsetsOfAnEmptyStoreAreForgotten)
     EXPECT_EQ(topicsAPI->pages[1].request.offset, std::nullopt);
 }
 
+TEST_F(TopicsCoreTest, StartUpShowsTheStoredRowsWithoutWaitingForTheStore)
+{
+    registered();
+    stored({ topicRecord(1), topicRecord(2) });
+    // The store is busy while the screen loads.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic_bool timedOut = false;
+    storage.moc()->perform([released, &timedOut](StoreContext&) {
+        timedOut = released.wait_for(10s) == std::future_status::timeout;
+    });
+    start(false);
+    core->viewDidLoad();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(topicsAPI->log.empty()) << "nothing is decided before the store has counted";
+
+    release.set_value();
+    storeAnswers();
+    EXPECT_FALSE(timedOut) << "loading the view waited for the store";
+    EXPECT_EQ(model().allTopicsCellModels->size(), 2) << "the rows come with the store's first list, unthrottled";
+    EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "update(all)", "update(subscribed)" }));
+}
+
+TEST_F(TopicsCoreTest, AStoreOfDeletedTopicsIsNoEmptyStore)
+{
+    registered();
+    APITopic deleted = topicRecord(1);
+    deleted.deleted = true;
+    stored({ deleted });
+    start();
+    EXPECT_TRUE(model().allTopicsCellModels->isEmpty());
+    EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "update(all)", "update(subscribed)" }));
+}
+
 TEST_F(TopicsCoreTest, BarShowsTitleCloseAndAProfileButtonThatFollowsRegistration)
 {
     start();
@@ -178,12 +215,14 @@ TEST_F(TopicsCoreTest, PagingOrRefreshWhileUnregisteredStartsOverInsteadOfLoadin
     view->take();
 
     core->needRefreshTopics();
+    storeAnswers();
     EXPECT_THAT(view->take(), ElementsAre("stopRefreshing"));
     EXPECT_EQ(auth->registrations.size(), 2u) << "the refresh registers again";
     EXPECT_TRUE(topicsAPI->updates.empty()) << "no update goes out without a session";
 
     // While that registration runs, another trigger does not open a second account.
     core->needLoadMoreTopics(TopicType::all);
+    storeAnswers();
     EXPECT_EQ(auth->registrations.size(), 2u);
     EXPECT_TRUE(topicsAPI->pages.empty());
 

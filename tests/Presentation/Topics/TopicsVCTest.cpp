@@ -193,6 +193,22 @@ TEST_F(TopicsVCTest, ATablesSpinnerRunsWhileLoadingAndTheTableIsEmpty)
     }
 }
 
+TEST_F(TopicsVCTest, RowsReachTheirTableInTheTurnTheyCome)
+{
+    ASSERT_EQ(output->model.state.value(), ViewState::loading);
+    output->events.clear();
+    output->model.allTopicsCellModels = rows(2);
+
+    // No turn of the main loop has passed, and the view model held no rows when they came.
+    TableView& table = *screen->tableView(TopicType::all);
+    ASSERT_EQ(table.numberOfRows(0), 2);
+    auto* last = qobject_cast<TopicTableCell*>(table.cellForRow(IndexPath { 0, 1 }));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->findChild<QWidget*>(QStringLiteral("separatorView"))->isHidden());
+    EXPECT_THAT(output->events, ElementsAre("more-pages(all)"));
+    EXPECT_TRUE(spinnersIn(table.backgroundView()).isEmpty()) << "a table with rows shows no spinner";
+}
+
 TEST_F(TopicsVCTest, TheBlockingSpinnerCoversTheWindowAndLeavesTheTablesSpinnersAlone)
 {
     QWidget* window = screen->view()->window();
