@@ -1,5 +1,7 @@
 #include "Platform/Animation/ShapeLayer.h"
 
+#include "Platform/Animation/PathWalk.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QWidget>
@@ -157,11 +159,13 @@ void ShapeLayer::addAnimation(const QString& key, LayerAnimation animation)
 {
     if (!Animation::finishRunning(*this, key))
         return;
+    std::shared_ptr<const PathWalk> path
+        = animation.positionPath ? std::make_shared<const PathWalk>(*animation.positionPath) : nullptr;
     Animation::Spec spec {
         animation.duration,
         animation.timing,
         animation.repeatsForever,
-        [this, scale = animation.scale, rotation = animation.rotation, path = animation.positionPath](qreal progress) {
+        [this, scale = animation.scale, rotation = animation.rotation, path = std::move(path)](qreal progress) {
             if (scale)
                 scale_ = scale->valueAt(progress);
             if (rotation)
