@@ -155,12 +155,40 @@ void ShapeLayer::setHidden(bool hidden)
     changed();
 }
 
+namespace {
+
+bool samePath(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element& x = a.elementAt(i);
+        const QPainterPath::Element& y = b.elementAt(i);
+        if (x.type != y.type || x.x != y.x || x.y != y.y)
+            return false;
+    }
+    return true;
+}
+
+// Layers started together, such as a spinner's balls, usually move along the same path.
+std::shared_ptr<const PathWalk> walkAlong(const QPainterPath& path)
+{
+    static QPainterPath lastPath;
+    static std::shared_ptr<const PathWalk> lastWalk;
+    if (!lastWalk || !samePath(path, lastPath)) {
+        lastPath = path;
+        lastWalk = std::make_shared<const PathWalk>(path);
+    }
+    return lastWalk;
+}
+
+} // namespace
+
 void ShapeLayer::addAnimation(const QString& key, LayerAnimation animation)
 {
     if (!Animation::finishRunning(*this, key))
         return;
-    std::shared_ptr<const PathWalk> path
-        = animation.positionPath ? std::make_shared<const PathWalk>(*animation.positionPath) : nullptr;
+    std::shared_ptr<const PathWalk> path = animation.positionPath ? walkAlong(*animation.positionPath) : nullptr;
     Animation::Spec spec {
         animation.duration,
         animation.timing,

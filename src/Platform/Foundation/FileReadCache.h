@@ -12,7 +12,7 @@ namespace vimble {
 
 /// What was made of files, each kept until its file changes on disk (its time or its size):
 /// files read again and again, such as string tables, layouts and drawings, are read and parsed
-/// once. Any thread.
+/// once; built-in resources are read once for good. Any thread.
 template <class Value>
 class FileReadCache {
 public:
@@ -25,6 +25,12 @@ public:
 
     Value value(const QString& path)
     {
+        // Resources built into the program never change, so only the first read looks at them.
+        if (path.startsWith(QLatin1Char(':'))) {
+            std::lock_guard lock(mutex_);
+            if (const auto it = entries_.constFind(path); it != entries_.cend())
+                return it->value;
+        }
         const QFileInfo info(path);
         const QDateTime modified = info.lastModified();
         const qint64 size = info.size();

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QPushButton>
 #include <QThread>
 #include <QWidget>
 
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace vimble {
+
+// The plain Qt classes most layouts are made of are built directly, without the Qt loader's
+// search through every class it knows by name.
+VIMBLE_REGISTER_WIDGET(QWidget)
+VIMBLE_REGISTER_WIDGET(QPushButton)
 
 namespace {
 
