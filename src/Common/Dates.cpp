@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QtNumeric>
 
+#include <limits>
+
 namespace vimble {
 
 namespace {
@@ -155,13 +157,41 @@ QString Dates::RelativeTimes::relativeTime(const QDateTime& date)
 
 QString Dates::RelativeTimes::fullDate(const QDateTime& date)
 {
-    const qint64 local = date.toMSecsSinceEpoch() + qint64(dates_.displayZone_.offsetFromUtc(date)) * 1000;
+    const qint64 local = date.toMSecsSinceEpoch() + qint64(displayOffset(date)) * 1000;
     const qint64 day = floorDiv(local, kDay);
     auto found = fullDates_.constFind(day);
     if (found == fullDates_.cend())
         found = fullDates_.insert(day, englishText(QDate::fromJulianDay(day + kJulianDayOfEpoch),
                                                    value(FormatterType::dayFullMonthYear)));
     return *found;
+}
+
+int Dates::RelativeTimes::displayOffset(const QDateTime& date)
+{
+    // The dates of a list mostly lie between the same two clock changes, which spares asking the
+    // zone for each of them.
+    const qint64 at = date.toMSecsSinceEpoch();
+    if (at >= offsetFrom_ && at < offsetUntil_)
+        return offset_;
+    const QTimeZone& zone = dates_.displayZone_;
+    offset_ = zone.offsetFromUtc(date);
+    offsetFrom_ = std::numeric_limits<qint64>::min();
+    offsetUntil_ = std::numeric_limits<qint64>::max();
+    if (zone.hasTransitions()) {
+        // The last change at or before the date, and the first one after it.
+        const QTimeZone::OffsetData last = zone.previousTransition(date.addMSecs(1));
+        const QTimeZone::OffsetData next = zone.nextTransition(date);
+        if (last.atUtc.isValid())
+            offsetFrom_ = last.atUtc.toMSecsSinceEpoch();
+        if (next.atUtc.isValid())
+            offsetUntil_ = next.atUtc.toMSecsSinceEpoch();
+        // Whatever the zone says of its changes, this date's own offset stands for itself.
+        if (at < offsetFrom_ || at >= offsetUntil_) {
+            offsetFrom_ = at;
+            offsetUntil_ = at + 1;
+        }
+    }
+    return offset_;
 }
 
 bool Dates::isDayPassed(const QDateTime& date) const

@@ -46,6 +46,8 @@ public:
         friend class Dates;
         RelativeTimes(const Dates& dates, QDateTime now, QTimeZone zone);
         QString fullDate(const QDateTime& date);
+        /// The display zone's offset at `date`, in seconds.
+        int displayOffset(const QDateTime& date);
 
         const Dates& dates_;
         QDateTime now_;
@@ -53,6 +55,10 @@ public:
         bool valid_ = false;
         bool steady_ = false;
         QHash<qint64, QString> fullDates_;  // by day in the display zone
+        // The span between the display zone's clock changes the last date fell in.
+        qint64 offsetFrom_ = 0;
+        qint64 offsetUntil_ = 0;
+        int offset_ = 0;
     };
     RelativeTimes relativeTimes() const;
     /// Whether 25 or more whole hours lie between the date and now; never for a future date.

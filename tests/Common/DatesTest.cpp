@@ -152,6 +152,32 @@ TEST(DatesRelativeTimes, MatchTheFullComputationAcrossZonesMidnightsAndClockChan
                                        << differences.mid(0, 10).join(u'\n').toStdString();
 }
 
+// One batch reads dates on both sides of the display zone's clock changes, in either order; where
+// a change falls at midnight the offset decides the day.
+TEST(DatesRelativeTimes, FullDatesAroundClockChangesMatchTheFullComputation)
+{
+    for (const QByteArray& id : { QByteArray("America/Santiago"), QByteArray("Asia/Beirut"),
+                                  QByteArray("Australia/Lord_Howe"), QByteArray("UTC") }) {
+        const QTimeZone zone(id);
+        ASSERT_TRUE(zone.isValid()) << id.constData();
+        const QDateTime yearStart(QDate(2021, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QList<QDateTime> dates { yearStart.addDays(40), yearStart.addDays(200) };
+        for (const QTimeZone::OffsetData& change : zone.transitions(yearStart, yearStart.addYears(1))) {
+            for (qint64 shift : { 0, -1, 1, -3'600'000 })
+                dates.append(change.atUtc.addMSecs(shift));
+        }
+        QList<QDateTime> backwards(dates.crbegin(), dates.crend());
+        for (const QList<QDateTime>& order : { dates, backwards }) {
+            FakeClock clock(QDateTime(QDate(2022, 6, 15), QTime(12, 0), zone), zone);
+            const Dates dates(clock, zone);
+            Dates::RelativeTimes batch = dates.relativeTimes();
+            for (const QDateTime& date : order)
+                EXPECT_EQ(batch.relativeTime(date), dates.relativeTime(date))
+                    << id.constData() << " " << date.toString(Qt::ISODateWithMs).toStdString();
+        }
+    }
+}
+
 TEST_F(DatesTest, RelativeTimesOfABatchAreAsOfWhenItWasMade)
 {
     Dates::RelativeTimes batch = dates.relativeTimes();
