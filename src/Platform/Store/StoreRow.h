@@ -41,7 +41,9 @@ public:
         const QVariant& value = values_.at(column);
         if (value.isNull())
             return std::nullopt;
-        return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), QTimeZone::utc());
+        // The zone is looked up by name each time it is asked for; a list reads hundreds of dates.
+        static const QTimeZone utc = QTimeZone::utc();
+        return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), utc);
     }
     bool isNull(int column) const { return values_.at(column).isNull(); }
     int size() const { return int(values_.size()); }

@@ -5,7 +5,9 @@
 
 namespace vimble {
 
-QPalette InterfaceStyle::lightPalette()
+namespace {
+
+QPalette makeLightPalette()
 {
     const QColor white(0xFF, 0xFF, 0xFF);
     const QColor black(0x00, 0x00, 0x00);
@@ -39,6 +41,15 @@ QPalette InterfaceStyle::lightPalette()
         palette.setColor(group, QPalette::Dark, separator.darker(120));
         palette.setColor(group, QPalette::Shadow, black);
     }
+    return palette;
+}
+
+} // namespace
+
+QPalette InterfaceStyle::lightPalette()
+{
+    // Made once: every screen and window of the library takes it.
+    static const QPalette palette = makeLightPalette();
     return palette;
 }
 

@@ -37,8 +37,9 @@ QList<APITopic> TopicsDataComposer::mapFromDatabase(const QList<Topic>& topics) 
     for (const Topic& topic : topics) {
         APITopic record;
         record.id = topic.id;
-        record.updatedAt = topic.updatedAt.value_or(clock_.now());
-        record.createdAt = topic.createdAt.value_or(clock_.now());
+        // The clock is read only for a missing date, not for every topic.
+        record.updatedAt = topic.updatedAt ? *topic.updatedAt : clock_.now();
+        record.createdAt = topic.createdAt ? *topic.createdAt : clock_.now();
         record.authorId = topic.authorId;
         record.title = topic.title.value_or(QString());
         record.description = topic.descriptionTopic;
