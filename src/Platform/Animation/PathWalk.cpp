@@ -9,14 +9,14 @@ namespace vimble {
 namespace {
 
 // A single curve measured by the path's own measure, so the walk divides the length as it does.
-qreal curveLength(const QPointF& start, const QPointF& control1, const QPointF& control2, const QPointF& end)
+qreal walkedCurveLength(const QPointF& start, const QPointF& control1, const QPointF& control2, const QPointF& end)
 {
     QPainterPath curve(start);
     curve.cubicTo(control1, control2, end);
     return curve.length();
 }
 
-qreal mix(qreal a, qreal b, qreal c, qreal d, qreal t)
+qreal walkedCurvePoint(qreal a, qreal b, qreal c, qreal d, qreal t)
 {
     // The same nesting as the path's own evaluation, so the points agree to the last bit.
     const qreal rest = 1 - t;
@@ -49,7 +49,7 @@ PathWalk::PathWalk(const QPainterPath& path)
         } else if (element.isCurveTo() && i + 2 <= last) {
             const QPointF points[4] { path.elementAt(i - 1), element, path.elementAt(i + 1), path.elementAt(i + 2) };
             Segment segment { { points[0], points[1], points[2], points[3] },
-                              curveLength(points[0], points[1], points[2], points[3]), totalLength_, 0 };
+                              walkedCurveLength(points[0], points[1], points[2], points[3]), totalLength_, 0 };
             totalLength_ += segment.length;
             segment.endLength = totalLength_;
             segments_.push_back(segment);
@@ -71,7 +71,8 @@ QPointF PathWalk::pointAtPercent(qreal share) const
         found = segments_.end() - 1;
     const qreal t = qBound(qreal(0), (totalLength_ * share - found->startLength) / found->length, qreal(1));
     const QPointF* p = found->points;
-    return { mix(p[0].x(), p[1].x(), p[2].x(), p[3].x(), t), mix(p[0].y(), p[1].y(), p[2].y(), p[3].y(), t) };
+    return { walkedCurvePoint(p[0].x(), p[1].x(), p[2].x(), p[3].x(), t),
+             walkedCurvePoint(p[0].y(), p[1].y(), p[2].y(), p[3].y(), t) };
 }
 
 } // namespace vimble

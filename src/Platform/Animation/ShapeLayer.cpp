@@ -157,7 +157,7 @@ void ShapeLayer::setHidden(bool hidden)
 
 namespace {
 
-bool samePath(const QPainterPath& a, const QPainterPath& b)
+bool sameLayerPath(const QPainterPath& a, const QPainterPath& b)
 {
     if (a.elementCount() != b.elementCount())
         return false;
@@ -171,11 +171,11 @@ bool samePath(const QPainterPath& a, const QPainterPath& b)
 }
 
 // Layers started together, such as a spinner's balls, usually move along the same path.
-std::shared_ptr<const PathWalk> walkAlong(const QPainterPath& path)
+std::shared_ptr<const PathWalk> sharedPathWalk(const QPainterPath& path)
 {
     static QPainterPath lastPath;
     static std::shared_ptr<const PathWalk> lastWalk;
-    if (!lastWalk || !samePath(path, lastPath)) {
+    if (!lastWalk || !sameLayerPath(path, lastPath)) {
         lastPath = path;
         lastWalk = std::make_shared<const PathWalk>(path);
     }
@@ -188,7 +188,7 @@ void ShapeLayer::addAnimation(const QString& key, LayerAnimation animation)
 {
     if (!Animation::finishRunning(*this, key))
         return;
-    std::shared_ptr<const PathWalk> path = animation.positionPath ? walkAlong(*animation.positionPath) : nullptr;
+    std::shared_ptr<const PathWalk> path = animation.positionPath ? sharedPathWalk(*animation.positionPath) : nullptr;
     Animation::Spec spec {
         animation.duration,
         animation.timing,

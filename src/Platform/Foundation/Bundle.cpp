@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <mutex>
+
 namespace vimble {
 
 namespace {
@@ -40,6 +42,20 @@ std::shared_ptr<const Table> loadTable(const QString& path)
         return parsed ? std::make_shared<const Table>(std::move(*parsed)) : nullptr;
     });
     return tables.value(path);
+}
+
+// Built-in resources never come or go, so each is looked for once; files on disk every time.
+bool bundleFileExists(const QString& path)
+{
+    if (!path.startsWith(u':'))
+        return QFileInfo::exists(path);
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    std::lock_guard lock(mutex);
+    auto found = known.constFind(path);
+    if (found == known.cend())
+        found = known.insert(path, QFileInfo::exists(path));
+    return *found;
 }
 
 QString join(const QString& folder, const QString& name)
@@ -130,7 +146,7 @@ std::optional<QString> Bundle::findIn(const QString& folder, const QString& name
         return join(folder, hits.first());
     }
     const QString candidate = join(folder, extension.isEmpty() ? name : name + u'.' + extension);
-    if (QFileInfo::exists(candidate))
+    if (bundleFileExists(candidate))
         return candidate;
     return std::nullopt;
 }
