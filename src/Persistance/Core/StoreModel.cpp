@@ -26,7 +26,7 @@ StoreEntityDescription topicEntity()
                  { QStringLiteral("updatedAt"), T::date },
              },
              { { QStringLiteral("topicHolder"), QStringLiteral("User"), true } },
-             { { QStringLiteral("contentUpdatedAt") }, { QStringLiteral("topicHolder") } } };
+             { { QStringLiteral("contentUpdatedAt DESC") }, { QStringLiteral("topicHolder") } } };
 }
 
 StoreEntityDescription messageEntity()
@@ -147,7 +147,7 @@ const QString& StoreModel::name()
 
 StoreSchema StoreModel::schema()
 {
-    return StoreSchema(name(), 1, { topicEntity(), messageEntity(), replyEntity(), userEntity() });
+    return StoreSchema(name(), 2, { topicEntity(), messageEntity(), replyEntity(), userEntity() });
 }
 
 // Topic

@@ -1,6 +1,22 @@
 #include "Platform/Store/StoreSchema.h"
 
+#include <utility>
+
 namespace vimble {
+
+namespace {
+
+const QString kDescendingSuffix = QStringLiteral(" DESC");
+
+// An index column's name, and whether the index keeps it newest first.
+std::pair<QString, bool> indexedColumn(const QString& column)
+{
+    if (column.endsWith(kDescendingSuffix))
+        return { column.chopped(kDescendingSuffix.size()), true };
+    return { column, false };
+}
+
+} // namespace
 
 std::optional<int> StoreEntityDescription::columnIndex(const QString& column) const
 {
@@ -102,7 +118,7 @@ bool StoreSchema::isValid() const
             if (index.isEmpty())
                 return false;
             for (const auto& column : index) {
-                if (!columns.contains(column))
+                if (!columns.contains(indexedColumn(column).first))
                     return false;
             }
         }
@@ -145,8 +161,10 @@ QStringList StoreSchema::createStatements() const
         int number = 0;
         for (const auto& index : entity.indexes) {
             QStringList quotedColumns;
-            for (const auto& column : index)
-                quotedColumns.append(quoted(column));
+            for (const auto& column : index) {
+                const auto [name, descending] = indexedColumn(column);
+                quotedColumns.append(quoted(name) + (descending ? QStringLiteral(" DESC") : QString()));
+            }
             statements.append(QStringLiteral("CREATE INDEX ")
                               + quoted(entity.name + QStringLiteral("_index") + QString::number(++number))
                               + QStringLiteral(" ON ") + quoted(entity.name) + QStringLiteral(" (")

@@ -29,7 +29,9 @@ struct StoreEntityDescription {
     QString name;
     std::vector<StoreAttribute> attributes;
     std::vector<StoreLink> links;
-    /// Column lists to index, for the lookups and orders the queries use.
+    /// Column lists to index, for the lookups and orders the queries use. A column followed by
+    /// " DESC" is kept in falling order, so a list read newest first and then by ascending id
+    /// needs no sorting.
     std::vector<QStringList> indexes;
 
     /// Column position of an attribute or link in a fetched row; 0 is `id`.

@@ -215,3 +215,33 @@ TEST_F(SqlStoreTest, NestedWaitingBlockRunsAtOnceInsideTheRunningTransaction)
     EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
     EXPECT_TRUE(ids(*store, { post }).empty());
 }
+
+// An index may keep a column in falling order; the order of what a fetch returns never depends on
+// the indexes, and a name in an index must still be one of the entity's columns.
+TEST_F(SqlStoreTest, DescendingIndexesAreMadeAndLeaveTheOrderAlone)
+{
+    auto schemaIndexing = [](const QString& column) {
+        return StoreSchema(QStringLiteral("Blog"), 1,
+                           { { QStringLiteral("Post"),
+                               { { QStringLiteral("title"), StoreType::text },
+                                 { QStringLiteral("likes"), StoreType::integer },
+                                 { QStringLiteral("hidden"), StoreType::boolean } },
+                               { { QStringLiteral("author"), QStringLiteral("Author"), true } },
+                               { { column } } },
+                             { QStringLiteral("Author"), { { QStringLiteral("name"), StoreType::text } }, {}, {} } });
+    };
+    EXPECT_FALSE(schemaIndexing(QStringLiteral("nope DESC")).isValid());
+    EXPECT_FALSE(schemaIndexing(QStringLiteral("likes DOWN")).isValid());
+    const StoreSchema schema = schemaIndexing(QStringLiteral("likes DESC"));
+    ASSERT_TRUE(schema.isValid());
+    EXPECT_TRUE(schema.createStatements().contains(QStringLiteral("CREATE INDEX \"Post_index1\" ON \"Post\" (\"likes\" DESC)")));
+
+    auto store = SqlStore::open(schema, QString());
+    ASSERT_TRUE(store);
+    store->performAndWait([](StoreContext& context) {
+        for (const auto& [id, likes] : { std::pair { 4, 10 }, { 2, 10 }, { 3, 30 }, { 1, 20 }, { 5, 10 } })
+            context.upsert(post, id, postValues(QStringLiteral("t"), likes));
+    });
+    EXPECT_EQ(ids(*store, { post, {}, { { QStringLiteral("likes"), false } } }), (std::vector<qint64> { 3, 1, 2, 4, 5 }));
+    EXPECT_EQ(ids(*store, { post, {}, { { QStringLiteral("likes"), true } } }), (std::vector<qint64> { 2, 4, 5, 1, 3 }));
+}
