@@ -8,7 +8,7 @@ namespace {
 
 const QString kDescendingSuffix = QStringLiteral(" DESC");
 
-// An index column's name, and whether the index keeps it newest first.
+// An index column's name, and whether the index keeps it in falling order.
 std::pair<QString, bool> indexedColumn(const QString& column)
 {
     if (column.endsWith(kDescendingSuffix))
