@@ -161,13 +161,13 @@ TEST(DatesRelativeTimes, FullDatesAroundClockChangesMatchTheFullComputation)
         const QTimeZone zone(id);
         ASSERT_TRUE(zone.isValid()) << id.constData();
         const QDateTime yearStart(QDate(2021, 1, 1), QTime(0, 0), QTimeZone::utc());
-        QList<QDateTime> dates { yearStart.addDays(40), yearStart.addDays(200) };
+        QList<QDateTime> moments { yearStart.addDays(40), yearStart.addDays(200) };
         for (const QTimeZone::OffsetData& change : zone.transitions(yearStart, yearStart.addYears(1))) {
             for (qint64 shift : { 0, -1, 1, -3'600'000 })
-                dates.append(change.atUtc.addMSecs(shift));
+                moments.append(change.atUtc.addMSecs(shift));
         }
-        QList<QDateTime> backwards(dates.crbegin(), dates.crend());
-        for (const QList<QDateTime>& order : { dates, backwards }) {
+        QList<QDateTime> backwards(moments.crbegin(), moments.crend());
+        for (const QList<QDateTime>& order : { moments, backwards }) {
             FakeClock clock(QDateTime(QDate(2022, 6, 15), QTime(12, 0), zone), zone);
             const Dates dates(clock, zone);
             Dates::RelativeTimes batch = dates.relativeTimes();
