@@ -2,6 +2,7 @@
 
 #include "Common/AccentColor.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Foundation/SharedAs.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/ImageView.h"
@@ -124,8 +125,7 @@ void BaseNavigationController::setViewControllers(Stack viewControllers, bool an
 
 std::shared_ptr<CustomBarButtonItem> BaseNavigationController::prepareNavigationItem(const BarButtonItem& item)
 {
-    std::shared_ptr<CustomBarButtonItemDelegate> self(shared_from_this(), this);
-    return std::make_shared<CustomBarButtonItem>(item, self);
+    return std::make_shared<CustomBarButtonItem>(item, sharedAs<CustomBarButtonItemDelegate>(*this));
 }
 
 void BaseNavigationController::setupNavigationItem(const BarButtonItem& item, const BarButtonSide& side,

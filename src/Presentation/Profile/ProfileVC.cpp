@@ -2,6 +2,7 @@
 
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Foundation/SharedAs.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
@@ -29,12 +30,6 @@ ProfileVC::~ProfileVC()
     // A header that never reached a table has nobody else to delete it.
     if (profilePhotoTableHeaderView_ && !profilePhotoTableHeaderView_->parent())
         delete profilePhotoTableHeaderView_;
-}
-
-template <class Delegate>
-std::shared_ptr<Delegate> ProfileVC::asDelegate()
-{
-    return std::shared_ptr<Delegate>(shared_from_this(), this);
 }
 
 ProfilePhotoTableHeaderView& ProfileVC::profilePhotoTableHeaderView()
@@ -67,7 +62,7 @@ void ProfileVC::binding()
             scheduler->post([self, avatar] {
                 if (self)
                     self->profilePhotoTableHeaderView().configure(
-                        *avatar, self->asDelegate<ProfilePhotoTableHeaderViewDelegate>());
+                        *avatar, sharedAs<ProfilePhotoTableHeaderViewDelegate>(*self));
             });
         })
         .store(cancellables_);
@@ -113,7 +108,7 @@ TableViewCell* ProfileVC::makeCell(TableView& tableView, const IndexPath& indexP
         auto* cell = qobject_cast<ProfileTopicNotificationTableCell*>(
             tableView.dequeueReusableCell(ProfileTopicNotificationTableCellModel::reuseIdentifier(), indexPath));
         if (cell)
-            cell->configure(*topic, asDelegate<ProfileTopicNotificationTableCellDelegate>());
+            cell->configure(*topic, sharedAs<ProfileTopicNotificationTableCellDelegate>(*this));
         return cell;
     }
     // The nickname row always shows the view model's latest model, not the one applied.
@@ -123,7 +118,7 @@ TableViewCell* ProfileVC::makeCell(TableView& tableView, const IndexPath& indexP
     auto* cell = qobject_cast<ProfileITextInputTableCell*>(
         tableView.dequeueReusableCell(ProfileITextInputTableCellModel::reuseIdentifier(), indexPath));
     if (cell)
-        cell->configure(rows.at(indexPath.row), asDelegate<ProfileITextInputTableCellDelegate>());
+        cell->configure(rows.at(indexPath.row), sharedAs<ProfileITextInputTableCellDelegate>(*this));
     return cell;
 }
 

@@ -76,8 +76,6 @@ private:
     void setupTableView();
     TableViewCell* makeCell(TableView& tableView, const IndexPath& indexPath, const ProfileTableItem& item);
     void applyTableData(const ProfileCellModels& source, bool animate);
-    template <class Delegate>
-    std::shared_ptr<Delegate> asDelegate();
 
     std::shared_ptr<ProfileViewOutput> output_;
     QPointer<TableView> tableView_;

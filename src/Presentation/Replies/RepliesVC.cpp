@@ -206,11 +206,9 @@ void RepliesVC::startSpinner(std::optional<QString> message, std::optional<Activ
     // Always behind the rows, whatever view the caller named.
     if (!tableView_)
         return;
-    ActivityData::Options options;
-    options.message = std::move(message);
-    options.type = type;
-    options.color = color;
-    options.backgroundColor = backgroundColor;
+    const ActivityData::Options options {
+        .message = std::move(message), .type = type, .color = color, .backgroundColor = backgroundColor
+    };
     startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), tableView_->backgroundView());
 }
 

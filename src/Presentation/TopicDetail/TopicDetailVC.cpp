@@ -279,11 +279,9 @@ void TopicDetailVC::startSpinner(std::optional<QString> message, std::optional<A
 {
     if (!tableView_ || !tableView_->backgroundView())
         return;
-    ActivityData::Options options;
-    options.message = std::move(message);
-    options.type = type;
-    options.color = color;
-    options.backgroundColor = backgroundColor;
+    const ActivityData::Options options {
+        .message = std::move(message), .type = type, .color = color, .backgroundColor = backgroundColor
+    };
     ActivityIndicatorPresenter::sharedInstance().startAnimating(
         ActivityData(options), ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), tableView_->backgroundView(), this);
 }

@@ -3,6 +3,7 @@
 #include "Common/AccentColor.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Foundation/SharedAs.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/SectionHeaderView.h"
@@ -29,12 +30,6 @@ TopicSettingsVC::~TopicSettingsVC()
 {
     // The data source leaves its table before the table goes with the view.
     tableDataSource_.reset();
-}
-
-template <class Delegate>
-std::shared_ptr<Delegate> TopicSettingsVC::asDelegate()
-{
-    return std::shared_ptr<Delegate>(shared_from_this(), this);
 }
 
 void TopicSettingsVC::viewDidLoad()
@@ -156,7 +151,7 @@ TableViewCell* TopicSettingsVC::makeCell(TableView& tableView, const IndexPath& 
         auto* cell = qobject_cast<TopicEditTableCell*>(
             tableView.dequeueReusableCell(TopicEditTableCellModel::reuseIdentifier(), indexPath));
         if (cell)
-            cell->configure(rows.topicEditCell.value(), asDelegate<TopicEditTableCellDelegate>());
+            cell->configure(rows.topicEditCell.value(), sharedAs<TopicEditTableCellDelegate>(*this));
         return cell;
     }
     std::optional<TopicSettingsTableCellModel> model;
@@ -168,7 +163,7 @@ TableViewCell* TopicSettingsVC::makeCell(TableView& tableView, const IndexPath& 
         tableView.dequeueReusableCell(TopicSettingsTableCellModel::reuseIdentifier(), indexPath));
     if (!cell || !model)
         return nullptr;
-    cell->configure(*model, asDelegate<TopicSettingsTableCellDelegate>());
+    cell->configure(*model, sharedAs<TopicSettingsTableCellDelegate>(*this));
     return cell;
 }
 

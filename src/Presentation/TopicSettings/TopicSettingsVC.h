@@ -87,8 +87,6 @@ private:
     void setupTableView();
     TableViewCell* makeCell(TableView& tableView, const IndexPath& indexPath, const TopicSettingsTableItem& item);
     void applyTableData(const TopicSettingsSectionCellModels& source, bool animate);
-    template <class Delegate>
-    std::shared_ptr<Delegate> asDelegate();
 
     std::shared_ptr<TopicSettingsViewOutput> output_;
     QPointer<QLabel> navigationTitleLabel_;

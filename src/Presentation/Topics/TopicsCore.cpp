@@ -12,6 +12,7 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/SharedAs.h"
 #include "Platform/Store/SqlStore.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Presentation/Topics/TopicsDataComposable.h"
@@ -55,7 +56,7 @@ void TopicsCore::setView(const std::shared_ptr<TopicsViewInput>& view)
     // The sheet reports back to the core that owns it, weakly.
     if (collaborators_.topicActionsACService)
         collaborators_.topicActionsACService->setDelegate(
-            std::shared_ptr<TopicActionsAlertControllerDelegate>(shared_from_this(), this));
+            sharedAs<TopicActionsAlertControllerDelegate>(*this));
 }
 
 void TopicsCore::viewDidLoad()
@@ -298,7 +299,7 @@ void TopicsCore::presentCreateTopic()
         return;
     auto container = std::make_shared<BaseNavigationController>();
     auto screen = routes_.createTopic(CreateTopicComposerInput {
-        container, std::shared_ptr<CreateTopicComposerOutput>(shared_from_this(), this) });
+        container, sharedAs<CreateTopicComposerOutput>(*this) });
     if (!screen)
         return;
     container->setViewControllers({ std::move(screen) }, true);

@@ -3,6 +3,7 @@
 #include "Common/AccentColor.h"
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Foundation/SharedAs.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/SegmentedControl.h"
@@ -172,8 +173,7 @@ void TopicsVC::setupTableView(TopicType type)
             if (!cell)
                 return new TableViewCell;
             const bool isLast = indexPath.row + 1 == tableView.numberOfRows(indexPath.section);
-            std::shared_ptr<TopicTableCellDelegate> delegate(self->shared_from_this(), self.data());
-            cell->configure(model, isLast, delegate);
+            cell->configure(model, isLast, sharedAs<TopicTableCellDelegate>(*self));
             return cell;
         });
     (type == TopicType::all ? allTopicsDataSource_ : subTopicsDataSource_) = std::move(dataSource);
@@ -311,11 +311,9 @@ void TopicsVC::startSpinner(std::optional<QString> message, std::optional<Activi
     TableView* table = tableView(topicType);
     if (!table || !table->backgroundView())
         return;
-    ActivityData::Options options;
-    options.message = std::move(message);
-    options.type = type;
-    options.color = color;
-    options.backgroundColor = backgroundColor;
+    const ActivityData::Options options {
+        .message = std::move(message), .type = type, .color = color, .backgroundColor = backgroundColor
+    };
     startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), table->backgroundView());
     (topicType == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_) = true;
 }
