@@ -206,9 +206,11 @@ void RepliesVC::startSpinner(std::optional<QString> message, std::optional<Activ
     // Always behind the rows, whatever view the caller named.
     if (!tableView_)
         return;
-    const ActivityData::Options options {
-        .message = std::move(message), .type = type, .color = color, .backgroundColor = backgroundColor
-    };
+    ActivityData::Options options;
+    options.message = std::move(message);
+    options.type = type;
+    options.color = color;
+    options.backgroundColor = backgroundColor;
     startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), tableView_->backgroundView());
 }
 

@@ -10,7 +10,6 @@
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/ViewAlpha.h"
-#include "Presentation/Common/ActivityIndicatorPresenter.h"
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Common/StubView.h"
@@ -43,7 +42,6 @@ TopicDetailVC::~TopicDetailVC()
         tableView_->setDelegate(nullptr);
     // The data source leaves its table before the table goes with the view.
     messagesDataSource_.reset();
-    ActivityIndicatorPresenter::sharedInstance().removeOverlays(this);
 }
 
 // MARK: - Loading
@@ -279,19 +277,19 @@ void TopicDetailVC::startSpinner(std::optional<QString> message, std::optional<A
 {
     if (!tableView_ || !tableView_->backgroundView())
         return;
-    const ActivityData::Options options {
-        .message = std::move(message), .type = type, .color = color, .backgroundColor = backgroundColor
-    };
-    ActivityIndicatorPresenter::sharedInstance().startAnimating(
-        ActivityData(options), ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), tableView_->backgroundView(), this);
+    ActivityData::Options options;
+    options.message = std::move(message);
+    options.type = type;
+    options.color = color;
+    options.backgroundColor = backgroundColor;
+    startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), tableView_->backgroundView());
 }
 
 void TopicDetailVC::stopSpinner()
 {
     if (!tableView_ || !tableView_->backgroundView())
         return;
-    ActivityIndicatorPresenter::sharedInstance().stopAnimating(ActivityIndicatorView::DEFAULT_FADE_OUT_ANIMATION(),
-                                                               tableView_->backgroundView(), this);
+    stopAnimating(ActivityIndicatorView::DEFAULT_FADE_OUT_ANIMATION(), tableView_->backgroundView());
 }
 
 void TopicDetailVC::hidePlaceholder()

@@ -311,9 +311,11 @@ void TopicsVC::startSpinner(std::optional<QString> message, std::optional<Activi
     TableView* table = tableView(topicType);
     if (!table || !table->backgroundView())
         return;
-    const ActivityData::Options options {
-        .message = std::move(message), .type = type, .color = color, .backgroundColor = backgroundColor
-    };
+    ActivityData::Options options;
+    options.message = std::move(message);
+    options.type = type;
+    options.color = color;
+    options.backgroundColor = backgroundColor;
     startAnimating(options, ActivityIndicatorView::DEFAULT_FADE_IN_ANIMATION(), table->backgroundView());
     (topicType == TopicType::all ? allTopicsSpinning_ : subTopicsSpinning_) = true;
 }
