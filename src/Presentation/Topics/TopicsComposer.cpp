@@ -47,7 +47,8 @@ TopicDetailCore::Environment threadEnvironment(const ComposerEnvironment& enviro
                                                                             std::shared_ptr<CustomErrorViewAction> action) {
         return handlers.make(std::move(view), std::move(action));
     };
-    TopicDetailCore::Environment thread { messages };
+    TopicDetailCore::Environment thread;
+    static_cast<MessageScreenEnvironment&>(thread) = messages;
     thread.notificationCenter = environment.notificationCenter;
     thread.makeRepliesScreen = [environment, messages](std::weak_ptr<TransitionHandlerProtocol> container,
                                                        const APITopic& topic, const APIMessage& message,

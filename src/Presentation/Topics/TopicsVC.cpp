@@ -164,8 +164,8 @@ void TopicsVC::setupTableView(TopicType type)
 
     QPointer<TopicsVC> self(this);
     auto dataSource = std::make_unique<DataSource>(
-        *table, [self, type](TableView& tableView, const IndexPath& indexPath,
-                             const TopicTableCellModel& model) -> TableViewCell* {
+        *table, [self](TableView& tableView, const IndexPath& indexPath,
+                       const TopicTableCellModel& model) -> TableViewCell* {
             if (!self)
                 return new TableViewCell;
             auto* cell = qobject_cast<TopicTableCell*>(
