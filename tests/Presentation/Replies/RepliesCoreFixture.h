@@ -6,27 +6,18 @@
 #include "Common/Dates.h"
 #include "Common/NetworkError.h"
 #include "Network/APIFailureHandler.h"
-#include "Network/KeyChain.h"
-#include "Network/SessionRenewal.h"
-#include "Network/TokenStorage.h"
-#include "Network/UserDeviceStorage.h"
-#include "Persistance/Core/AppCache.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/RepliesProvider.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
-#include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Ui/ViewController.h"
 #include "Presentation/Navigation/TransitionHandlerProtocol.h"
 #include "Presentation/Replies/RepliesComposerOutput.h"
 #include "Presentation/Replies/RepliesCore.h"
 #include "Presentation/Replies/RepliesViewInput.h"
+#include "support/RecordingListView.h"
+#include "support/ScreenCoreEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -39,39 +30,10 @@ namespace vimble::test {
 inline const QDateTime kRepliesNow = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::utc());
 
 /// The replies view, recording what the core asks of it.
-class FakeRepliesView final : public RepliesViewInput {
+class FakeRepliesView final : public RecordingListView<RepliesViewInput> {
 public:
-    void present(std::shared_ptr<ViewController>, bool, Completion) override { }
-    void showAlertWithConfirm(std::optional<QString>, std::optional<QString> message, std::optional<QColor>,
-                              std::optional<QString>, AlertAction::Handler) override
-    {
-        alerts.push_back(message.value_or(QString()));
-    }
-    void showAlert(std::optional<QString>, std::optional<QString> message, AlertController::Style,
-                   std::optional<QColor>, QList<std::shared_ptr<AlertAction>>, Completion) override
-    {
-        alerts.push_back(message.value_or(QString()));
-    }
-    void showAlert(const NetworkError& error) override { alerts.push_back(error.localizedText()); }
-    void updateButton(ShakeButtonState state, std::function<void()> completion) override
-    {
-        buttonStates.push_back(state);
-        if (completion)
-            completion();
-    }
-    void startSpinner(std::optional<QString>, std::optional<ActivityIndicatorType>, std::optional<QColor>,
-                      std::optional<QColor>, QWidget*) override
-    {
-        spinning = true;
-    }
-    void stopSpinner() override { spinning = false; }
-    void stopRefreshing() override { ++refreshStops; }
     void scrollToBottomMessage() override { ++scrollsToBottom; }
 
-    std::vector<QString> alerts;
-    std::vector<ShakeButtonState> buttonStates;
-    bool spinning = false;
-    int refreshStops = 0;
     int scrollsToBottom = 0;
 };
 
@@ -283,7 +245,7 @@ public:
 /// A replies core over a real in-memory store, stub services, a fake view and virtual time. The
 /// topic is 1, written by user 42; the account holder is user 100; the parent message is 500,
 /// written by user 200 with two replies counted, unless a test stores another parent first.
-class RepliesCoreTest : public ::testing::Test {
+class RepliesCoreTest : public ::testing::Test, protected ScreenCoreEnvironment {
 public:
     static constexpr qint64 kTopicId = 1;
     static constexpr qint64 kTopicAuthor = 42;
@@ -321,18 +283,8 @@ protected:
     QList<qint64> rowIds() const;
     RepliesViewModel& model() { return core->viewModel(); }
 
-    FakeScheduler scheduler;
     FakeClock clock { kRepliesNow };
     Dates dates { clock, QTimeZone::utc() };
-    CoreDataManager store { QString() };
-    CoreDataService storage { store.backgroundContext() };
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    SessionRenewal renewal;
     std::shared_ptr<StubRepliesAPI> api = std::make_shared<StubRepliesAPI>();
     std::shared_ptr<FakeRepliesView> view = std::make_shared<FakeRepliesView>();
     std::shared_ptr<RecordingRepliesOutput> output = std::make_shared<RecordingRepliesOutput>();

@@ -6,23 +6,12 @@
 #include "Common/NetworkError.h"
 #include "Network/APIFailureHandler.h"
 #include "Network/AuthAPIProvider.h"
-#include "Network/SessionRenewal.h"
-#include "Network/TokenStorage.h"
-#include "Network/UserDeviceStorage.h"
-#include "Network/KeyChain.h"
-#include "Persistance/Core/AppCache.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Dispatch/SerialQueue.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
-#include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Store/SqlStore.h"
 #include "Presentation/Topics/TopicsDataComposer.h"
 #include "Presentation/TopicDetail/MessagesDataComposer.h"
@@ -31,6 +20,7 @@
 
 #include "ThreadTestSupport.h"
 #include "support/FakeThreadView.h"
+#include "support/ScreenCoreEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +183,7 @@ private:
 
 /// A thread core over a real in-memory store, stub services, a fake view and virtual time, for
 /// topic 1 whose author is user 42; the account holder is user 100.
-class ThreadCoreTest : public ::testing::Test {
+class ThreadCoreTest : public ::testing::Test, protected ScreenCoreEnvironment {
 protected:
     static constexpr qint64 kTopicId = 1;
     static constexpr qint64 kTopicAuthor = 42;
@@ -224,18 +214,8 @@ protected:
     QList<qint64> rowIds() const;
     TopicDetailViewModel& model() { return core->viewModel(); }
 
-    FakeScheduler scheduler;
     FakeClock clock { kThreadNow };
     Dates dates { clock, QTimeZone::utc() };
-    CoreDataManager store { QString() };
-    CoreDataService storage { store.backgroundContext() };
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    SessionRenewal renewal;
     NotificationCenter center;
     std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>("test.topicDetail");
     std::shared_ptr<StubThreadAPI> api = std::make_shared<StubThreadAPI>();
