@@ -259,6 +259,10 @@ bool TreeReader::readItem(Item& item)
             item.widget = std::make_unique<Widget>();
             if (!readWidget(*item.widget))
                 return false;
+        } else if (xml_.name() == u"layout") {
+            item.layout = std::make_unique<Layout>();
+            if (!readLayout(*item.layout))
+                return false;
         } else if (xml_.name() != u"spacer" || !readSpacer(item)) {
             return false;
         }

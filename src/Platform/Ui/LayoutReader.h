@@ -64,7 +64,8 @@ struct Item {
     int rowSpan = 1;
     int columnSpan = 1;
     Qt::Alignment alignment;
-    std::unique_ptr<Widget> widget;  // none for a spacer
+    std::unique_ptr<Widget> widget;  // none for a spacer or a layout
+    std::unique_ptr<Layout> layout;  // a layout inside the layout
     QSize spacerSize { 0, 0 };
     QSizePolicy::Policy spacerType = QSizePolicy::Expanding;
     bool verticalSpacer = false;

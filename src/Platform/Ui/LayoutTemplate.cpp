@@ -134,7 +134,7 @@ bool applyProperties(QObject& object, const Properties& list, const Building& bu
     return true;
 }
 
-bool buildLayout(const Layout& spec, QWidget& owner, bool ownerIsPlain, Building& building);
+QLayout* buildLayout(const Layout& spec, QWidget& owner, bool nested, bool ownerIsPlain, Building& building);
 
 // The widget and everything under it in the order QUiLoader makes them; none when QUiLoader
 // must make this layout.
@@ -157,7 +157,7 @@ QWidget* buildWidget(const Widget& spec, QWidget* parent, Building& building)
     // A plain widget inside another only groups what its layout holds, so its layout has no
     // margins of its own unless the layout gives them.
     const bool plain = parent && spec.className == u"QWidget";
-    if (spec.layout && !buildLayout(*spec.layout, *widget, plain, building))
+    if (spec.layout && !buildLayout(*spec.layout, *widget, false, plain, building))
         return nullptr;
     for (const QString& name : spec.addedActions) {
         QAction* action = building.actions.value(name);
@@ -168,25 +168,30 @@ QWidget* buildWidget(const Widget& spec, QWidget* parent, Building& building)
     return widget;
 }
 
-bool buildLayout(const Layout& spec, QWidget& owner, bool ownerIsPlain, Building& building)
+// The layout of `owner`, or with `nested` one inside it, which the caller adds to its own layout;
+// widgets under either belong to `owner`.
+QLayout* buildLayout(const Layout& spec, QWidget& owner, bool nested, bool ownerIsPlain, Building& building)
 {
     // A widget that made a layout of its own would get this one inside it.
-    if (owner.layout())
-        return false;
+    if (!nested && owner.layout())
+        return nullptr;
+    QWidget* const installOn = nested ? nullptr : &owner;
     QLayout* layout = nullptr;
     QBoxLayout* box = nullptr;
     QGridLayout* grid = nullptr;
     switch (spec.kind) {
     case LayoutKind::vertical:
-        layout = box = new QVBoxLayout(&owner);
+        layout = box = new QVBoxLayout(installOn);
         break;
     case LayoutKind::horizontal:
-        layout = box = new QHBoxLayout(&owner);
+        layout = box = new QHBoxLayout(installOn);
         break;
     case LayoutKind::grid:
-        layout = grid = new QGridLayout(&owner);
+        layout = grid = new QGridLayout(installOn);
         break;
     }
+    // Until it is added, a nested layout belongs to no one.
+    std::unique_ptr<QLayout> unadded(nested ? layout : nullptr);
     layout->setObjectName(spec.name);
     int left = 0;
     int top = 0;
@@ -204,14 +209,25 @@ bool buildLayout(const Layout& spec, QWidget& owner, bool ownerIsPlain, Building
             grid->setVerticalSpacing(*spec.verticalSpacing);
     }
     if (!applyProperties(*layout, spec.properties, building))
-        return false;
+        return nullptr;
 
     for (const Item& itemSpec : spec.items) {
         QLayoutItem* item = nullptr;
+        if (itemSpec.layout) {
+            QLayout* inner = buildLayout(*itemSpec.layout, owner, true, false, building);
+            if (!inner)
+                return nullptr;
+            // QUiLoader places a layout without the item's alignment.
+            if (grid)
+                grid->addLayout(inner, itemSpec.row, itemSpec.column, itemSpec.rowSpan, itemSpec.columnSpan);
+            else
+                box->addLayout(inner);
+            continue;
+        }
         if (itemSpec.widget) {
             QWidget* widget = buildWidget(*itemSpec.widget, &owner, building);
             if (!widget)
-                return false;
+                return nullptr;
             item = new QWidgetItemV2(widget);
             item->setAlignment(itemSpec.alignment);
             LayoutAdoption::adopt(*layout, widget);
@@ -232,7 +248,8 @@ bool buildLayout(const Layout& spec, QWidget& owner, bool ownerIsPlain, Building
     if (ownerIsPlain)
         layout->setContentsMargins(spec.leftMargin.value_or(0), spec.topMargin.value_or(0), spec.rightMargin.value_or(0),
                                    spec.bottomMargin.value_or(0));
-    return true;
+    unadded.release();
+    return layout;
 }
 
 } // namespace

@@ -20,11 +20,45 @@ namespace {
 constexpr int kSpacingWithoutPhoto = 6;
 constexpr int kSpacingAbovePhoto = 12;
 constexpr int kStackSpacing = 8;
+// 6.5 in the design, rounded half up.
+constexpr int kSpacingAfterCommentsIcon = 7;
 
 void setSpacerHeight(QSpacerItem* spacer, int height)
 {
     if (spacer)
         spacer->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+// A box has one spacing for all its items; a gap of its own after one item means the box's
+// spacing becomes a spacer after each item.
+QList<QSpacerItem*> spaceOut(QBoxLayout& stack, const QList<QLayoutItem*>& items)
+{
+    const int spacing = stack.spacing();
+    const bool vertical = stack.direction() == QBoxLayout::TopToBottom || stack.direction() == QBoxLayout::BottomToTop;
+    stack.setSpacing(0);
+    QList<QSpacerItem*> spacers;
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        auto* spacer = vertical ? new QSpacerItem(0, spacing, QSizePolicy::Minimum, QSizePolicy::Fixed)
+                                : new QSpacerItem(spacing, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        stack.insertItem(stack.indexOf(items.at(i)) + 1, spacer);
+        spacers.append(spacer);
+    }
+    return spacers;
+}
+
+QLayoutItem* itemOf(QLayout& layout, QWidget* widget)
+{
+    return layout.itemAt(layout.indexOf(widget));
+}
+
+// Measured sizes are kept by every box of the row, not only the outermost.
+void invalidateBoxes(QLayout* layout)
+{
+    if (!layout)
+        return;
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i)
+        invalidateBoxes(layout->itemAt(i)->layout());
 }
 
 } // namespace
@@ -47,11 +81,15 @@ TopicTableCell* TopicTableCell::make()
 
 void TopicTableCell::awakeFromNib()
 {
+    contentStackView_ = findChild<QBoxLayout*>(QStringLiteral("contentStackView"));
+    topDescriptionStackView_ = findChild<QBoxLayout*>(QStringLiteral("topDescriptionStackView"));
+    bottomDescriptionStackView_ = findChild<QBoxLayout*>(QStringLiteral("bottomDescriptionStackView"));
     newTopicStackView_ = findChild<QWidget*>(QStringLiteral("newTopicStackView"));
     authorNameLabel_ = findChild<QLabel*>(QStringLiteral("authorNameLabel"));
     createdAtLabel_ = findChild<QLabel*>(QStringLiteral("createdAtLabel"));
     photoImageView_ = findChild<ImageView*>(QStringLiteral("photoImageView"));
     titleLabel_ = findChild<QLabel*>(QStringLiteral("titleLabel"));
+    commentsImageView_ = findChild<ImageView*>(QStringLiteral("commentsImageView"));
     countCommentsLabel_ = findChild<QLabel*>(QStringLiteral("countCommentsLabel"));
     lastCommentDateLabel_ = findChild<QLabel*>(QStringLiteral("lastCommentDateLabel"));
     separatorView_ = findChild<QWidget*>(QStringLiteral("separatorView"));
@@ -65,18 +103,21 @@ void TopicTableCell::awakeFromNib()
     if (photoImageView_)
         photoImageView_->setContentMode(ImageView::ContentMode::scaleAspectFill);
 
-    // The space under the upper line depends on the photo; the stack's own spacing cannot vary.
-    auto* content = findChild<QWidget*>(QStringLiteral("contentStackView"));
-    auto* stack = content ? qobject_cast<QBoxLayout*>(content->layout()) : nullptr;
-    if (stack && photoImageView_) {
-        stack->setSpacing(0);
-        const int photoIndex = stack->indexOf(photoImageView_);
-        spacingAfterPhoto_ = new QSpacerItem(0, kStackSpacing, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        stack->insertSpacerItem(photoIndex + 1, spacingAfterPhoto_);
-        spacingAfterTop_ = new QSpacerItem(0, kStackSpacing, QSizePolicy::Minimum, QSizePolicy::Fixed);
-        stack->insertSpacerItem(photoIndex, spacingAfterTop_);
-        if (titleLabel_)
-            stack->insertSpacing(stack->indexOf(titleLabel_) + 1, kStackSpacing);
+    // The space under the upper line depends on the photo, and a hidden photo takes its own
+    // space along.
+    if (contentStackView_ && topDescriptionStackView_ && photoImageView_ && titleLabel_) {
+        QBoxLayout& stack = *contentStackView_;
+        const QList<QSpacerItem*> spacers = spaceOut(stack, { topDescriptionStackView_.data(), itemOf(stack, photoImageView_),
+                                                              itemOf(stack, titleLabel_), stack.itemAt(stack.count() - 1) });
+        spacingAfterTop_ = spacers.value(0);
+        spacingAfterPhoto_ = spacers.value(1);
+    }
+    if (bottomDescriptionStackView_ && commentsImageView_ && countCommentsLabel_ && lastCommentDateLabel_) {
+        QBoxLayout& stack = *bottomDescriptionStackView_;
+        const QList<QSpacerItem*> spacers = spaceOut(stack, { itemOf(stack, commentsImageView_), itemOf(stack, countCommentsLabel_),
+                                                              itemOf(stack, lastCommentDateLabel_) });
+        if (!spacers.isEmpty())
+            spacers.front()->changeSize(kSpacingAfterCommentsIcon, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     }
     if (moreButton_)
         connect(moreButton_, &QAbstractButton::clicked, this, &TopicTableCell::moreButtonTapped);
@@ -109,14 +150,10 @@ void TopicTableCell::configure(const TopicTableCellModel& model, bool isLast,
         separatorView_->setVisible(!isLast);
     setSpacerHeight(spacingAfterTop_, model.avatarUrl ? kSpacingAbovePhoto : kSpacingWithoutPhoto);
     setSpacerHeight(spacingAfterPhoto_, model.avatarUrl ? kStackSpacing : 0);
-    // Every part up to the cell forgets the sizes it measured for the last topic: a cell out of
-    // sight gets no layout request, yet the table measures it for its new row at once.
-    for (QWidget* part = photoImageView_ ? photoImageView_->parentWidget() : nullptr; part;
-         part = part == this ? nullptr : part->parentWidget()) {
-        if (part->layout())
-            part->layout()->invalidate();
-        part->updateGeometry();
-    }
+    // The row forgets the sizes it measured for the last topic: a cell out of sight gets no
+    // layout request, yet the table measures it for its new row at once.
+    invalidateBoxes(layout());
+    updateGeometry();
     delegate_ = std::move(delegate);
 }
 

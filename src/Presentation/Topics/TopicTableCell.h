@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QBoxLayout;
 class QLabel;
 class QSpacerItem;
 
@@ -39,11 +40,16 @@ public:
 private:
     void moreButtonTapped();
 
+    // Stacks the row never hides are plain layouts: a widget for each would cost every row.
+    QPointer<QBoxLayout> contentStackView_;
+    QPointer<QBoxLayout> topDescriptionStackView_;
+    QPointer<QBoxLayout> bottomDescriptionStackView_;
     QPointer<QWidget> newTopicStackView_;
     QPointer<QLabel> authorNameLabel_;
     QPointer<QLabel> createdAtLabel_;
     QPointer<ImageView> photoImageView_;
     QPointer<QLabel> titleLabel_;
+    QPointer<ImageView> commentsImageView_;
     QPointer<QLabel> countCommentsLabel_;
     QPointer<QLabel> lastCommentDateLabel_;
     QPointer<QWidget> separatorView_;

@@ -377,9 +377,16 @@ const std::vector<TemplateCase> kTemplateCases {
     { "valueKindsTheTemplateDoesNotReadAreQtLoaders",
       uiFile("QWidget", inVBox(item(child("QPushButton", "go", uiProperty("cursor", "<cursorShape>PointingHandCursor</cursorShape>"))))),
       false },
-    { "layoutsInsideLayoutsAreQtLoaders",
-      uiFile("QWidget", inVBox(R"(<item><layout class="QHBoxLayout" name="inner">)" + item(child("QLabel", "deep")) + "</layout></item>")),
-      false },
+    // Their margins are none but those they give, and their widgets belong to the outer layout's widget.
+    { "layoutsInsideLayouts",
+      uiFile("QWidget",
+             QByteArray(R"(<layout class="QGridLayout" name="grid">)")
+                 + R"(<item row="0" column="1" alignment="Qt::AlignTop"><layout class="QHBoxLayout" name="inner">)"
+                 + uiProperty("spacing", "<number>3</number>") + uiProperty("leftMargin", "<number>7</number>")
+                 + item(child("QLabel", "deep"))
+                 + item(R"(<layout class="QVBoxLayout" name="deeper">)" + item(child("QPushButton", "deepest")) + "</layout>")
+                 + "</layout></item>" + R"(<item row="0" column="0">)" + child("QLabel", "beside") + "</item></layout>"),
+      true },
 };
 
 class LayoutTemplates : public ::testing::TestWithParam<TemplateCase> {

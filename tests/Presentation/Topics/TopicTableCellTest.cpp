@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 
 using namespace vimble;
 using namespace vimble::testing;
@@ -86,21 +87,28 @@ TEST_F(TopicTableCellTest, ConfigureReplacesEverythingOfTheEarlierTopic)
               localizedString(Localizations::Topics::vimbleTopicLastComment) + QLatin1Char(' '));
 }
 
-TEST_F(TopicTableCellTest, SpaceUnderTheUpperLineFollowsThePhoto)
+TEST_F(TopicTableCellTest, GapsBetweenTheRowsParts)
 {
     cell->show();
-    auto gap = [this] {
+    auto layoutGeometry = [this](const char* name) {
+        return cell->findChild<QLayout*>(QString::fromLatin1(name))->geometry();
+    };
+    auto gapUnderTheUpperLine = [&] {
         cell->adjustSize();
-        QWidget* top = part("topDescriptionStackView");
         QWidget* below = part("photoImageView")->isVisible() ? part("photoImageView") : part("titleLabel");
-        return below->geometry().top() - top->geometry().bottom() - 1;
+        return below->geometry().top() - layoutGeometry("topDescriptionStackView").bottom() - 1;
     };
     cell->configure(model(1), false, listener);
-    EXPECT_EQ(gap(), 6);
+    EXPECT_EQ(gapUnderTheUpperLine(), 6);
+    EXPECT_EQ(layoutGeometry("bottomDescriptionStackView").top() - part("titleLabel")->geometry().bottom() - 1, 8);
+    EXPECT_EQ(part("countCommentsLabel")->geometry().left() - part("commentsImageView")->geometry().right() - 1, 7);
+    EXPECT_EQ(part("lastCommentDateLabel")->geometry().left() - part("countCommentsLabel")->geometry().right() - 1, 12);
+
     TopicTableCellModel withPhoto = model(1);
     withPhoto.avatarUrl = QStringLiteral("https://localhost/a.jpg");
     cell->configure(withPhoto, false, listener);
-    EXPECT_EQ(gap(), 12);
+    EXPECT_EQ(gapUnderTheUpperLine(), 12);
+    EXPECT_EQ(part("titleLabel")->geometry().top() - part("photoImageView")->geometry().bottom() - 1, 8);
 }
 
 TEST_F(TopicTableCellTest, AReusedCellAsksForTheHeightOfItsNewTopic)
