@@ -1,7 +1,9 @@
 // From `show()` to the first topic row on screen, with the topics already in the store and a
 // service that accepts connections but never answers, beside a bare window that reads the same
 // rows with one SQL query and paints them. Both open the store file anew each time; the ratio of
-// the two is reported as a counter.
+// the two is reported as a counter. A third window reads the rows the same way but builds each
+// row of plain Qt widgets, one for each part a topic row shows: what a row of widgets costs at
+// the least.
 
 #include "EntryObject.h"
 #include "Network/KeyChain.h"
@@ -26,8 +28,11 @@
 #include "Presentation/Topics/TopicTableCell.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -141,6 +146,108 @@ private:
     bool paintedARow_ = false;
 };
 
+/// A window of rows made of plain widgets, as many as fit, each with the parts a topic row
+/// shows: the upper line (a hidden new mark of an icon and a text, author, time), a hidden photo,
+/// the title, the lower line (icon, count, last time), the actions button and the separator.
+class WidgetRowsWindow : public QWidget {
+public:
+    WidgetRowsWindow(const QList<BareRow>& rows, QSize size)
+    {
+        resize(size);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        int height = 0;
+        for (const BareRow& row : rows) {
+            if (height > size.height())
+                break;
+            QWidget* widget = makeRow(row);
+            column->addWidget(widget);
+            height += widget->sizeHint().height();
+        }
+        column->addStretch();
+    }
+
+    bool paintedARow() const { return paintedARow_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->property("row").toBool())
+            paintedARow_ = true;
+        return false;
+    }
+
+private:
+    QWidget* makeRow(const BareRow& row)
+    {
+        auto* widget = new QWidget(this);
+        widget->setProperty("row", true);
+        widget->installEventFilter(this);
+        auto* rowLayout = new QVBoxLayout(widget);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        auto* content = new QHBoxLayout;
+        content->setContentsMargins(16, 12, 8, 12);
+        rowLayout->addLayout(content);
+        auto* stack = new QVBoxLayout;
+        content->addLayout(stack);
+        auto* top = new QHBoxLayout;
+        stack->addLayout(top);
+        auto* newMark = new QWidget(widget);
+        auto* newLayout = new QHBoxLayout(newMark);
+        newLayout->addWidget(new QLabel(newMark));
+        newLayout->addWidget(new QLabel(QStringLiteral("New"), newMark));
+        newMark->hide();
+        top->addWidget(newMark);
+        top->addWidget(new QLabel(row.author, widget));
+        top->addWidget(new QLabel(QStringLiteral("now"), widget));
+        top->addStretch();
+        auto* photo = new QLabel(widget);
+        photo->hide();
+        stack->addWidget(photo);
+        auto* title = new QLabel(row.title, widget);
+        title->setWordWrap(true);
+        stack->addWidget(title);
+        auto* bottom = new QHBoxLayout;
+        stack->addLayout(bottom);
+        bottom->addWidget(new QLabel(widget));
+        bottom->addWidget(new QLabel(QStringLiteral("%1 msg.").arg(row.messages), widget));
+        bottom->addWidget(new QLabel(QStringLiteral("Last message now"), widget));
+        bottom->addStretch();
+        content->addWidget(new QPushButton(QStringLiteral("..."), widget), 0, Qt::AlignTop);
+        auto* separator = new QWidget(widget);
+        separator->setFixedHeight(1);
+        rowLayout->addWidget(separator);
+        return widget;
+    }
+
+    bool paintedARow_ = false;
+};
+
+/// The rows a bare window shows, read with one SQL query from the store file at `path`.
+QList<BareRow> readBareRows(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT u.displayName, t.title, t.messageCount FROM Topic t "
+                       "LEFT JOIN User u ON u.id = t.topicHolder WHERE t.isDeletedTopic = 0 "
+                       "ORDER BY t.contentUpdatedAt DESC LIMIT ?1",
+                       -1, &select, nullptr);
+    sqlite3_bind_int(select, 1, kStoredTopics);
+    QList<BareRow> rows;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        rows.append({ QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0))),
+                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))),
+                      sqlite3_column_int64(select, 2) });
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
 /// The store file and session of a device that used the library before: topics stored, the
 /// account holder and its session recorded.
 class WarmDevice {
@@ -235,28 +342,31 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(storePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT u.displayName, t.title, t.messageCount FROM Topic t "
-                           "LEFT JOIN User u ON u.id = t.topicHolder WHERE t.isDeletedTopic = 0 "
-                           "ORDER BY t.contentUpdatedAt DESC LIMIT ?1",
-                           -1, &select, nullptr);
-        sqlite3_bind_int(select, 1, kStoredTopics);
-        QList<BareRow> rows;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            rows.append({ QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 0))),
-                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))),
-                          sqlite3_column_int64(select, 2) });
-        }
-        sqlite3_finalize(select);
-        sqlite3_close(db);
+        QList<BareRow> rows = readBareRows(storePath());
         window = std::make_unique<BareTopicsWindow>(std::move(rows));
         BareTopicsWindow& bare = *window;
         bare.resize(host.size());
         bare.show();
         const bool painted = runUntil([&bare] { return bare.paintedARow(); });
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        return painted ? seconds : -1;
+    }
+
+    /// Seconds from opening the store file to the first row of widgets painted.
+    double showWidgetRows()
+    {
+        std::unique_ptr<WidgetRowsWindow> window;
+        return readAndPaintWidgetRows(window);
+    }
+
+    [[gnu::noinline]] double readAndPaintWidgetRows(std::unique_ptr<WidgetRowsWindow>& window)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        window = std::make_unique<WidgetRowsWindow>(readBareRows(storePath()), host.size());
+        WidgetRowsWindow& rows = *window;
+        rows.show();
+        const bool painted = runUntil([&rows] { return rows.paintedARow(); });
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         return painted ? seconds : -1;
     }
@@ -284,23 +394,29 @@ void showToFirstTopicRow(benchmark::State& state)
     // Once each untimed: the first pass of either loads fonts and plugins both then share.
     device.showLibrary();
     device.showBareWindow();
+    device.showWidgetRows();
     double library = 0;
     double bare = 0;
+    double widgetRows = 0;
     for (auto _ : state) {
         const double shown = device.showLibrary();
         const double reference = device.showBareWindow();
-        if (shown < 0 || reference < 0) {
+        const double floor = device.showWidgetRows();
+        if (shown < 0 || reference < 0 || floor < 0) {
             state.SkipWithError("a first row was never painted");
             return;
         }
         library += shown;
         bare += reference;
+        widgetRows += floor;
         state.SetIterationTime(shown);
     }
     const auto runs = double(state.iterations());
     state.counters["library_ms"] = library / runs * 1000;
     state.counters["bare_window_ms"] = bare / runs * 1000;
     state.counters["ratio"] = library / bare;
+    state.counters["widget_rows_ms"] = widgetRows / runs * 1000;
+    state.counters["widget_rows_ratio"] = widgetRows / bare;
 }
 BENCHMARK(showToFirstTopicRow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
