@@ -113,9 +113,10 @@ struct BareRow {
 /// A window that paints rows of text read straight from the store file.
 class BareTopicsWindow : public QWidget {
 public:
-    explicit BareTopicsWindow(QList<BareRow> rows)
+    BareTopicsWindow(QList<BareRow> rows, QSize size)
         : rows_(std::move(rows))
     {
+        resize(size);
     }
 
     bool paintedARow() const { return paintedARow_; }
@@ -330,43 +331,21 @@ public:
         return painted ? seconds : -1;
     }
 
-    /// Seconds from opening the store file to the first row painted in a bare window.
-    double showBareWindow()
-    {
-        std::unique_ptr<BareTopicsWindow> window;
-        return readAndPaintBareRows(window);
-    }
+    /// Seconds from opening the store file to the first row painted in a bare window, and in a
+    /// window whose rows are widgets.
+    double showBareWindow() { return readAndPaint<BareTopicsWindow>(); }
+    double showWidgetRows() { return readAndPaint<WidgetRowsWindow>(); }
 
-    /// The timed part alone; the window it shows is closed by the caller, untimed.
-    [[gnu::noinline]] double readAndPaintBareRows(std::unique_ptr<BareTopicsWindow>& window)
+    /// The timed part alone; the window it shows is closed untimed.
+    template <class Window>
+    [[gnu::noinline]] double readAndPaint()
     {
+        std::unique_ptr<Window> window;
         QElapsedTimer timer;
         timer.start();
-        QList<BareRow> rows = readBareRows(storePath());
-        window = std::make_unique<BareTopicsWindow>(std::move(rows));
-        BareTopicsWindow& bare = *window;
-        bare.resize(host.size());
-        bare.show();
-        const bool painted = runUntil([&bare] { return bare.paintedARow(); });
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        return painted ? seconds : -1;
-    }
-
-    /// Seconds from opening the store file to the first row of widgets painted.
-    double showWidgetRows()
-    {
-        std::unique_ptr<WidgetRowsWindow> window;
-        return readAndPaintWidgetRows(window);
-    }
-
-    [[gnu::noinline]] double readAndPaintWidgetRows(std::unique_ptr<WidgetRowsWindow>& window)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        window = std::make_unique<WidgetRowsWindow>(readBareRows(storePath()), host.size());
-        WidgetRowsWindow& rows = *window;
-        rows.show();
-        const bool painted = runUntil([&rows] { return rows.paintedARow(); });
+        window = std::make_unique<Window>(readBareRows(storePath()), host.size());
+        window->show();
+        const bool painted = runUntil([&window] { return window->paintedARow(); });
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         return painted ? seconds : -1;
     }
