@@ -60,7 +60,11 @@ struct HexCase {
 
 void PrintTo(const HexCase& hexCase, std::ostream* out)
 {
-    *out << (hexCase.hex ? ("\"" + hexCase.hex->toStdString() + "\"") : std::string("none")) << " alpha " << hexCase.alpha;
+    if (hexCase.hex)
+        *out << '"' << hexCase.hex->toStdString() << '"';
+    else
+        *out << "none";
+    *out << " alpha " << hexCase.alpha;
 }
 
 class HexColorTest : public ::testing::TestWithParam<HexCase> { };

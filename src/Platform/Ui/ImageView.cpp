@@ -36,6 +36,11 @@ void ImageView::setIcon(const QIcon& icon)
     setImage(icon.isNull() ? nullptr : std::make_shared<const QImage>(icon.pixmap(size).toImage()));
 }
 
+QIcon ImageView::icon() const
+{
+    return image_ ? QIcon(QPixmap::fromImage(*image_)) : QIcon();
+}
+
 void ImageView::setContentMode(ContentMode mode)
 {
     if (contentMode_ == mode)

@@ -17,7 +17,7 @@ class SystemActivityIndicator;
 class ImageView : public QWidget {
     Q_OBJECT
     // Layouts name their pictures as icons.
-    Q_PROPERTY(QIcon icon WRITE setIcon)
+    Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
 
 public:
     enum class ContentMode {
@@ -34,6 +34,8 @@ public:
     void setImage(std::shared_ptr<const QImage> image);
     /// Shows the icon, drawn at twice the view's minimum size (128 points square when it has none).
     void setIcon(const QIcon& icon);
+    /// The picture shown, as an icon; a null icon while none is.
+    QIcon icon() const;
 
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);

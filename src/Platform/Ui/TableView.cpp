@@ -8,6 +8,7 @@
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/WidgetRegistry.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -455,6 +456,7 @@ void TableView::layoutRows()
 
 void TableView::layoutOnce()
 {
+    placeScrollBar();
     const int width = rowWidth();
     if (width != measuredWidth_) {
         measuredWidth_ = width;
@@ -594,6 +596,20 @@ void TableView::placeWidgets()
     if (backgroundView_) {
         backgroundView_->setGeometry(viewport()->rect());
         backgroundView_->lower();
+    }
+}
+
+void TableView::placeScrollBar()
+{
+    // The bar the rows call for, by their heights as far as known, takes its room before any row
+    // is measured: the scroll area would show it a turn later and narrow every row just measured.
+    updateScrollBar();
+    const QScrollBar* bar = verticalScrollBar();
+    const bool needed = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+        || (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->minimum() < bar->maximum());
+    if (needed != bar->isVisibleTo(this)) {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -323,6 +324,41 @@ TEST_F(TableViewTest, HeightsFollowTheWidth)
     table.resize(150, 400);
     EXPECT_GT(table.rectForRow({ 0, 0 }).height(), wide);
     EXPECT_EQ(table.rectForRow({ 0, 1 }).top(), table.rectForRow({ 0, 0 }).bottom() + 1);
+}
+
+TEST_F(TableViewTest, RowsAreMeasuredOnceAtTheWidthTheScrollBarLeavesThem)
+{
+    // The bar comes with the first rows of a long list; measured before it takes its room, every
+    // row shown would be measured again, narrower.
+    class WidthCell : public TableViewCell {
+    public:
+        bool hasHeightForWidth() const override { return true; }
+        int heightForWidth(int width) const override
+        {
+            widths->push_back(width);
+            return 50;
+        }
+        std::vector<int>* widths = nullptr;
+    };
+    std::vector<int> widths;
+    table.registerCell("width", [&widths] {
+        auto* cell = new WidthCell;
+        cell->widths = &widths;
+        return cell;
+    });
+    dataSource = std::make_unique<DataSource>(table, [](TableView& tableView, const IndexPath& indexPath, const Row&) {
+        return tableView.dequeueReusableCell("width", indexPath);
+    });
+    const int fullWidth = table.viewport()->width();
+
+    apply(makeRows(100));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(table.verticalScrollBar()->isVisible());
+    const int narrowed = table.viewport()->width();
+    EXPECT_LT(narrowed, fullWidth);
+    EXPECT_EQ(widths, std::vector<int>(widths.size(), narrowed));
+    EXPECT_EQ(widths.size(), 8u) << "each row shown measured once";
 }
 
 TEST_F(TableViewTest, KeepingTheReadingPositionHoldsTheTopmostKeptRowInPlace)
