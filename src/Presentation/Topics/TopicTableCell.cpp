@@ -146,6 +146,7 @@ void TopicTableCell::configure(const TopicTableCellModel& model, bool isLast,
     if (lastCommentDateLabel_)
         lastCommentDateLabel_->setText(localizedString(Localizations::Topics::vimbleTopicLastComment)
                                        + QLatin1Char(' ') + model.updatedAt);
+    isLastRow_ = isLast;
     if (separatorView_)
         separatorView_->setVisible(!isLast);
     setSpacerHeight(spacingAfterTop_, model.avatarUrl ? kSpacingAbovePhoto : kSpacingWithoutPhoto);

@@ -35,6 +35,8 @@ public:
     void configure(const TopicTableCellModel& model, bool isLast, std::weak_ptr<TopicTableCellDelegate> delegate);
 
     qint64 topicId() const { return topicId_; }
+    /// Whether it was last configured as the list's last row, which has no line under it.
+    bool isLastRow() const { return isLastRow_; }
     QAbstractButton* moreButton() const;
 
 private:
@@ -58,6 +60,7 @@ private:
     QSpacerItem* spacingAfterPhoto_ = nullptr;
     std::weak_ptr<TopicTableCellDelegate> delegate_;
     qint64 topicId_ = 0;
+    bool isLastRow_ = false;
 };
 
 } // namespace vimble

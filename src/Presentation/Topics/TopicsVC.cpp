@@ -217,6 +217,16 @@ void TopicsVC::apply(TopicType type, const QList<TopicTableCellModel>& models, b
     snapshot.appendSections({ TopicsTableSection::all });
     snapshot.appendItems(models);
     dataSource->apply(snapshot, animate);
+    // Rows the table keeps are not configured again, though they may have stopped or started
+    // being the last one, the only row without a line under it.
+    if (TableView* table = tableView(type)) {
+        for (const IndexPath& indexPath : table->indexPathsForVisibleRows()) {
+            auto* cell = qobject_cast<TopicTableCell*>(table->cellForRow(indexPath));
+            const bool isLast = indexPath.row + 1 == models.size();
+            if (cell && indexPath.row < models.size() && cell->isLastRow() != isLast)
+                cell->configure(models.at(indexPath.row), isLast, sharedAs<TopicTableCellDelegate>(*this));
+        }
+    }
     updateTableSpinners(output_->viewModel().state.value());
 }
 

@@ -106,6 +106,60 @@ TEST_F(TopicsVCTest, OnlyTheLastRowAsksForMoreAndOnlyItHasNoLine)
     EXPECT_EQ(output->anchors.back(), cell->moreButton()) << "the actions open at the row's button";
 }
 
+TEST_F(TopicsVCTest, TheLineFollowsTheLastRowAsTheListGrowsAndShrinks)
+{
+    // Rows the table keeps are not made again, though they may stop or start being the last.
+    TableView& table = *screen->tableView(TopicType::all);
+    auto lineShown = [&table](int row) {
+        auto* cell = table.cellForRow(IndexPath { 0, row });
+        return cell && !cell->findChild<QWidget*>(QStringLiteral("separatorView"))->isHidden();
+    };
+    struct Step {
+        QList<TopicTableCellModel> models;
+        std::vector<bool> lines;
+    };
+    QList<TopicTableCellModel> newerFirst = rows(3);
+    newerFirst.prepend(TopicTableCellModel { .id = 9, .title = QStringLiteral("Newer") });
+    const Step steps[] = {
+        { rows(3), { true, true, false } },
+        { rows(5), { true, true, true, true, false } },
+        { rows(3), { true, true, false } },
+        { newerFirst, { true, true, true, false } },
+    };
+    for (const Step& step : steps) {
+        output->model.allTopicsCellModels = step.models;
+        scheduler.runUntilIdle();
+        table.layoutIfNeeded();
+        std::vector<bool> lines;
+        for (int row = 0; row < step.models.size(); ++row)
+            lines.push_back(lineShown(row));
+        EXPECT_EQ(lines, step.lines) << step.models.size() << " rows";
+    }
+}
+
+TEST_F(TopicsVCTest, TheLineFollowsTheLastRowOfTheListNotShown)
+{
+    TableView& subscribed = *screen->tableView(TopicType::subscribed);
+    screen->segmentControl()->setSelectedSegmentIndex(1);
+    emit screen->segmentControl()->valueChanged();
+    output->model.subTopicsCellModels = rows(2);
+    scheduler.runUntilIdle();
+    subscribed.layoutIfNeeded();
+    screen->segmentControl()->setSelectedSegmentIndex(0);
+    emit screen->segmentControl()->valueChanged();
+
+    output->model.subTopicsCellModels = rows(3);
+    scheduler.runUntilIdle();
+    screen->segmentControl()->setSelectedSegmentIndex(1);
+    emit screen->segmentControl()->valueChanged();
+    subscribed.layoutIfNeeded();
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = subscribed.cellForRow(IndexPath { 0, row });
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->findChild<QWidget*>(QStringLiteral("separatorView"))->isHidden(), row == 2) << row;
+    }
+}
+
 TEST_F(TopicsVCTest, EachTableHasItsOwnRefreshControl)
 {
     RefreshControl* all = screen->refreshControl(TopicType::all);
