@@ -603,14 +603,14 @@ void TableView::placeScrollBar()
 {
     // The bar the rows call for, by their heights as far as known, takes its room before any row
     // is measured: the scroll area would show it a turn later and narrow every row just measured.
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
+        return;
+    const TableScrollRange range = scrollRange();
+    if ((range.maxOffset() > range.minOffset()) == verticalScrollBar()->isVisibleTo(this))
+        return;
     updateScrollBar();
-    const QScrollBar* bar = verticalScrollBar();
-    const bool needed = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
-        || (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->minimum() < bar->maximum());
-    if (needed != bar->isVisibleTo(this)) {
-        QEvent request(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(this, &request);
-    }
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
 }
 
 void TableView::updateScrollBar()
