@@ -143,14 +143,15 @@ void RepliesCore::assignRepliesData(const QList<APIReply>& replies, const std::f
         completion();
 }
 
-void RepliesCore::updateStorageData(const QList<APIReply>& replies, const std::optional<QList<APIUser>>& authors) const
+void RepliesCore::updateStorageData(LocalChanges::Mark sent, const QList<APIReply>& replies,
+                                    const std::optional<QList<APIUser>>& authors) const
 {
     // Authors first: a reply links its author only when the author is stored.
     if (authors)
         dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
     QList<ReplyUpdate> updates;
     updates.reserve(replies.size());
-    for (const APIReply& reply : replies)
+    for (const APIReply& reply : localChanges_.unchangedSince(sent, replies))
         updates.append(ReplyUpdate { reply, message_.id });
     dependencies_.repliesDataProvider->updateAll(updates, *dependencies_.storage);
 }

@@ -12,6 +12,7 @@
 #include "Presentation/Replies/RepliesViewModel.h"
 #include "Presentation/Replies/RepliesViewOutput.h"
 #include "Presentation/TopicDetail/LoadedIdSet.h"
+#include "Presentation/TopicDetail/LocalChanges.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
 #include "Presentation/TopicDetail/MessageScreenEnvironment.h"
 #include "Presentation/TopicDetail/PaginationGate.h"
@@ -117,7 +118,7 @@ private:
                 Dependencies dependencies, std::weak_ptr<RepliesComposerOutput> output, Environment environment);
 
     // A load's answer, handed over only while the core lives.
-    using LoadSuccess = std::function<void(RepliesCore&, const APIReplies&)>;
+    using LoadSuccess = std::function<void(RepliesCore&, const APIReplies&, LocalChanges::Mark sent)>;
     using LoadFailure = std::function<void(RepliesCore&, const NetworkError&)>;
     using SendLoad = std::function<void(std::shared_ptr<APIFailureHandable>, std::function<void(const APIReplies&)>)>;
     using PageDone = std::function<void(qsizetype count)>;
@@ -138,7 +139,9 @@ private:
     void bind();
     void parentDelivered(const StoredParent& stored);
     void assignRepliesData(const QList<APIReply>& replies, const std::function<void()>& completion = {});
-    void updateStorageData(const QList<APIReply>& replies, const std::optional<QList<APIUser>>& authors) const;
+    /// Stores an answer to a read sent at `sent`, but for the replies changed here since.
+    void updateStorageData(LocalChanges::Mark sent, const QList<APIReply>& replies,
+                           const std::optional<QList<APIUser>>& authors) const;
     void configureErrorState(const NetworkError& error);
     std::shared_ptr<APIFailureHandable> failureHandler(std::shared_ptr<CustomErrorViewAction> action) const;
 
@@ -191,6 +194,8 @@ private:
     MessageEditSession editSession_;
     /// This core's parent writes that are done; the store's queue reads it as it takes the parent.
     std::shared_ptr<std::atomic<quint64>> parentWrites_ = std::make_shared<std::atomic<quint64>>(0);
+    /// The replies this core changed in the store.
+    LocalChanges localChanges_;
     /// Replies whose deletion is under way.
     QSet<qint64> deletingReplies_;
     SendButtonRequest sendButton_;

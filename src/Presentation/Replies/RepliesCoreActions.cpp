@@ -278,6 +278,7 @@ std::optional<APIReply> RepliesCore::changeReply(qint64 id, const std::function<
         return std::nullopt;
     const APIReply before = *record;
     change(*record);
+    localChanges_.changed(id);
     dependencies_.repliesDataProvider->update(ReplyUpdate { *record, message_.id }, *dependencies_.storage);
     return before;
 }

@@ -19,10 +19,11 @@ void RepliesCore::load(const SendLoad& send, LoadFailure onFailure, LoadSuccess 
         if (core && onFailure)
             onFailure(*core, error);
     });
-    send(failureHandler(std::move(action)), [weak, onSuccess = std::move(onSuccess)](const APIReplies& answer) {
-        if (auto core = weak.lock())
-            onSuccess(*core, answer);
-    });
+    send(failureHandler(std::move(action)),
+         [weak, sent = localChanges_.mark(), onSuccess = std::move(onSuccess)](const APIReplies& answer) {
+             if (auto core = weak.lock())
+                 onSuccess(*core, answer, sent);
+         });
 }
 
 void RepliesCore::setupData()
@@ -40,7 +41,7 @@ void RepliesCore::getFirstReplies(bool needRefresh)
             dependencies_.repliesAPIProvider->getFirstReplies(request, std::move(handler), std::move(completion));
         },
         [](RepliesCore& core, const NetworkError& error) { core.configureErrorState(error); },
-        [](RepliesCore& core, const APIReplies& answer) {
+        [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
             core.viewModel_.state = RepliesViewModel::ViewState::success;
             // Only the first answer ever sets the message's fetch time; updates move it on.
             const qint64 messageId = core.message_.id;
@@ -49,7 +50,7 @@ void RepliesCore::getFirstReplies(bool needRefresh)
             // The store sends nothing for a page it already holds: the refresh ends here too.
             if (auto view = core.view_.lock())
                 view->stopRefreshing();
-            core.updateStorageData(answer.replies, answer.authors);
+            core.updateStorageData(sent, answer.replies, answer.authors);
             // Whichever first page arrives first, at opening or from a refresh after a failed
             // opening, allows paging and brings the newest replies.
             if (!core.isPagingArmed_) {
@@ -70,9 +71,9 @@ void RepliesCore::getLastReplies(bool needRefresh)
             dependencies_.repliesAPIProvider->getLastReplies(request, std::move(handler), std::move(completion));
         },
         [](RepliesCore& core, const NetworkError& error) { core.configureErrorState(error); },
-        [](RepliesCore& core, const APIReplies& answer) {
+        [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
             core.viewModel_.state = RepliesViewModel::ViewState::success;
-            core.updateStorageData(answer.replies, answer.authors);
+            core.updateStorageData(sent, answer.replies, answer.authors);
         });
 }
 
@@ -109,8 +110,8 @@ void RepliesCore::getRepliesAfterReply(qint64 replyId, PageDone completion)
             if (auto view = core.view_.lock())
                 view->showAlert(error);
         },
-        [completion = std::move(completion)](RepliesCore& core, const APIReplies& answer) {
-            core.updateStorageData(answer.replies, answer.authors);
+        [completion = std::move(completion)](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
+            core.updateStorageData(sent, answer.replies, answer.authors);
             if (completion)
                 completion(answer.replies.size());
         });
@@ -126,7 +127,7 @@ void RepliesCore::getRepliesBeforeReply(qint64 replyId)
         },
         // A page before a reply only fills a gap: it fails silently.
         {},
-        [](RepliesCore& core, const APIReplies& answer) { core.updateStorageData(answer.replies, answer.authors); });
+        [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) { core.updateStorageData(sent, answer.replies, answer.authors); });
 }
 
 void RepliesCore::getUpdatesReplies(const QDateTime& time, qint64 startId, qint64 endId, bool isPool)
@@ -143,12 +144,12 @@ void RepliesCore::getUpdatesReplies(const QDateTime& time, qint64 startId, qint6
                     view->showAlert(error);
             }
         },
-        [](RepliesCore& core, const APIReplies& answer) {
+        [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
             core.dependencies_.appCache->saveRepliesFetchTime(
                 MessageRepliesFetchTime { core.message_.id, answer.fetchTime });
             if (auto view = core.view_.lock())
                 view->stopRefreshing();
-            core.updateStorageData(answer.replies, answer.authors);
+            core.updateStorageData(sent, answer.replies, answer.authors);
         });
 }
 

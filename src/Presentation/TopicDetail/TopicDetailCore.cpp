@@ -267,7 +267,8 @@ void TopicDetailCore::writeMessages(const QList<APIMessage>& messages) const
     dependencies_.messageDataProvider->updateAll(updates, *dependencies_.storage);
 }
 
-void TopicDetailCore::updateStorageData(std::optional<QDateTime> fetchTime, const QList<APIMessage>& messages,
+void TopicDetailCore::updateStorageData(LocalChanges::Mark sent, std::optional<QDateTime> fetchTime,
+                                        const QList<APIMessage>& messages,
                                         const std::optional<QList<APIUser>>& authors,
                                         const std::optional<QList<APIMessage>>& updatedMessages)
 {
@@ -277,7 +278,7 @@ void TopicDetailCore::updateStorageData(std::optional<QDateTime> fetchTime, cons
         dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
     // The page and the changes since the last fetch go in together; a change is written after
     // the page's copy of the same message.
-    writeMessages(updatedMessages ? messages + *updatedMessages : messages);
+    writeMessages(localChanges_.unchangedSince(sent, updatedMessages ? messages + *updatedMessages : messages));
     messagePublisher_.triggerFetch();
 }
 

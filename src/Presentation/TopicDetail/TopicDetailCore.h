@@ -12,6 +12,7 @@
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
 #include "Presentation/Replies/RepliesComposerOutput.h"
 #include "Presentation/TopicDetail/LoadedIdSet.h"
+#include "Presentation/TopicDetail/LocalChanges.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
 #include "Presentation/TopicDetail/MessageScreenEnvironment.h"
 #include "Presentation/TopicDetail/PaginationGate.h"
@@ -144,7 +145,7 @@ private:
 
     // A load's answer, handed over only while the core lives and the filter it was asked for is
     // still in force.
-    using LoadSuccess = std::function<void(TopicDetailCore&, const APIMessages&)>;
+    using LoadSuccess = std::function<void(TopicDetailCore&, const APIMessages&, LocalChanges::Mark sent)>;
     using LoadFailure = std::function<void(TopicDetailCore&, const NetworkError&)>;
     using SendLoad = std::function<std::optional<AnyRequestCancellable>(std::shared_ptr<APIFailureHandable>,
                                                                         std::function<void(const APIMessages&)>)>;
@@ -164,7 +165,9 @@ private:
                             bool isCheckPlaceholder = true, const std::function<void()>& completion = {});
     void configureEmptyState(FilterMessagesType filter, const QList<APIMessage>& messages);
     void configureErrorState(const NetworkError& error);
-    void updateStorageData(std::optional<QDateTime> fetchTime, const QList<APIMessage>& messages,
+    /// Stores an answer to a read sent at `sent`, but for the messages changed here since.
+    void updateStorageData(LocalChanges::Mark sent, std::optional<QDateTime> fetchTime,
+                           const QList<APIMessage>& messages,
                            const std::optional<QList<APIUser>>& authors,
                            const std::optional<QList<APIMessage>>& updatedMessages);
     void fetchTopMessagesFromDatabase(qint64 limit);
@@ -195,7 +198,7 @@ private:
     void pushToReplies(const APIMessage& message);
     void presentTopicSettings();
     void localUpdateMessage(const APIMessage& updatedMessage, qsizetype index);
-    void updateMessageOnDatabase(const APIMessage& message) const;
+    void updateMessageOnDatabase(const APIMessage& message);
     /// Applies `change` to the loaded message `id` and its row, and to its stored record, so a
     /// late answer changes only its own fields of whatever the message has become meanwhile.
     void changeMessage(qint64 id, const std::function<void(APIMessage&)>& change);
@@ -216,6 +219,8 @@ private:
     std::optional<QDateTime> filteredMessagesFetchTime_;
     PaginationGate gate_;
     MessageEditSession editSession_;
+    /// The messages this core changed in the store.
+    LocalChanges localChanges_;
     CancellableBag cancellables_;
     std::optional<AnyRequestCancellable> lastFetchMessagesRequest_;
     /// The like or unlike running for each message, none until its call returned a handle.

@@ -246,8 +246,9 @@ void TopicDetailCore::localUpdateMessage(const APIMessage& updatedMessage, qsize
     viewModel_.messagesCellModels = std::move(models);
 }
 
-void TopicDetailCore::updateMessageOnDatabase(const APIMessage& message) const
+void TopicDetailCore::updateMessageOnDatabase(const APIMessage& message)
 {
+    localChanges_.changed(message.id);
     dependencies_.messageDataProvider->update(MessageUpdate { message, topic_.id }, *dependencies_.storage);
 }
 

@@ -17,6 +17,7 @@ void TopicDetailCore::load(const SendLoad& send, LoadFailure onFailure, LoadSucc
         return;
     const std::weak_ptr<TopicDetailCore> weak = weak_from_this();
     const quint64 generation = loadGeneration_;
+    const LocalChanges::Mark sent = localChanges_.mark();
     // Only while the core lives and the filter the load was asked for is still in force.
     auto current = [weak, generation]() -> std::shared_ptr<TopicDetailCore> {
         auto core = weak.lock();
@@ -27,9 +28,9 @@ void TopicDetailCore::load(const SendLoad& send, LoadFailure onFailure, LoadSucc
             onFailure(*core, error);
     });
     lastFetchMessagesRequest_ = send(failureHandler(std::move(action)),
-                                     [current, onSuccess = std::move(onSuccess)](const APIMessages& answer) {
+                                     [current, sent, onSuccess = std::move(onSuccess)](const APIMessages& answer) {
                                          if (auto core = current())
-                                             onSuccess(*core, answer);
+                                             onSuccess(*core, answer, sent);
                                      });
 }
 
@@ -45,13 +46,13 @@ void TopicDetailCore::getFirstMessages(FilterMessagesType filterType, bool needR
                                                                        std::move(completion));
         },
         [](TopicDetailCore& core, const NetworkError& error) { core.configureErrorState(error); },
-        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer) {
+        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
             // Only the first answer ever sets the topic's fetch time; updates move it on.
             if (!core.dependencies_.appCache->getAllMessagesFetchTime(core.topic_.id))
                 core.dependencies_.appCache->saveAllMessagesFetchTime(
                     TopicMessagesFetchTime { core.topic_.id, answer.fetchTime });
-            core.updateStorageData(std::nullopt, answer.messages, answer.authors, std::nullopt);
+            core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, std::nullopt);
             if (completion)
                 completion();
         });
@@ -68,9 +69,9 @@ void TopicDetailCore::getLastMessages(FilterMessagesType filterType, bool needRe
                                                                       std::move(completion));
         },
         [](TopicDetailCore& core, const NetworkError& error) { core.configureErrorState(error); },
-        [](TopicDetailCore& core, const APIMessages& answer) {
+        [](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
-            core.updateStorageData(std::nullopt, answer.messages, answer.authors, std::nullopt);
+            core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, std::nullopt);
         });
 }
 
@@ -86,8 +87,8 @@ void TopicDetailCore::getMessagesBeforeMessage(FilterMessagesType filterType, qi
         },
         // A page before a message only fills a gap: it fails silently.
         {},
-        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer) {
-            core.updateStorageData(std::nullopt, answer.messages, answer.authors, std::nullopt);
+        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
+            core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, std::nullopt);
             if (completion)
                 completion();
         });
@@ -113,8 +114,8 @@ void TopicDetailCore::getMessagesAfterMessage(FilterMessagesType filterType, qin
             if (view)
                 view->showAlert(error);
         },
-        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer) {
-            core.updateStorageData(std::nullopt, answer.messages, answer.authors, std::nullopt);
+        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
+            core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, std::nullopt);
             if (completion)
                 completion(answer.messages.size());
         });
@@ -135,7 +136,7 @@ void TopicDetailCore::getUpdatesMessages(const QDateTime& time, qint64 startId, 
                     view->showAlert(error);
             }
         },
-        [](TopicDetailCore& core, const APIMessages& answer) {
+        [](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
             core.dependencies_.appCache->saveAllMessagesFetchTime(
                 TopicMessagesFetchTime { core.topic_.id, answer.fetchTime });
             if (auto view = core.view_.lock())
@@ -143,7 +144,7 @@ void TopicDetailCore::getUpdatesMessages(const QDateTime& time, qint64 startId, 
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
             // The messages changed since the fetch time come as `updates`: the fetch time has
             // moved past them, so they are written now or never.
-            core.updateStorageData(std::nullopt, answer.messages, answer.authors, answer.updates);
+            core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, answer.updates);
         });
 }
 
@@ -161,9 +162,9 @@ void TopicDetailCore::getFilteredMessage(FilterMessagesType filterType, qint64 o
                                                                           std::move(completion));
         },
         [](TopicDetailCore& core, const NetworkError& error) { core.configureErrorState(error); },
-        [filterType, isUpdate, completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer) {
+        [filterType, isUpdate, completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
-            core.updateStorageData(answer.fetchTime, answer.messages, answer.authors, std::nullopt);
+            core.updateStorageData(sent, answer.fetchTime, answer.messages, answer.authors, std::nullopt);
             // Rows to show: those shown now and the page's visible messages, which on a refresh
             // count only when they are new to the list.
             qint64 total = core.viewModel_.messagesCellModels->size();

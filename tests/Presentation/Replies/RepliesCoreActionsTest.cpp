@@ -294,6 +294,39 @@ TEST_F(RepliesActionsTest, QuickDeletesCountTheParentDownOncePerReply)
     EXPECT_EQ(storedParent()->repliesCount, 1);
 }
 
+TEST_F(RepliesActionsTest, AReadSentBeforeAnEditOrADeletionDoesNotUndoIt)
+{
+    // A refresh is on its way while reply 11 is edited and reply 10 deleted; its answer was made
+    // before either and comes after both.
+    core->needRefreshMessages(true);
+    RepliesCall& stale = api->last(Kind::updates);
+    core->didTappedMessageAction(Action::edit, 11, row(11));
+    model().inputText = QStringLiteral("changed");
+    core->sendMessageButtonTapped();
+    api->answer(api->last(Kind::update), true);
+    core->didTappedMessageAction(Action::delete_, 10, row(10));
+    api->answer(api->last(Kind::remove), true);
+
+    APIReply elsewhere = replyRecord(12, kOther);
+    elsewhere.content = QStringLiteral("edited by its author");
+    answerPage(stale, replyRange(10, 2) + QList<APIReply> { elsewhere }, kRepliesNow.addSecs(60));
+    deliverStore();
+    EXPECT_EQ(storedReply(11)->content, QStringLiteral("changed"));
+    EXPECT_EQ(rowModel(11).text, QStringLiteral("changed"));
+    EXPECT_TRUE(storedReply(10)->deleted);
+    EXPECT_TRUE(rowModel(10).isDeleted);
+    EXPECT_EQ(rowModel(12).text, QStringLiteral("edited by its author")) << "the rest of the answer counts";
+    EXPECT_EQ(cache.getRepliesFetchTime(kParentId), kRepliesNow.addSecs(60));
+
+    // A read sent after the edit holds the service's newer state, and is written.
+    core->needRefreshMessages(true);
+    APIReply again = replyRecord(11);
+    again.content = QStringLiteral("changed on another device");
+    answerPage(api->last(Kind::updates), { again }, kRepliesNow.addSecs(120));
+    deliverStore();
+    EXPECT_EQ(rowModel(11).text, QStringLiteral("changed on another device"));
+}
+
 TEST_F(RepliesActionsTest, CopyPutsExactlyTheRowsTextOnThePasteboard)
 {
     core->didTappedMessageAction(Action::copy, kParentId, 0);

@@ -293,6 +293,41 @@ TEST_F(ThreadActionsTest, ReportMarksTheStoredMessageWithoutUndoingLaterChanges)
     EXPECT_TRUE(row(13).isReported);
 }
 
+TEST_F(ThreadActionsTest, AReadSentBeforeAnEditALikeOrADeletionDoesNotUndoIt)
+{
+    // A refresh is on its way while 11 is edited, 13 liked and 12 deleted; its answer was made
+    // before all three and comes after them.
+    core->needRefreshMessages(FilterMessagesType::notSelected, true);
+    ThreadCall& stale = api->last(Kind::updates);
+    core->didTappedMessageAction(ContextMenuActionType::edit, 11);
+    model().inputText = QStringLiteral("changed");
+    core->sendMessageButtonTapped();
+    api->answer(api->last(Kind::update), true);
+    core->likeButtonTapped(13, true);
+    api->answer(api->last(Kind::like), true);
+    core->didTappedMessageAction(ContextMenuActionType::delete_, 12);
+    api->answer(api->last(Kind::remove), true);
+
+    APIMessage elsewhere = threadMessage(10, kHolder);
+    elsewhere.content = QStringLiteral("changed on another device");
+    answerPage(stale, {}, messageRange(11, 2) + messageRange(13, 1, kOther) + QList<APIMessage> { elsewhere },
+               kThreadNow.addSecs(60));
+    EXPECT_EQ(stored(11)->content, QStringLiteral("changed"));
+    EXPECT_EQ(row(11).text, QStringLiteral("changed"));
+    EXPECT_TRUE(stored(12)->deleted);
+    EXPECT_TRUE(row(12).isDeleted);
+    EXPECT_EQ(stored(13)->likesCount, 1);
+    EXPECT_TRUE(row(13).isLiked);
+    EXPECT_EQ(row(10).text, QStringLiteral("changed on another device")) << "the rest of the answer counts";
+
+    // A read sent after them holds the service's newer state, and is written.
+    core->needRefreshMessages(FilterMessagesType::notSelected, true);
+    APIMessage liked = threadMessage(13, kOther);
+    liked.likesCount = 2;
+    answerPage(api->last(Kind::updates), {}, QList<APIMessage> { liked }, kThreadNow.addSecs(120));
+    EXPECT_EQ(row(13).likesCount, 2);
+}
+
 TEST_F(ThreadActionsTest, CopyPutsTheTextOnThePasteboardAndRepliesGetTheMessage)
 {
     core->didTappedMessageAction(ContextMenuActionType::copy, 13);
