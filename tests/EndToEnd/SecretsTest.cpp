@@ -72,7 +72,8 @@ TEST_F(SecretsTest, NoTokenNorTheDeviceIdReachesTheDefaultsTheStoreOrTheConsole)
     // What the screens would keep of a topics page, a message and a reply.
     const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest {}, h, done); });
     ASSERT_TRUE(page);
-    TopicsStoreWriter(std::make_shared<TopicsProvider>(), users, storage, cache).writePage(TopicType::all, *page);
+    const TopicsStoreWriter topicsScreen(std::make_shared<TopicsProvider>(), users, storage, cache);
+    topicsScreen.writePage(TopicType::all, *page, topicsScreen.mark());
     const qint64 topicId = page->chats->front().id;
     const auto message = await<APIMessage>([&](Handler h, auto done) {
         messages->createMessage(CreateMessageRequest(topicId, MessageType::text, "hello"), h, done);

@@ -12,7 +12,7 @@
 #include "Presentation/Replies/RepliesViewModel.h"
 #include "Presentation/Replies/RepliesViewOutput.h"
 #include "Presentation/TopicDetail/LoadedIdSet.h"
-#include "Presentation/TopicDetail/LocalChanges.h"
+#include "Presentation/Common/LocalChanges.h"
 #include "Presentation/TopicDetail/MessageEditSession.h"
 #include "Presentation/TopicDetail/MessageScreenEnvironment.h"
 #include "Presentation/TopicDetail/PaginationGate.h"

@@ -183,7 +183,7 @@ private:
     UserDeviceStoring& identity_;
     std::function<QString()> deviceId_;
     FailureHandlerFactory failureHandlers_;
-    std::shared_ptr<const TopicsStoreWriter> writer_;
+    std::shared_ptr<TopicsStoreWriter> writer_;
 
     TopicsViewModel viewModel_;
     QList<APITopic> allTopics_;

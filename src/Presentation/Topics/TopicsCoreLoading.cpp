@@ -72,8 +72,8 @@ void TopicsCore::getTopics(TopicType type)
             self->pageFailed(type, error);
     });
     collaborators_.topicsAPIProvider->getTopics(
-        request, failureHandlers_.make(view_, action), [weak, type, writer = writer_](const APITopics& page) {
-            writer->writePage(type, page);
+        request, failureHandlers_.make(view_, action), [weak, type, writer = writer_, sent = writer_->mark()](const APITopics& page) {
+            writer->writePage(type, page, sent);
             const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
             const auto joined = std::count_if(chats.cbegin(), chats.cend(), [](const APITopic& t) { return t.joined; });
             if (auto self = weak.lock())
@@ -125,8 +125,8 @@ void TopicsCore::updateTopics(TopicType type)
     });
     collaborators_.topicsAPIProvider->getUpdateTopics(
         request, failureHandlers_.make(view_, action),
-        [weak, type, writer = writer_](const APIUpdatedTopics& update) {
-            writer->writeUpdate(type, update);
+        [weak, type, writer = writer_, sent = writer_->mark()](const APIUpdatedTopics& update) {
+            writer->writeUpdate(type, update, sent);
             if (auto self = weak.lock())
                 self->updateArrived(type);
         });

@@ -16,11 +16,11 @@ TopicsStoreWriter::TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topic
 {
 }
 
-void TopicsStoreWriter::writePage(TopicType type, const APITopics& page) const
+void TopicsStoreWriter::writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent) const
 {
     writeUsers(page.authors.value_or(QList<APIUser> {}));
     const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
-    writeTopics(chats + page.updates.value_or(QList<APITopic> {}));
+    writeTopics(chats + page.updates.value_or(QList<APITopic> {}), sent);
     saveFetchTime(type, page.fetchTime);
     // The list's own answers say how far it reaches on the server; topics stored by the other
     // list, by creation or by other screens are no part of it.
@@ -30,15 +30,16 @@ void TopicsStoreWriter::writePage(TopicType type, const APITopics& page) const
         appCache_.setSubscribedTopicsOffset(appCache_.subscribedTopicsOffset().value_or(0) + chats.size());
 }
 
-void TopicsStoreWriter::writeUpdate(TopicType type, const APIUpdatedTopics& update) const
+void TopicsStoreWriter::writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const
 {
     writeUsers(update.authors.value_or(QList<APIUser> {}));
-    writeTopics(update.updates);
+    writeTopics(update.updates, sent);
     saveFetchTime(type, update.fetchTime);
 }
 
-void TopicsStoreWriter::writeTopic(const APITopic& topic) const
+void TopicsStoreWriter::writeTopic(const APITopic& topic)
 {
+    changes_.changed(topic.id);
     topics_->update(TopicUpdate { topic, topic.authorId }, storage_);
 }
 
@@ -48,13 +49,14 @@ void TopicsStoreWriter::writeUsers(const QList<APIUser>& users) const
         users_->updateAll(users, storage_);
 }
 
-void TopicsStoreWriter::writeTopics(const QList<APITopic>& topics) const
+void TopicsStoreWriter::writeTopics(const QList<APITopic>& topics, LocalChanges::Mark sent) const
 {
-    if (topics.isEmpty())
+    const QList<APITopic> kept = changes_.unchangedSince(sent, topics);
+    if (kept.isEmpty())
         return;
     QList<TopicUpdate> updates;
-    updates.reserve(topics.size());
-    for (const APITopic& topic : topics)
+    updates.reserve(kept.size());
+    for (const APITopic& topic : kept)
         updates.append(TopicUpdate { topic, topic.authorId });
     topics_->updateAll(updates, storage_);
 }

@@ -4,6 +4,7 @@
 #include "Persistance/Models/APITopics.h"
 #include "Persistance/Models/APIUpdatedTopics.h"
 #include "Persistance/Models/APIUser.h"
+#include "Presentation/Common/LocalChanges.h"
 #include "Presentation/Topics/TopicType.h"
 
 #include <QList>
@@ -18,29 +19,33 @@ class TopicsProvider;
 class UsersProvider;
 
 /// Writes the topics screen's answers into the store and the list's fetch time and offset into
-/// the cache. It holds no screen, so an answer lands even after the screen has gone.
+/// the cache. It holds no screen, so an answer lands even after the screen has gone. Main thread.
 class TopicsStoreWriter {
 public:
     TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topics, std::shared_ptr<const UsersProvider> users,
                       CoreDataService& storage, AppCache& appCache);
 
+    /// Where the screen's own topic changes stood, for a read sent now.
+    LocalChanges::Mark mark() const { return changes_.mark(); }
     /// The authors first, so the topics find their holders; then the page's topics and its
-    /// updated topics; then the list's fetch time, and its offset moves past the page.
-    void writePage(TopicType type, const APITopics& page) const;
+    /// updated topics, but for those changed by `writeTopic` after the page was asked for at
+    /// `sent`; then the list's fetch time, and its offset moves past the page.
+    void writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent) const;
     /// As a page, but the offset stays: changes since a time are no page of the list.
-    void writeUpdate(TopicType type, const APIUpdatedTopics& update) const;
-    /// One topic, linked to its author.
-    void writeTopic(const APITopic& topic) const;
+    void writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const;
+    /// One topic the screen changed itself, linked to its author.
+    void writeTopic(const APITopic& topic);
 
 private:
     void writeUsers(const QList<APIUser>& users) const;
-    void writeTopics(const QList<APITopic>& topics) const;
+    void writeTopics(const QList<APITopic>& topics, LocalChanges::Mark sent) const;
     void saveFetchTime(TopicType type, const QDateTime& fetchTime) const;
 
     std::shared_ptr<const TopicsProvider> topics_;
     std::shared_ptr<const UsersProvider> users_;
     CoreDataService& storage_;
     AppCache& appCache_;
+    LocalChanges changes_;
 };
 
 } // namespace vimble

@@ -13,15 +13,21 @@ protected:
     void SetUp() override
     {
         registered();
-        APITopic joined = topicRecord(1, 1, true);
-        joined.muted = true;
-        stored({ joined, topicRecord(2, 1, false) });
+        stored({ original(1), original(2) });
         start();
         settle();
         view->take();
     }
 
     void openSheet(qint64 id) { core->moreInfoTopicDidTapped(id, nullptr); }
+
+    /// The topic as the store held it before the test.
+    static APITopic original(qint64 id)
+    {
+        APITopic topic = topicRecord(id, 1, id == 1);
+        topic.muted = id == 1;
+        return topic;
+    }
 };
 
 TEST_F(ActionsTest, SheetIsConfiguredFromTheTopicsFlagsInTheSegmentShown)
@@ -91,6 +97,31 @@ TEST_P(ActionTableTest, RefusedActionAlertsAndStoresNothing)
                             "alert(" + localizedString(Localizations::General::vimbleErrorGeneral).toStdString() + ")"));
     EXPECT_EQ(*storedTopic(c.topic), before);
     EXPECT_EQ(cache.subscribedTopicsOffset(), 10);
+}
+
+TEST_P(ActionTableTest, ARefreshSentBeforeTheActionDoesNotUndoIt)
+{
+    const ActionCase& c = GetParam();
+    core->needRefreshTopics();
+    ASSERT_FALSE(topicsAPI->updates.empty());
+    const auto stale = topicsAPI->updates.back();
+    openSheet(c.topic);
+    core->didSelectAction(c.action, c.topic);
+    c.answer(*topicsAPI, *reports, true);
+
+    // Made before the action, answered after it; the other topic's change in it still counts.
+    APITopic other = original(3 - c.topic);
+    other.title = QStringLiteral("Renamed");
+    stale.succeed(APIUpdatedTopics { QDateTime::fromMSecsSinceEpoch(5000, QTimeZone::utc()), { original(c.topic), other }, std::nullopt });
+    EXPECT_TRUE(c.stored(*storedTopic(c.topic)));
+    EXPECT_EQ(storedTopic(other.id)->title, QStringLiteral("Renamed"));
+
+    // A refresh sent after it brings the service's newer state.
+    core->needRefreshTopics();
+    APITopic renamed = original(c.topic);
+    renamed.title = QStringLiteral("Renamed later");
+    topicsAPI->updates.back().succeed(APIUpdatedTopics { QDateTime::fromMSecsSinceEpoch(6000, QTimeZone::utc()), { renamed }, std::nullopt });
+    EXPECT_EQ(storedTopic(c.topic)->title, QStringLiteral("Renamed later"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
