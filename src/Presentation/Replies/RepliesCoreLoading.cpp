@@ -127,7 +127,9 @@ void RepliesCore::getRepliesBeforeReply(qint64 replyId)
         },
         // A page before a reply only fills a gap: it fails silently.
         {},
-        [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) { core.updateStorageData(sent, answer.replies, answer.authors); });
+        [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
+            core.updateStorageData(sent, answer.replies, answer.authors);
+        });
 }
 
 void RepliesCore::getUpdatesReplies(const QDateTime& time, qint64 startId, qint64 endId, bool isPool)

@@ -46,7 +46,8 @@ void TopicDetailCore::getFirstMessages(FilterMessagesType filterType, bool needR
                                                                        std::move(completion));
         },
         [](TopicDetailCore& core, const NetworkError& error) { core.configureErrorState(error); },
-        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
+        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer,
+                                             LocalChanges::Mark sent) {
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
             // Only the first answer ever sets the topic's fetch time; updates move it on.
             if (!core.dependencies_.appCache->getAllMessagesFetchTime(core.topic_.id))
@@ -87,7 +88,8 @@ void TopicDetailCore::getMessagesBeforeMessage(FilterMessagesType filterType, qi
         },
         // A page before a message only fills a gap: it fails silently.
         {},
-        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
+        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer,
+                                             LocalChanges::Mark sent) {
             core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, std::nullopt);
             if (completion)
                 completion();
@@ -114,7 +116,8 @@ void TopicDetailCore::getMessagesAfterMessage(FilterMessagesType filterType, qin
             if (view)
                 view->showAlert(error);
         },
-        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
+        [completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer,
+                                             LocalChanges::Mark sent) {
             core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, std::nullopt);
             if (completion)
                 completion(answer.messages.size());
@@ -162,7 +165,8 @@ void TopicDetailCore::getFilteredMessage(FilterMessagesType filterType, qint64 o
                                                                           std::move(completion));
         },
         [](TopicDetailCore& core, const NetworkError& error) { core.configureErrorState(error); },
-        [filterType, isUpdate, completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
+        [filterType, isUpdate, completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer,
+                                                                   LocalChanges::Mark sent) {
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
             core.updateStorageData(sent, answer.fetchTime, answer.messages, answer.authors, std::nullopt);
             // Rows to show: those shown now and the page's visible messages, which on a refresh

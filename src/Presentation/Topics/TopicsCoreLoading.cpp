@@ -72,7 +72,8 @@ void TopicsCore::getTopics(TopicType type)
             self->pageFailed(type, error);
     });
     collaborators_.topicsAPIProvider->getTopics(
-        request, failureHandlers_.make(view_, action), [weak, type, writer = writer_, sent = writer_->mark()](const APITopics& page) {
+        request, failureHandlers_.make(view_, action),
+        [weak, type, writer = writer_, sent = writer_->mark()](const APITopics& page) {
             writer->writePage(type, page, sent);
             const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
             const auto joined = std::count_if(chats.cbegin(), chats.cend(), [](const APITopic& t) { return t.joined; });

@@ -112,7 +112,7 @@ TEST_P(ActionTableTest, ARefreshSentBeforeTheActionDoesNotUndoIt)
     // Made before the action, answered after it; the other topic's change in it still counts.
     APITopic other = original(3 - c.topic);
     other.title = QStringLiteral("Renamed");
-    stale.succeed(APIUpdatedTopics { QDateTime::fromMSecsSinceEpoch(5000, QTimeZone::utc()), { original(c.topic), other }, std::nullopt });
+    stale.succeed(APIUpdatedTopics { at(5000), { original(c.topic), other }, std::nullopt });
     EXPECT_TRUE(c.stored(*storedTopic(c.topic)));
     EXPECT_EQ(storedTopic(other.id)->title, QStringLiteral("Renamed"));
 
@@ -120,7 +120,7 @@ TEST_P(ActionTableTest, ARefreshSentBeforeTheActionDoesNotUndoIt)
     core->needRefreshTopics();
     APITopic renamed = original(c.topic);
     renamed.title = QStringLiteral("Renamed later");
-    topicsAPI->updates.back().succeed(APIUpdatedTopics { QDateTime::fromMSecsSinceEpoch(6000, QTimeZone::utc()), { renamed }, std::nullopt });
+    topicsAPI->updates.back().succeed(APIUpdatedTopics { at(6000), { renamed }, std::nullopt });
     EXPECT_EQ(storedTopic(c.topic)->title, QStringLiteral("Renamed later"));
 }
 

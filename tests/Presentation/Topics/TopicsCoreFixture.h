@@ -84,6 +84,12 @@ public:
     std::vector<TopicActionConfigureModel> shown;
 };
 
+/// A moment `msecs` after the epoch, as the service's times come.
+inline QDateTime at(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
+}
+
 inline APITopic topicRecord(qint64 id, qint64 authorId = 1, bool joined = false)
 {
     APITopic topic;

@@ -13,11 +13,6 @@ using ::testing::Not;
 
 namespace {
 
-QDateTime at(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
-}
-
 class LoadingTest : public TopicsCoreTest {
 protected:
     /// Registered, with an empty store: the all list's first page is out, the subscribed one
