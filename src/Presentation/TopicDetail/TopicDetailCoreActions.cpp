@@ -120,8 +120,11 @@ void TopicDetailCore::likeUnlikeMessage(const APIMessage& message, bool isLiked)
         });
     };
     auto action = std::make_shared<ViewAlertAction>(view_, revert);
-    auto completion = whenSucceeded<APIMessageActionResult, TopicDetailCore>(
-        weak, action, [id](TopicDetailCore& core) { core.likeRequests_.remove(id); });
+    auto completion = whenSucceeded<APIMessageActionResult, TopicDetailCore>(weak, action, [id](TopicDetailCore& core) {
+        core.likeRequests_.remove(id);
+        // A read sent while the like ran may have been answered before the like took effect.
+        core.localChanges_.changed(id);
+    });
     // Marked before sending: a refusal may come back inside the call.
     likeRequests_.emplace(id);
     const LikeUnlikeMessageRequest request { id };

@@ -328,6 +328,18 @@ TEST_F(ThreadActionsTest, AReadSentBeforeAnEditALikeOrADeletionDoesNotUndoIt)
     EXPECT_EQ(row(13).likesCount, 2);
 }
 
+TEST_F(ThreadActionsTest, ARefreshSentWhileALikeRunsDoesNotUndoIt)
+{
+    core->likeButtonTapped(13, true);
+    core->needRefreshMessages(FilterMessagesType::notSelected, true);
+    ThreadCall& stale = api->last(Kind::updates);
+    api->answer(api->last(Kind::like), true);
+    // The service answered the refresh before it took the like.
+    answerPage(stale, {}, messageRange(13, 1, kOther), kThreadNow.addSecs(60));
+    EXPECT_EQ(stored(13)->likesCount, 1);
+    EXPECT_TRUE(row(13).isLiked);
+}
+
 TEST_F(ThreadActionsTest, CopyPutsTheTextOnThePasteboardAndRepliesGetTheMessage)
 {
     core->didTappedMessageAction(ContextMenuActionType::copy, 13);
