@@ -27,11 +27,9 @@ class Scheduler;
 class ShareActivityViewControllerService;
 class TopicsAPIProvider;
 class TopicsDataComposable;
+class TopicsProvider;
 class TopicSettingsDataComposable;
 class TopicSettingsViewInput;
-struct TopicUpdate;
-template <class>
-class APIDataUpdatable;
 
 /// The logic of a topic's settings: it follows the stored topic, lets the topic's holder change
 /// its title and photo, and lets every user subscribe, leave, mute, share and report. Only the
@@ -50,7 +48,7 @@ public:
         PickedPhotoUpload::Compress photoResizer;
         /// The stored topic: a list of at most one.
         Publisher<QList<Topic>> topicsPublisher;
-        std::shared_ptr<const APIDataUpdatable<TopicUpdate>> topicsDataProvider;
+        std::shared_ptr<const TopicsProvider> topicsDataProvider;
         CoreDataService* storage = nullptr;
         std::shared_ptr<const TopicSettingsDataComposable> topicsSettingsDataComposable;
         std::shared_ptr<const TopicsDataComposable> topicsDataComposable;
@@ -109,6 +107,8 @@ private:
     void reportAnswered(bool success);
     void presentShareController();
     void writeTopic(const APITopic& topic) const;
+    /// Applies `change` to the freshest record of the topic and stores it.
+    void changeTopic(const std::function<void(APITopic&)>& change) const;
     std::shared_ptr<APIFailureHandable> failureHandler(std::function<void()> afterAlert = {}) const;
 
     std::shared_ptr<TopicSettingsViewInput> view() const { return view_.lock(); }

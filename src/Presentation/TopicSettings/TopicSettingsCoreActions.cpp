@@ -3,6 +3,7 @@
 
 #include "API/ReportsAPIProvider.h"
 #include "API/TopicsAPIProvider.h"
+#include "Common/FoundationExtensions.h"
 #include "Common/NetworkError.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Models/TopicsProvider.h"
@@ -11,6 +12,7 @@
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsTableSection.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
+#include "Presentation/Topics/TopicsDataComposable.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
 #include "Resources/Localizations.h"
 
@@ -24,6 +26,20 @@ std::shared_ptr<APIFailureHandable> TopicSettingsCore::failureHandler(std::funct
 void TopicSettingsCore::writeTopic(const APITopic& topic) const
 {
     collaborators_.topicsDataProvider->update(TopicUpdate { topic, topic.authorId }, *collaborators_.storage);
+}
+
+void TopicSettingsCore::changeTopic(const std::function<void(APITopic&)>& change) const
+{
+    // The store's record, not the one shown: another action's write may not have come back through
+    // the stream yet, and writing the shown copy would undo it.
+    std::optional<APITopic> record;
+    if (const std::optional<Topic> stored = collaborators_.topicsDataProvider->get(
+            *collaborators_.storage, Topic::Predicate::id(currentTopic_->id), {}))
+        record = elementAt(collaborators_.topicsDataComposable->mapFromDatabase({ *stored }), 0);
+    if (!record)
+        record = currentTopic_;
+    change(*record);
+    writeTopic(*record);
 }
 
 void TopicSettingsCore::addPhotoDidTapped(QPointer<QWidget> anchor)
@@ -150,10 +166,8 @@ void TopicSettingsCore::subscriptionAnswered(bool join, bool success)
         }
         return;
     }
-    APITopic changed = *currentTopic_;
-    changed.joined = join;
     collaborators_.appCache->incrementIntegerForKey(AppCache::Offsets::subscribedTopicsOffset, join ? 1 : -1);
-    writeTopic(changed);
+    changeTopic([join](APITopic& topic) { topic.joined = join; });
     if (view)
         view->updateButton(ShakeButtonState::success, TopicSettingsShakeButtonType::subscribe, {});
     viewModel_.subscribedState = join ? TopicSubscribedState::subscribed : TopicSubscribedState::unsubscribed;
@@ -192,9 +206,7 @@ void TopicSettingsCore::mutedAnswered(bool muted, bool success)
     if (view)
         view->stopSpinner();
     if (currentTopic_ && success) {
-        APITopic changed = *currentTopic_;
-        changed.muted = muted;
-        writeTopic(changed);
+        changeTopic([muted](APITopic& topic) { topic.muted = muted; });
         return;
     }
     if (view)
@@ -263,9 +275,7 @@ void TopicSettingsCore::reportAnswered(bool success)
             view->showAlert(NetworkError::somethingWasWrong());
         return;
     }
-    APITopic changed = *currentTopic_;
-    changed.reported = true;
-    writeTopic(changed);
+    changeTopic([](APITopic& topic) { topic.reported = true; });
     if (view)
         view->showAlert(QString(), localizedString(Localizations::Topics::vimbleTopicListActionReportSuccess));
 }

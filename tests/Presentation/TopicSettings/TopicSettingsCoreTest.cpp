@@ -343,6 +343,65 @@ INSTANTIATE_TEST_SUITE_P(
                            TopicSubscribedState::unsubscribed, 9 }),
     [](const ::testing::TestParamInfo<SubscriptionCase>& info) { return std::string(info.param.name); });
 
+struct OverlapCase {
+    const char* name;
+    bool joined;
+    /// Starts the second action while the subscription change runs.
+    std::function<void(TopicSettingsCore&)> start;
+    /// Answers it with success.
+    std::function<void(FakeTopicsAPI&, FakeReportsAPI&)> answer;
+    std::function<bool(const Topic&)> changed;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OverlapTest : public TopicSettingsCoreTest,
+                    public ::testing::WithParamInterface<std::tuple<OverlapCase, bool>> { };
+
+TEST_P(OverlapTest, TwoActionsAnsweredTogetherBothStay)
+{
+    const auto& [c, subscriptionFirst] = GetParam();
+    start(settingsTopic(kTopicId, 2, c.joined));
+    core->subscribeTopicButtonTapped();
+    c.start(*core);
+    // Both answers come before either write is back through the store's stream.
+    auto subscription = [&] {
+        if (c.joined)
+            topicsAPI->leaves.at(0).succeed({ 2, true });
+        else
+            topicsAPI->joins.at(0).succeed({ 3, true });
+    };
+    if (subscriptionFirst) {
+        subscription();
+        c.answer(*topicsAPI, *reportsAPI);
+    } else {
+        c.answer(*topicsAPI, *reportsAPI);
+        subscription();
+    }
+    settle();
+    EXPECT_EQ(storedTopic()->joined, !c.joined);
+    EXPECT_TRUE(c.changed(*storedTopic()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopicSettingsCore, OverlapTest,
+    ::testing::Combine(
+        ::testing::Values(
+            OverlapCase { "LeaveAndMute", true,
+                          [](TopicSettingsCore& core) { core.settingsSwitchDidChanged(Type::notifications, false); },
+                          [](FakeTopicsAPI& api, FakeReportsAPI&) { api.mutes.at(0).succeed({ true }); },
+                          [](const Topic& t) { return t.muted; } },
+            OverlapCase { "JoinAndReport", false, [](TopicSettingsCore& core) { core.didSelectTableRow({ 2, 0 }); },
+                          [](FakeTopicsAPI&, FakeReportsAPI& api) { api.reports.at(0).succeed({ true }); },
+                          [](const Topic& t) { return t.reported; } }),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<OverlapCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "SubscriptionFirst" : "SubscriptionLast");
+    });
+
 TEST_F(TopicSettingsCoreTest, AFailedJoinShakesTheButton)
 {
     start(settingsTopic(kTopicId, 2));
