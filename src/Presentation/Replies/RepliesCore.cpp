@@ -143,17 +143,19 @@ void RepliesCore::assignRepliesData(const QList<APIReply>& replies, const std::f
         completion();
 }
 
-void RepliesCore::updateStorageData(LocalChanges::Mark sent, const QList<APIReply>& replies,
+bool RepliesCore::updateStorageData(LocalChanges::Mark sent, const QList<APIReply>& replies,
                                     const std::optional<QList<APIUser>>& authors) const
 {
     // Authors first: a reply links its author only when the author is stored.
     if (authors)
         dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
+    const QList<APIReply> kept = localChanges_.unchangedSince(sent, replies);
     QList<ReplyUpdate> updates;
-    updates.reserve(replies.size());
-    for (const APIReply& reply : localChanges_.unchangedSince(sent, replies))
+    updates.reserve(kept.size());
+    for (const APIReply& reply : kept)
         updates.append(ReplyUpdate { reply, message_.id });
     dependencies_.repliesDataProvider->updateAll(updates, *dependencies_.storage);
+    return kept.size() == replies.size();
 }
 
 void RepliesCore::configureErrorState(const NetworkError& error)

@@ -139,8 +139,9 @@ private:
     void bind();
     void parentDelivered(const StoredParent& stored);
     void assignRepliesData(const QList<APIReply>& replies, const std::function<void()>& completion = {});
-    /// Stores an answer to a read sent at `sent`, but for the replies changed here since.
-    void updateStorageData(LocalChanges::Mark sent, const QList<APIReply>& replies,
+    /// Stores an answer to a read sent at `sent`, but for the replies changed here since;
+    /// whether none was held back.
+    bool updateStorageData(LocalChanges::Mark sent, const QList<APIReply>& replies,
                            const std::optional<QList<APIUser>>& authors) const;
     void configureErrorState(const NetworkError& error);
     std::shared_ptr<APIFailureHandable> failureHandler(std::shared_ptr<CustomErrorViewAction> action) const;

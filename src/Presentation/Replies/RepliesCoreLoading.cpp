@@ -147,11 +147,13 @@ void RepliesCore::getUpdatesReplies(const QDateTime& time, qint64 startId, qint6
             }
         },
         [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
-            core.dependencies_.appCache->saveRepliesFetchTime(
-                MessageRepliesFetchTime { core.message_.id, answer.fetchTime });
             if (auto view = core.view_.lock())
                 view->stopRefreshing();
-            core.updateStorageData(sent, answer.replies, answer.authors);
+            // A reply held back for the user's own change may have changed elsewhere too: the
+            // fetch time stays, so the next refresh asks for it again.
+            if (core.updateStorageData(sent, answer.replies, answer.authors))
+                core.dependencies_.appCache->saveRepliesFetchTime(
+                    MessageRepliesFetchTime { core.message_.id, answer.fetchTime });
         });
 }
 

@@ -143,7 +143,8 @@ void TopicDetailCore::bind()
         .receiveOn(scheduler_)
         .replaceError({})
         .sink([weak](const QList<APIMessage>& messages) {
-            if (auto core = weak.lock())
+            // Asked again: a switch to a locally filtered list may have come between the two turns.
+            if (auto core = weak.lock(); core && !core->isLocalFiltered())
                 core->assignMessagesData(messages, *core->viewModel_.currentFilter);
         })
         .store(cancellables_);
@@ -267,19 +268,26 @@ void TopicDetailCore::writeMessages(const QList<APIMessage>& messages) const
     dependencies_.messageDataProvider->updateAll(updates, *dependencies_.storage);
 }
 
-void TopicDetailCore::updateStorageData(LocalChanges::Mark sent, std::optional<QDateTime> fetchTime,
+bool TopicDetailCore::updateStorageData(LocalChanges::Mark sent, std::optional<QDateTime> fetchTime,
                                         const QList<APIMessage>& messages,
                                         const std::optional<QList<APIUser>>& authors,
                                         const std::optional<QList<APIMessage>>& updatedMessages)
 {
-    filteredMessagesFetchTime_ = std::move(fetchTime);
+    // The page and the changes since the last fetch go in together; a change is written after
+    // the page's copy of the same message.
+    const QList<APIMessage> answered = updatedMessages ? messages + *updatedMessages : messages;
+    const QList<APIMessage> kept = localChanges_.unchangedSince(sent, answered);
+    const bool whole = kept.size() == answered.size();
+    // A message held back may have changed elsewhere too: the list's fetch time stays where it
+    // was, so the next refresh asks for it again.
+    if (whole || !fetchTime)
+        filteredMessagesFetchTime_ = std::move(fetchTime);
     // Authors first: a message links its author only when the author is stored.
     if (authors)
         dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
-    // The page and the changes since the last fetch go in together; a change is written after
-    // the page's copy of the same message.
-    writeMessages(localChanges_.unchangedSince(sent, updatedMessages ? messages + *updatedMessages : messages));
+    writeMessages(kept);
     messagePublisher_.triggerFetch();
+    return whole;
 }
 
 void TopicDetailCore::fetchTopMessagesFromDatabase(qint64 limit)

@@ -165,8 +165,9 @@ private:
                             bool isCheckPlaceholder = true, const std::function<void()>& completion = {});
     void configureEmptyState(FilterMessagesType filter, const QList<APIMessage>& messages);
     void configureErrorState(const NetworkError& error);
-    /// Stores an answer to a read sent at `sent`, but for the messages changed here since.
-    void updateStorageData(LocalChanges::Mark sent, std::optional<QDateTime> fetchTime,
+    /// Stores an answer to a read sent at `sent`, but for the messages changed here since;
+    /// whether none was held back.
+    bool updateStorageData(LocalChanges::Mark sent, std::optional<QDateTime> fetchTime,
                            const QList<APIMessage>& messages,
                            const std::optional<QList<APIUser>>& authors,
                            const std::optional<QList<APIMessage>>& updatedMessages);

@@ -120,11 +120,18 @@ void TopicDetailCore::likeUnlikeMessage(const APIMessage& message, bool isLiked)
         });
     };
     auto action = std::make_shared<ViewAlertAction>(view_, revert);
-    auto completion = whenSucceeded<APIMessageActionResult, TopicDetailCore>(weak, action, [id](TopicDetailCore& core) {
-        core.likeRequests_.remove(id);
-        // A read sent while the like ran may have been answered before the like took effect.
-        core.localChanges_.changed(id);
-    });
+    auto completion
+        = whenSucceeded<APIMessageActionResult, TopicDetailCore>(weak, action, [id, isLiked](TopicDetailCore& core) {
+              core.likeRequests_.remove(id);
+              // A read answered before the like took effect may have put the message back meanwhile;
+              // writing it again also keeps reads still on their way from doing so.
+              core.changeMessage(id, [isLiked](APIMessage& liked) {
+                  if (liked.liked == isLiked)
+                      return;
+                  liked.liked = isLiked;
+                  liked.likesCount = isLiked ? liked.likesCount + 1 : std::max<qint64>(liked.likesCount - 1, 0);
+              });
+          });
     // Marked before sending: a refusal may come back inside the call.
     likeRequests_.emplace(id);
     const LikeUnlikeMessageRequest request { id };
@@ -180,6 +187,8 @@ void TopicDetailCore::deleteMessage(const APIMessage& message)
         DeleteMessageRequest { topic_.id, id }, failureHandler(action),
         whenSucceeded<APIMessageActionResult, TopicDetailCore>(weak_from_this(), action, [id](TopicDetailCore& core) {
             core.changeMessage(id, [](APIMessage& deleted) { deleted.deleted = true; });
+            // A deleted message can no longer be saved.
+            core.editSession_.end(id);
         }));
 }
 

@@ -140,14 +140,15 @@ void TopicDetailCore::getUpdatesMessages(const QDateTime& time, qint64 startId, 
             }
         },
         [](TopicDetailCore& core, const APIMessages& answer, LocalChanges::Mark sent) {
-            core.dependencies_.appCache->saveAllMessagesFetchTime(
-                TopicMessagesFetchTime { core.topic_.id, answer.fetchTime });
             if (auto view = core.view_.lock())
                 view->stopRefreshing();
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
-            // The messages changed since the fetch time come as `updates`: the fetch time has
-            // moved past them, so they are written now or never.
-            core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, answer.updates);
+            // The messages changed since the fetch time come as `updates`: the fetch time moves
+            // past them, so they are written now or never. One held back for the user's own
+            // change keeps the fetch time where it was.
+            if (core.updateStorageData(sent, std::nullopt, answer.messages, answer.authors, answer.updates))
+                core.dependencies_.appCache->saveAllMessagesFetchTime(
+                    TopicMessagesFetchTime { core.topic_.id, answer.fetchTime });
         });
 }
 
@@ -168,7 +169,7 @@ void TopicDetailCore::getFilteredMessage(FilterMessagesType filterType, qint64 o
         [filterType, isUpdate, completion = std::move(completion)](TopicDetailCore& core, const APIMessages& answer,
                                                                    LocalChanges::Mark sent) {
             core.viewModel_.state = TopicDetailViewModel::ViewState::success;
-            core.updateStorageData(sent, answer.fetchTime, answer.messages, answer.authors, std::nullopt);
+            core.updateStorageData(sent, answer.fetchTime, answer.messages, answer.authors, answer.updates);
             // Rows to show: those shown now and the page's visible messages, which on a refresh
             // count only when they are new to the list.
             qint64 total = core.viewModel_.messagesCellModels->size();

@@ -316,7 +316,8 @@ TEST_F(RepliesActionsTest, AReadSentBeforeAnEditOrADeletionDoesNotUndoIt)
     EXPECT_TRUE(storedReply(10)->deleted);
     EXPECT_TRUE(rowModel(10).isDeleted);
     EXPECT_EQ(rowModel(12).text, QStringLiteral("edited by its author")) << "the rest of the answer counts";
-    EXPECT_EQ(cache.getRepliesFetchTime(kParentId), kRepliesNow.addSecs(60));
+    EXPECT_EQ(cache.getRepliesFetchTime(kParentId), kRepliesNow)
+        << "a held-back reply may have changed elsewhere too: the next refresh asks for it again";
 
     // A read sent after the edit holds the service's newer state, and is written.
     core->needRefreshMessages(true);
@@ -325,6 +326,7 @@ TEST_F(RepliesActionsTest, AReadSentBeforeAnEditOrADeletionDoesNotUndoIt)
     answerPage(api->last(Kind::updates), { again }, kRepliesNow.addSecs(120));
     deliverStore();
     EXPECT_EQ(rowModel(11).text, QStringLiteral("changed on another device"));
+    EXPECT_EQ(cache.getRepliesFetchTime(kParentId), kRepliesNow.addSecs(120));
 }
 
 TEST_F(RepliesActionsTest, CopyPutsExactlyTheRowsTextOnThePasteboard)

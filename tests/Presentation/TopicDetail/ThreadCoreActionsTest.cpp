@@ -319,6 +319,8 @@ TEST_F(ThreadActionsTest, AReadSentBeforeAnEditALikeOrADeletionDoesNotUndoIt)
     EXPECT_EQ(stored(13)->likesCount, 1);
     EXPECT_TRUE(row(13).isLiked);
     EXPECT_EQ(row(10).text, QStringLiteral("changed on another device")) << "the rest of the answer counts";
+    EXPECT_EQ(cache.getAllMessagesFetchTime(kTopicId), kThreadNow)
+        << "a held-back message may have changed elsewhere too: the next refresh asks for it again";
 
     // A read sent after them holds the service's newer state, and is written.
     core->needRefreshMessages(FilterMessagesType::notSelected, true);
@@ -326,18 +328,47 @@ TEST_F(ThreadActionsTest, AReadSentBeforeAnEditALikeOrADeletionDoesNotUndoIt)
     liked.likesCount = 2;
     answerPage(api->last(Kind::updates), {}, QList<APIMessage> { liked }, kThreadNow.addSecs(120));
     EXPECT_EQ(row(13).likesCount, 2);
+    EXPECT_EQ(cache.getAllMessagesFetchTime(kTopicId), kThreadNow.addSecs(120));
 }
 
 TEST_F(ThreadActionsTest, ARefreshSentWhileALikeRunsDoesNotUndoIt)
 {
-    core->likeButtonTapped(13, true);
-    core->needRefreshMessages(FilterMessagesType::notSelected, true);
-    ThreadCall& stale = api->last(Kind::updates);
-    api->answer(api->last(Kind::like), true);
-    // The service answered the refresh before it took the like.
-    answerPage(stale, {}, messageRange(13, 1, kOther), kThreadNow.addSecs(60));
-    EXPECT_EQ(stored(13)->likesCount, 1);
-    EXPECT_TRUE(row(13).isLiked);
+    // The service answered the refresh before it took the like; the answer comes before or after
+    // the like's own.
+    for (bool refreshFirst : { true, false }) {
+        SCOPED_TRACE(refreshFirst);
+        const APIMessage before = shown(13);
+        const bool liked = !before.liked;
+        const qint64 count = before.likesCount;
+        core->likeButtonTapped(13, liked);
+        core->needRefreshMessages(FilterMessagesType::notSelected, true);
+        ThreadCall& stale = api->last(Kind::updates);
+        ThreadCall& like = api->last(liked ? Kind::like : Kind::unlike);
+        if (refreshFirst)
+            answerPage(stale, {}, QList<APIMessage> { before }, kThreadNow.addSecs(60));
+        api->answer(like, true);
+        if (!refreshFirst)
+            answerPage(stale, {}, QList<APIMessage> { before }, kThreadNow.addSecs(60));
+        deliverStore();
+        EXPECT_EQ(stored(13)->liked, liked);
+        EXPECT_EQ(stored(13)->likesCount, liked ? count + 1 : count - 1);
+        EXPECT_EQ(row(13).isLiked, liked);
+        EXPECT_EQ(shown(13).likesCount, liked ? count + 1 : count - 1);
+    }
+}
+
+TEST_F(ThreadActionsTest, DeletingTheMessageBeingEditedEndsTheEdit)
+{
+    core->didTappedMessageAction(ContextMenuActionType::edit, 11);
+    ASSERT_TRUE(model().messageInputViewMode->isEdit());
+    core->didTappedMessageAction(ContextMenuActionType::delete_, 12);
+    api->answer(api->last(Kind::remove), true);
+    EXPECT_TRUE(model().messageInputViewMode->isEdit()) << "another message was deleted";
+
+    core->didTappedMessageAction(ContextMenuActionType::delete_, 11);
+    api->answer(api->last(Kind::remove), true);
+    EXPECT_TRUE(model().messageInputViewMode->isNew());
+    EXPECT_TRUE(model().inputText->isEmpty());
 }
 
 TEST_F(ThreadActionsTest, CopyPutsTheTextOnThePasteboardAndRepliesGetTheMessage)

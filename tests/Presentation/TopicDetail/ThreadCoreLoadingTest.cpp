@@ -353,6 +353,34 @@ TEST_F(ThreadLoadingTest, RefreshAsksForUpdatesAndWritesTheChangedMessages)
     }
 }
 
+TEST_F(ThreadLoadingTest, AFilteredRefreshWritesTheChangesItBrings)
+{
+    openWith(messageRange(1, 5));
+    switchTo(FilterMessagesType::my, messageRange(1, 5));
+    core->needRefreshMessages(FilterMessagesType::my, true);
+    ThreadCall& pulled = api->last(Kind::filtered);
+    EXPECT_EQ(pulled.date("time"), kThreadNow);
+    APIMessage edited = threadMessage(4);
+    edited.content = QStringLiteral("edited elsewhere");
+    answerPage(pulled, {}, QList<APIMessage> { edited }, kThreadNow.addSecs(60));
+    EXPECT_EQ(stored(4)->content, edited.content);
+    EXPECT_EQ(core->messages().value(3).content, edited.content);
+}
+
+TEST_F(ThreadLoadingTest, AStoreListOnItsWayWhenMyOrTopIsPickedDoesNotLand)
+{
+    openWith(messageRange(1, 5));
+    scheduler.advance(TopicDetailCore::storeThrottle);
+    // The store's list has passed the throttle when the filter changes, and reaches the core after.
+    storeMessages({ threadMessage(6) });
+    drainQueues();
+    scheduler.post([this] { model().currentFilter = FilterMessagesType::my; });
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(core->messages().isEmpty());
+    answerPage(api->last(Kind::filtered), messageRange(1, 2));
+    EXPECT_EQ(shownIds(), (QList<qint64> { 1, 2 }));
+}
+
 TEST_F(ThreadLoadingTest, RefreshWithoutFetchTimeFallsBackToTheFirstPageOnlyWhenPulled)
 {
     open();
