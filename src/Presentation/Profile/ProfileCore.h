@@ -105,8 +105,9 @@ private:
 
     // Actions.
     void updateProfile();
-    void profileUpdateFailed(const NetworkError& error);
-    void configureTextInputCellErrorName();
+    void profileUpdateFailed(const QString& sent, const NetworkError& error);
+    /// Marks `nickname` taken on the nickname row, while the row still holds it.
+    void configureTextInputCellErrorName(const QString& nickname);
     void changeMuted(qint64 topicId, bool muted);
     void mutedAnswered(qint64 topicId, bool muted, bool success);
     void revertNotificationSwitches();
@@ -124,6 +125,9 @@ private:
     std::shared_ptr<PickedPhotoUpload> photoUpload_;
     /// The save item's last state, applied again once the item is placed.
     ButtonState saveButtonState_ = ButtonState::hidden;
+    /// A save is under way; a retry after a renewed session runs without the spinner, so the
+    /// save item can be tapped meanwhile.
+    bool saving_ = false;
     CancellableBag cancellables_;
 };
 

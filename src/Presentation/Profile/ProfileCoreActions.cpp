@@ -61,7 +61,7 @@ void ProfileCore::updateProfile()
     const auto& avatar = viewModel_.avatarModel.value();
     // The item is enabled only for a valid change of a stored profile; the core takes nothing
     // else, and so never starts a spinner it would not stop.
-    if (getButtonState(cells.textInputCells, avatar) != ButtonState::enabled)
+    if (saving_ || getButtonState(cells.textInputCells, avatar) != ButtonState::enabled)
         return;
     QString nickname;
     for (const auto& row : cells.textInputCells) {
@@ -77,16 +77,18 @@ void ProfileCore::updateProfile()
 
     if (auto view = this->view())
         view->startSpinner();
+    saving_ = true;
     std::weak_ptr<ProfileCore> weak = weak_from_this();
-    auto action = std::make_shared<ViewNoneAction>([weak](const NetworkError& error) {
+    auto action = std::make_shared<ViewNoneAction>([weak, nickname](const NetworkError& error) {
         if (auto self = weak.lock())
-            self->profileUpdateFailed(error);
+            self->profileUpdateFailed(nickname, error);
     });
     collaborators_.usersAPIProvider->updateProfile(request, failureHandlers_.make(view_, action),
                                                    [weak](const APIUser& user) {
                                                        auto self = weak.lock();
                                                        if (!self)
                                                            return;
+                                                       self->saving_ = false;
                                                        if (auto view = self->view())
                                                            view->stopSpinner();
                                                        // The stored user resets the row and the photo.
@@ -95,21 +97,25 @@ void ProfileCore::updateProfile()
                                                    });
 }
 
-void ProfileCore::profileUpdateFailed(const NetworkError& error)
+void ProfileCore::profileUpdateFailed(const QString& sent, const NetworkError& error)
 {
+    saving_ = false;
     if (isNicknameTaken(error)) {
-        configureTextInputCellErrorName();
+        configureTextInputCellErrorName(sent);
         return;
     }
     if (auto view = this->view())
         view->showAlert(error);
 }
 
-void ProfileCore::configureTextInputCellErrorName()
+void ProfileCore::configureTextInputCellErrorName(const QString& nickname)
 {
     for (const auto& row : viewModel_.cellModels->textInputCells) {
         if (row.type != ProfileTextInputCellType::name)
             continue;
+        // Typed on since the save was sent: the new text has not been asked about.
+        if (row.text != nickname)
+            return;
         ProfileITextInputTableCellModel taken = row;
         taken.inputState = TextInputViewState::error(ValidationError::alreadyTaken);
         updateTextInputModel(taken);

@@ -139,6 +139,27 @@ TEST_F(ProfileCoreTest, ATakenNicknameShowsOnTheRowUntilTheNextEdit)
     EXPECT_EQ(saveItem(), "enabled");
 }
 
+TEST_F(ProfileCoreTest, OneSaveRunsAtATimeAndATakenAnswerMarksOnlyTheNicknameSent)
+{
+    storeUser(holderRecord());
+    start();
+    typeNickname(QStringLiteral("Bob"));
+    core->saveProfileButtonTapped();
+    // A retry after a renewed session runs without the spinner: the user types on and taps again.
+    typeNickname(QStringLiteral("Bobby"));
+    core->saveProfileButtonTapped();
+    ASSERT_EQ(usersAPI->profileUpdates.size(), 1u);
+
+    usersAPI->profileUpdates[0].fail(nicknameTaken());
+    scheduler.runUntilIdle();
+    EXPECT_EQ(nicknameRow().text, QStringLiteral("Bobby"));
+    EXPECT_EQ(nicknameRow().inputState, TextInputViewState::input()) << "Bobby was never asked about";
+    EXPECT_EQ(saveItem(), "enabled");
+    core->saveProfileButtonTapped();
+    ASSERT_EQ(usersAPI->profileUpdates.size(), 2u) << "the answer frees the save";
+    EXPECT_EQ(usersAPI->profileUpdates[1].request.uid, QStringLiteral("Bobby"));
+}
+
 TEST_F(ProfileCoreTest, AnyOtherSaveFailureAlertsAndKeepsTheEdit)
 {
     storeUser(holderRecord());
