@@ -72,12 +72,11 @@ TopicsComposer::TopicsComposer(std::shared_ptr<TopicsVC> viewController)
 {
 }
 
-FetchRequest<Topic> TopicsComposer::fetchRequest(TopicType type, const AppCache& appCache)
+FetchRequest<Topic> TopicsComposer::fetchRequest(TopicType type)
 {
     FetchRequest<Topic> request;
     request.predicate = type == TopicType::all ? Topic::Predicate::notDeleted() : Topic::Predicate::joinedNotDeleted();
     request.sortDescriptors = { { Topic::SortKey::contentUpdatedAt, false } };
-    request.fetchLimit = type == TopicType::all ? appCache.allTopicsOffset() : appCache.subscribedTopicsOffset();
     return request;
 }
 
@@ -95,9 +94,9 @@ TopicsComposer TopicsComposer::compose(const TopicsContainerInput& input, const 
     collaborators.appCache = &appCache;
     collaborators.topicsDataProvider = std::make_shared<TopicsProvider>();
     collaborators.allTopicsPublisher
-        = TopicsListStream::of(CDPublisher<Topic>(fetchRequest(TopicType::all, appCache), storage.moc()));
+        = TopicsListStream::of(CDPublisher<Topic>(fetchRequest(TopicType::all), storage.moc()));
     collaborators.subTopicsPublisher
-        = TopicsListStream::of(CDPublisher<Topic>(fetchRequest(TopicType::subscribed, appCache), storage.moc()));
+        = TopicsListStream::of(CDPublisher<Topic>(fetchRequest(TopicType::subscribed), storage.moc()));
     collaborators.usersDataProvider = users;
     collaborators.usersPublisher = CDPublisher<User>(User::fetchRequest(), storage.moc());
     collaborators.storage = &storage;

@@ -10,7 +10,6 @@
 
 namespace vimble {
 
-class AppCache;
 class TopicsVC;
 
 /// Assembles the root screen: its store queries and streams, the services it calls, its core and
@@ -20,8 +19,9 @@ public:
     static TopicsComposer compose(const TopicsContainerInput& input, const ComposerEnvironment& environment = {});
 
     /// The query behind a list: newest content first, not deleted, the subscribed list only joined
-    /// topics; limited to the list's recorded offset, where 0 or none means no limit.
-    static FetchRequest<Topic> fetchRequest(TopicType type, const AppCache& appCache);
+    /// topics. No limit: the list grows as its pages land; the recorded offsets only say where the
+    /// next page starts.
+    static FetchRequest<Topic> fetchRequest(TopicType type);
 
     const std::shared_ptr<TopicsVC>& viewController() const { return viewController_; }
 

@@ -1,5 +1,3 @@
-#include "Persistance/Core/AppCache.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Ui/ImageView.h"
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Presentation/Topics/TopicTableCellDelegate.h"
@@ -137,22 +135,17 @@ TEST_F(TopicTableCellTest, MoreButtonReportsTheLastTopicToALivingDelegate)
     cell->moreButton()->click();
 }
 
-TEST(TopicsComposerTest, ListsAreLimitedToTheirRecordedOffsets)
+TEST(TopicsComposerTest, ListsAreTheirStoredTopicsNewestFirstWithoutALimit)
 {
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    const FetchRequest<Topic> all = TopicsComposer::fetchRequest(TopicType::all, cache);
+    const FetchRequest<Topic> all = TopicsComposer::fetchRequest(TopicType::all);
     EXPECT_EQ(all.predicate, Topic::Predicate::notDeleted());
-    EXPECT_EQ(all.fetchLimit, std::nullopt);
-    ASSERT_EQ(all.sortDescriptors.size(), 1);
-    EXPECT_EQ(all.sortDescriptors[0], (SortDescriptor<Topic> { Topic::SortKey::contentUpdatedAt, false }));
-
-    cache.setAllTopicsOffset(20);
-    cache.setSubscribedTopicsOffset(0);
-    EXPECT_EQ(TopicsComposer::fetchRequest(TopicType::all, cache).fetchLimit, 20);
-    const FetchRequest<Topic> subscribed = TopicsComposer::fetchRequest(TopicType::subscribed, cache);
+    const FetchRequest<Topic> subscribed = TopicsComposer::fetchRequest(TopicType::subscribed);
     EXPECT_EQ(subscribed.predicate, Topic::Predicate::joinedNotDeleted());
-    EXPECT_EQ(subscribed.fetchLimit, 0) << "which the store reads as no limit";
+    for (const FetchRequest<Topic>& request : { all, subscribed }) {
+        EXPECT_EQ(request.fetchLimit, std::nullopt) << "a limit would keep the list from growing as pages land";
+        ASSERT_EQ(request.sortDescriptors.size(), 1);
+        EXPECT_EQ(request.sortDescriptors[0], (SortDescriptor<Topic> { Topic::SortKey::contentUpdatedAt, false }));
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Platform/Reactive/Subjects.h"
+#include "Presentation/Topics/TopicsComposer.h"
 #include "TopicsCoreFixture.h"
 
 #include <mutex>
@@ -60,6 +61,29 @@ TEST_F(LoadingTest, EachListPagesFromWhereItsOwnAnswersEnded)
     EXPECT_EQ(topicsAPI->pages[2].request.time, at(1000));
     EXPECT_EQ(topicsAPI->pages[3].request.offset, 3);
     EXPECT_EQ(topicsAPI->pages[3].request.time, at(2000));
+}
+
+TEST_F(LoadingTest, AListRecordedInAnEarlierShowingGrowsAsItsPagesLand)
+{
+    registered();
+    QList<APITopic> earlier;
+    for (qint64 id = 11; id <= 20; ++id)
+        earlier.append(topicRecord(id));
+    stored(earlier);
+    cache.setAllTopicsOffset(10);
+    allStream = TopicsListStream::of(CDPublisher<Topic>(TopicsComposer::fetchRequest(TopicType::all), storage.moc()));
+    start();
+    settle();
+    ASSERT_EQ(model().allTopicsCellModels->size(), 10);
+
+    core->needLoadMoreTopics(TopicType::all);
+    ASSERT_EQ(topicsAPI->pages.size(), 1u);
+    EXPECT_EQ(topicsAPI->pages[0].request.offset, 10);
+    topicsAPI->pages[0].succeed(pageOf(1, 10));
+    settle();
+
+    EXPECT_EQ(model().allTopicsCellModels->size(), 20);
+    EXPECT_EQ(model().allTopicsCellModels->last().id, 1) << "the older page shows below";
 }
 
 TEST_F(LoadingTest, APageWithItsAuthorsReachesReadersWhole)
