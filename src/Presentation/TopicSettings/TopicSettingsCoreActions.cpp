@@ -3,7 +3,6 @@
 
 #include "API/ReportsAPIProvider.h"
 #include "API/TopicsAPIProvider.h"
-#include "Common/FoundationExtensions.h"
 #include "Common/NetworkError.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Models/TopicsProvider.h"
@@ -12,7 +11,7 @@
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsTableSection.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
-#include "Presentation/Topics/TopicsDataComposable.h"
+#include "Presentation/Topics/StoredTopicRecord.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
 #include "Resources/Localizations.h"
 
@@ -32,14 +31,11 @@ void TopicSettingsCore::changeTopic(const std::function<void(APITopic&)>& change
 {
     // The store's record, not the one shown: another action's write may not have come back through
     // the stream yet, and writing the shown copy would undo it.
-    std::optional<APITopic> record;
-    if (const std::optional<Topic> stored = collaborators_.topicsDataProvider->get(
-            *collaborators_.storage, Topic::Predicate::id(currentTopic_->id), {}))
-        record = elementAt(collaborators_.topicsDataComposable->mapFromDatabase({ *stored }), 0);
-    if (!record)
-        record = currentTopic_;
-    change(*record);
-    writeTopic(*record);
+    APITopic record = storedTopicRecord(*collaborators_.topicsDataProvider, *collaborators_.storage,
+                                        *collaborators_.topicsDataComposable, currentTopic_->id)
+                          .value_or(*currentTopic_);
+    change(record);
+    writeTopic(record);
 }
 
 void TopicSettingsCore::addPhotoDidTapped(QPointer<QWidget> anchor)

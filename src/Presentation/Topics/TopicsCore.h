@@ -154,8 +154,9 @@ private:
     void reportTopic(const APITopic& topic);
     void presentShareController();
     std::shared_ptr<APIFailureHandable> actionFailureHandler() const;
-    void actionAnswered(const APITopic& changed, bool success, std::optional<qint64> subscribedOffsetChange,
-                        bool reported);
+    /// Applies `change` to the topic's stored record, or to `topic` when the store has none.
+    void actionAnswered(const APITopic& topic, const std::function<void(APITopic&)>& change, bool success,
+                        std::optional<qint64> subscribedOffsetChange, bool reported);
 
     // Navigation.
     void pushToProfile();

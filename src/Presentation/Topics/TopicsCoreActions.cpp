@@ -6,6 +6,7 @@
 #include "Network/ViewAlertAction.h"
 #include "Persistance/Core/AppCache.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/Topics/StoredTopicRecord.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
 #include "Presentation/Topics/TopicActionsAlertControllerService.h"
 #include "Presentation/Topics/TopicsCore.h"
@@ -66,69 +67,59 @@ std::shared_ptr<APIFailureHandable> TopicsCore::actionFailureHandler() const
 
 void TopicsCore::jointToTopic(const APITopic& topic)
 {
-    APITopic joined = topic;
-    joined.joined = true;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
-    collaborators_.topicsAPIProvider->joinTopic(JoinTopicRequest { topic.id, std::nullopt }, actionFailureHandler(),
-                                                [weak, joined](const APIJoinedToTopic& answer) {
-                                                    if (auto self = weak.lock())
-                                                        self->actionAnswered(joined, answer.success, 1, false);
-                                                });
+    collaborators_.topicsAPIProvider->joinTopic(
+        JoinTopicRequest { topic.id, std::nullopt }, actionFailureHandler(),
+        [weak, topic](const APIJoinedToTopic& answer) {
+            if (auto self = weak.lock())
+                self->actionAnswered(topic, [](APITopic& t) { t.joined = true; }, answer.success, 1, false);
+        });
 }
 
 void TopicsCore::leaveFromTopic(const APITopic& topic)
 {
-    APITopic left = topic;
-    left.joined = false;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
-    collaborators_.topicsAPIProvider->leaveTopic(DefaultTopicRequest { topic.id }, actionFailureHandler(),
-                                                 [weak, left](const APIJoinedToTopic& answer) {
-                                                     if (auto self = weak.lock())
-                                                         self->actionAnswered(left, answer.success, -1, false);
-                                                 });
+    collaborators_.topicsAPIProvider->leaveTopic(
+        DefaultTopicRequest { topic.id }, actionFailureHandler(), [weak, topic](const APIJoinedToTopic& answer) {
+            if (auto self = weak.lock())
+                self->actionAnswered(topic, [](APITopic& t) { t.joined = false; }, answer.success, -1, false);
+        });
 }
 
 void TopicsCore::muteTopic(const APITopic& topic)
 {
-    APITopic muted = topic;
-    muted.muted = true;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
-    collaborators_.topicsAPIProvider->muteTopic(DefaultTopicRequest { topic.id }, actionFailureHandler(),
-                                                [weak, muted](const APIMuteUnmuteTopic& answer) {
-                                                    if (auto self = weak.lock())
-                                                        self->actionAnswered(muted, answer.success, std::nullopt, false);
-                                                });
+    collaborators_.topicsAPIProvider->muteTopic(
+        DefaultTopicRequest { topic.id }, actionFailureHandler(), [weak, topic](const APIMuteUnmuteTopic& answer) {
+            if (auto self = weak.lock())
+                self->actionAnswered(topic, [](APITopic& t) { t.muted = true; }, answer.success, std::nullopt, false);
+        });
 }
 
 void TopicsCore::unmuteTopic(const APITopic& topic)
 {
-    APITopic unmuted = topic;
-    unmuted.muted = false;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     collaborators_.topicsAPIProvider->unmuteTopic(
-        DefaultTopicRequest { topic.id }, actionFailureHandler(), [weak, unmuted](const APIMuteUnmuteTopic& answer) {
+        DefaultTopicRequest { topic.id }, actionFailureHandler(), [weak, topic](const APIMuteUnmuteTopic& answer) {
             if (auto self = weak.lock())
-                self->actionAnswered(unmuted, answer.success, std::nullopt, false);
+                self->actionAnswered(topic, [](APITopic& t) { t.muted = false; }, answer.success, std::nullopt, false);
         });
 }
 
 void TopicsCore::reportTopic(const APITopic& topic)
 {
-    APITopic reported = topic;
-    reported.reported = true;
     ReportTopicRequest request;
     request.chatId = topic.id;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
-    collaborators_.reportsAPIProvider->reportTopic(request, actionFailureHandler(),
-                                                   [weak, reported](const APIReports& answer) {
-                                                       if (auto self = weak.lock())
-                                                           self->actionAnswered(reported, answer.success, std::nullopt,
-                                                                                true);
-                                                   });
+    collaborators_.reportsAPIProvider->reportTopic(
+        request, actionFailureHandler(), [weak, topic](const APIReports& answer) {
+            if (auto self = weak.lock())
+                self->actionAnswered(topic, [](APITopic& t) { t.reported = true; }, answer.success, std::nullopt, true);
+        });
 }
 
-void TopicsCore::actionAnswered(const APITopic& changed, bool success, std::optional<qint64> subscribedOffsetChange,
-                                bool reported)
+void TopicsCore::actionAnswered(const APITopic& topic, const std::function<void(APITopic&)>& change, bool success,
+                                std::optional<qint64> subscribedOffsetChange, bool reported)
 {
     auto view = this->view();
     if (view)
@@ -141,8 +132,13 @@ void TopicsCore::actionAnswered(const APITopic& changed, bool success, std::opti
     if (subscribedOffsetChange)
         collaborators_.appCache->incrementIntegerForKey(AppCache::Offsets::subscribedTopicsOffset,
                                                          *subscribedOffsetChange);
-    // The lists follow the store.
-    writer_->writeTopic(changed);
+    // Only the flag on the store's record: a refresh may have stored a newer title or count since
+    // the sheet opened. The lists follow the store.
+    APITopic record = storedTopicRecord(*collaborators_.topicsDataProvider, *collaborators_.storage,
+                                        *collaborators_.topicsDataComposable, topic.id)
+                          .value_or(topic);
+    change(record);
+    writer_->writeTopic(record);
     if (reported && view)
         view->showAlert(QString(), localizedString(Localizations::Topics::vimbleTopicListActionReportSuccess));
 }

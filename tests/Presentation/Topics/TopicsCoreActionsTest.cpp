@@ -81,6 +81,28 @@ TEST_P(ActionTableTest, ConfirmedActionIsStoredWithTheRecordTheSheetWasOpenedFor
     EXPECT_EQ(cache.subscribedTopicsOffset(), c.offsetAfter);
 }
 
+TEST_P(ActionTableTest, ConfirmedActionKeepsWhatARefreshStoredWhileTheSheetWasOpen)
+{
+    const ActionCase& c = GetParam();
+    openSheet(c.topic);
+    APITopic refreshed = original(c.topic);
+    refreshed.title = QStringLiteral("Renamed");
+    refreshed.messagesCount = 42;
+    refreshed.contentUpdatedAt = at(1'700'000'000'000);
+    TopicsProvider().update(TopicUpdate { refreshed, refreshed.authorId }, storage);
+    settle();
+
+    core->didSelectAction(c.action, c.topic);
+    c.answer(*topicsAPI, *reports, true);
+
+    const auto topic = storedTopic(c.topic);
+    ASSERT_TRUE(topic);
+    EXPECT_TRUE(c.stored(*topic));
+    EXPECT_EQ(topic->title, QStringLiteral("Renamed"));
+    EXPECT_EQ(topic->messageCount, 42);
+    EXPECT_EQ(topic->contentUpdatedAt, at(1'700'000'000'000));
+}
+
 TEST_P(ActionTableTest, RefusedActionAlertsAndStoresNothing)
 {
     const ActionCase& c = GetParam();
