@@ -64,7 +64,7 @@ TEST_F(BadBodiesTest, ABadBodyIsABadFormatThatLeavesTheStoreAndTheSessionUntouch
         // The topics screen writes a page it receives; a second registration would store a new account.
         const auto pageFailures = failuresOf([&](Handler h, std::function<void()> done) {
             topics->getTopics(GetTopicsRequest { .limit = 20 }, h, [&, done](const APITopics& page) {
-                topicsScreen.writePage(TopicType::all, page, topicsScreen.mark());
+                topicsScreen.writePage(TopicType::all, page, topicsScreen.mark(), 0);
                 done();
             });
         });

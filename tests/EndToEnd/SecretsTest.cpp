@@ -73,7 +73,7 @@ TEST_F(SecretsTest, NoTokenNorTheDeviceIdReachesTheDefaultsTheStoreOrTheConsole)
     const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest {}, h, done); });
     ASSERT_TRUE(page);
     const TopicsStoreWriter topicsScreen(std::make_shared<TopicsProvider>(), users, storage, cache);
-    topicsScreen.writePage(TopicType::all, *page, topicsScreen.mark());
+    topicsScreen.writePage(TopicType::all, *page, topicsScreen.mark(), 0);
     const qint64 topicId = page->chats->front().id;
     const auto message = await<APIMessage>([&](Handler h, auto done) {
         messages->createMessage(CreateMessageRequest(topicId, MessageType::text, "hello"), h, done);

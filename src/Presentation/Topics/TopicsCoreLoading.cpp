@@ -73,8 +73,9 @@ void TopicsCore::getTopics(TopicType type)
     });
     collaborators_.topicsAPIProvider->getTopics(
         request, failureHandlers_.make(view_, action),
-        [weak, type, writer = writer_, sent = writer_->mark()](const APITopics& page) {
-            writer->writePage(type, page, sent);
+        [weak, type, writer = writer_, sent = writer_->mark(), asked = request.offset.value_or(0)](
+            const APITopics& page) {
+            writer->writePage(type, page, sent, asked);
             const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
             const auto joined = std::count_if(chats.cbegin(), chats.cend(), [](const APITopic& t) { return t.joined; });
             if (auto self = weak.lock())

@@ -4,6 +4,8 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 
+#include <algorithm>
+
 namespace vimble {
 
 TopicsStoreWriter::TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topics,
@@ -16,18 +18,21 @@ TopicsStoreWriter::TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topic
 {
 }
 
-void TopicsStoreWriter::writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent) const
+void TopicsStoreWriter::writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent,
+                                  qint64 askedOffset) const
 {
     writeUsers(page.authors.value_or(QList<APIUser> {}));
     const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
     writeTopics(chats + page.updates.value_or(QList<APITopic> {}), sent);
     saveFetchTime(type, page.fetchTime);
     // The list's own answers say how far it reaches on the server; topics stored by the other
-    // list, by creation or by other screens are no part of it.
+    // list, by creation or by other screens are no part of it. Two pages asked from one offset
+    // bring the same ranks, so the second reaches no further.
+    const qint64 reached = askedOffset + chats.size();
     if (type == TopicType::all)
-        appCache_.setAllTopicsOffset(appCache_.allTopicsOffset().value_or(0) + chats.size());
+        appCache_.setAllTopicsOffset(std::max(appCache_.allTopicsOffset().value_or(0), reached));
     else
-        appCache_.setSubscribedTopicsOffset(appCache_.subscribedTopicsOffset().value_or(0) + chats.size());
+        appCache_.setSubscribedTopicsOffset(std::max(appCache_.subscribedTopicsOffset().value_or(0), reached));
 }
 
 void TopicsStoreWriter::writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const

@@ -29,8 +29,9 @@ public:
     LocalChanges::Mark mark() const { return changes_.mark(); }
     /// The authors first, so the topics find their holders; then the page's topics and its
     /// updated topics, but for those changed by `writeTopic` after the page was asked for at
-    /// `sent`; then the list's fetch time, and its offset moves past the page.
-    void writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent) const;
+    /// `sent`; then the list's fetch time, and its offset moves past the page asked for at
+    /// `askedOffset`.
+    void writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent, qint64 askedOffset) const;
     /// As a page, but the offset stays: changes since a time are no page of the list.
     void writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const;
     /// One topic the screen changed itself, linked to its author.

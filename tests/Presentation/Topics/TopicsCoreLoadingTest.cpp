@@ -138,6 +138,23 @@ TEST_F(LoadingTest, FullPagesKeepPagingOpenAndShortOnesPauseIt)
     EXPECT_EQ(topicsAPI->pages.size(), 3u) << "a full page keeps paging open";
 }
 
+TEST_F(LoadingTest, TwoPagesAskedFromOneOffsetMoveItOnce)
+{
+    registered();
+    start();
+    topicsAPI->pages.at(0).succeed(pageOf(1, 10, true));
+    scheduler.advance(900ms);
+    core->needLoadMoreTopics(TopicType::subscribed);
+    scheduler.advance(600ms);
+    ASSERT_EQ(topicsAPI->pages.size(), 3u) << "the trigger's page and the delayed start-up page";
+    EXPECT_EQ(topicsAPI->pages[1].request.offset, topicsAPI->pages[2].request.offset);
+
+    topicsAPI->pages[1].succeed(pageOf(1, 10, true));
+    topicsAPI->pages[2].succeed(pageOf(1, 10, true));
+
+    EXPECT_EQ(cache.subscribedTopicsOffset(), 10);
+}
+
 TEST_F(LoadingTest, SubscribedPageCountsOnlyJoinedTopics)
 {
     startEmpty();
