@@ -23,8 +23,8 @@ void TopicsStoreWriter::writePage(TopicType type, const APITopics& page, LocalCh
 {
     writeUsers(page.authors.value_or(QList<APIUser> {}));
     const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
-    writeTopics(chats + page.updates.value_or(QList<APITopic> {}), sent);
-    saveFetchTime(type, page.fetchTime);
+    if (writeTopics(chats + page.updates.value_or(QList<APITopic> {}), sent))
+        saveFetchTime(type, page.fetchTime);
     // The list's own answers say how far it reaches on the server; topics stored by the other
     // list, by creation or by other screens are no part of it. Two pages asked from one offset
     // bring the same ranks, so the second reaches no further.
@@ -38,8 +38,8 @@ void TopicsStoreWriter::writePage(TopicType type, const APITopics& page, LocalCh
 void TopicsStoreWriter::writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const
 {
     writeUsers(update.authors.value_or(QList<APIUser> {}));
-    writeTopics(update.updates, sent);
-    saveFetchTime(type, update.fetchTime);
+    if (writeTopics(update.updates, sent))
+        saveFetchTime(type, update.fetchTime);
 }
 
 void TopicsStoreWriter::writeTopic(const APITopic& topic)
@@ -54,16 +54,17 @@ void TopicsStoreWriter::writeUsers(const QList<APIUser>& users) const
         users_->updateAll(users, storage_);
 }
 
-void TopicsStoreWriter::writeTopics(const QList<APITopic>& topics, LocalChanges::Mark sent) const
+bool TopicsStoreWriter::writeTopics(const QList<APITopic>& topics, LocalChanges::Mark sent) const
 {
     const QList<APITopic> kept = changes_.unchangedSince(sent, topics);
-    if (kept.isEmpty())
-        return;
-    QList<TopicUpdate> updates;
-    updates.reserve(kept.size());
-    for (const APITopic& topic : kept)
-        updates.append(TopicUpdate { topic, topic.authorId });
-    topics_->updateAll(updates, storage_);
+    if (!kept.isEmpty()) {
+        QList<TopicUpdate> updates;
+        updates.reserve(kept.size());
+        for (const APITopic& topic : kept)
+            updates.append(TopicUpdate { topic, topic.authorId });
+        topics_->updateAll(updates, storage_);
+    }
+    return kept.size() == topics.size();
 }
 
 void TopicsStoreWriter::saveFetchTime(TopicType type, const QDateTime& fetchTime) const

@@ -29,8 +29,8 @@ public:
     LocalChanges::Mark mark() const { return changes_.mark(); }
     /// The authors first, so the topics find their holders; then the page's topics and its
     /// updated topics, but for those changed by `writeTopic` after the page was asked for at
-    /// `sent`; then the list's fetch time, and its offset moves past the page asked for at
-    /// `askedOffset`.
+    /// `sent`; then the list's fetch time, unless a topic was held back: its other changes must
+    /// come again with the next update. The offset moves past the page asked for at `askedOffset`.
     void writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent, qint64 askedOffset) const;
     /// As a page, but the offset stays: changes since a time are no page of the list.
     void writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const;
@@ -39,7 +39,8 @@ public:
 
 private:
     void writeUsers(const QList<APIUser>& users) const;
-    void writeTopics(const QList<APITopic>& topics, LocalChanges::Mark sent) const;
+    /// Whether every topic was written, none held back.
+    bool writeTopics(const QList<APITopic>& topics, LocalChanges::Mark sent) const;
     void saveFetchTime(TopicType type, const QDateTime& fetchTime) const;
 
     std::shared_ptr<const TopicsProvider> topics_;

@@ -124,6 +124,7 @@ TEST_P(ActionTableTest, RefusedActionAlertsAndStoresNothing)
 TEST_P(ActionTableTest, ARefreshSentBeforeTheActionDoesNotUndoIt)
 {
     const ActionCase& c = GetParam();
+    cache.setAllTopicsFetchTime(at(4000));
     core->needRefreshTopics();
     ASSERT_FALSE(topicsAPI->updates.empty());
     const auto stale = topicsAPI->updates.back();
@@ -137,6 +138,7 @@ TEST_P(ActionTableTest, ARefreshSentBeforeTheActionDoesNotUndoIt)
     stale.succeed(APIUpdatedTopics { at(5000), { original(c.topic), other }, std::nullopt });
     EXPECT_TRUE(c.stored(*storedTopic(c.topic)));
     EXPECT_EQ(storedTopic(other.id)->title, QStringLiteral("Renamed"));
+    EXPECT_EQ(cache.allTopicsFetchTime(), at(4000)) << "a later refresh still brings the topic's other changes";
 
     // A refresh sent after it brings the service's newer state.
     core->needRefreshTopics();
@@ -144,6 +146,7 @@ TEST_P(ActionTableTest, ARefreshSentBeforeTheActionDoesNotUndoIt)
     renamed.title = QStringLiteral("Renamed later");
     topicsAPI->updates.back().succeed(APIUpdatedTopics { at(6000), { renamed }, std::nullopt });
     EXPECT_EQ(storedTopic(c.topic)->title, QStringLiteral("Renamed later"));
+    EXPECT_EQ(cache.allTopicsFetchTime(), at(6000));
 }
 
 INSTANTIATE_TEST_SUITE_P(
