@@ -11,8 +11,8 @@
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsTableSection.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
-#include "Presentation/Topics/StoredTopicRecord.h"
 #include "Presentation/Topics/ShareActivityViewControllerService.h"
+#include "Presentation/Topics/StoredTopicRecord.h"
 #include "Resources/Localizations.h"
 
 namespace vimble {

@@ -26,6 +26,15 @@ protected:
         scheduler.advance(1500ms);
         view->take();
     }
+
+    /// Topics `first` to `last`, newer with each id.
+    static QList<APITopic> topicsFrom(qint64 first, qint64 last)
+    {
+        QList<APITopic> topics;
+        for (qint64 id = first; id <= last; ++id)
+            topics.append(topicRecord(id));
+        return topics;
+    }
 };
 
 TEST_F(LoadingTest, EachListPagesFromWhereItsOwnAnswersEnded)
@@ -66,10 +75,7 @@ TEST_F(LoadingTest, EachListPagesFromWhereItsOwnAnswersEnded)
 TEST_F(LoadingTest, AListRecordedInAnEarlierShowingGrowsAsItsPagesLand)
 {
     registered();
-    QList<APITopic> earlier;
-    for (qint64 id = 11; id <= 20; ++id)
-        earlier.append(topicRecord(id));
-    stored(earlier);
+    stored(topicsFrom(11, 20));
     cache.setAllTopicsOffset(10);
     allStream = TopicsListStream::of(CDPublisher<Topic>(TopicsComposer::fetchRequest(TopicType::all), storage.moc()));
     start();
@@ -306,10 +312,7 @@ TEST_F(LoadingTest, AFailedStoreStreamShowsAnErrorAndKeepsTheOffset)
 TEST_F(LoadingTest, ListValuesAreThrottledAndBecomeRows)
 {
     registered();
-    QList<APITopic> many;
-    for (int id = 1; id <= 23; ++id)
-        many.append(topicRecord(id));
-    stored(many);
+    stored(topicsFrom(1, 23));
     start();
     settle();
     EXPECT_EQ(model().allTopicsCellModels->size(), 23);
