@@ -363,7 +363,8 @@ class OverlapTest : public TopicSettingsCoreTest,
 
 TEST_P(OverlapTest, TwoActionsAnsweredTogetherBothStay)
 {
-    const auto& [c, subscriptionFirst] = GetParam();
+    const OverlapCase& c = std::get<0>(GetParam());
+    const bool subscriptionFirst = std::get<1>(GetParam());
     start(settingsTopic(kTopicId, 2, c.joined));
     core->subscribeTopicButtonTapped();
     c.start(*core);
