@@ -163,7 +163,7 @@ QStringList StoreSchema::createStatements() const
             QStringList quotedColumns;
             for (const auto& column : index) {
                 const auto [name, descending] = indexedColumn(column);
-                quotedColumns.append(quoted(name) + (descending ? QStringLiteral(" DESC") : QString()));
+                quotedColumns.append(quoted(name) + (descending ? kDescendingSuffix : QString()));
             }
             statements.append(QStringLiteral("CREATE INDEX ")
                               + quoted(entity.name + QStringLiteral("_index") + QString::number(++number))

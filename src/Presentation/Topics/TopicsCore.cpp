@@ -42,9 +42,8 @@ TopicsCore::TopicsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandle
     , identity_(environment.identity ? *environment.identity : UserDeviceStorage::shared())
     , deviceId_(environment.deviceId ? std::move(environment.deviceId) : [] { return AppConstants::deviceId(); })
     , failureHandlers_ { collaborators_.authAPIProvider, &tokens_, &identity_, environment.renewal }
-    , writer_(std::make_shared<TopicsStoreWriter>(collaborators_.topicsDataProvider,
-                                                        collaborators_.usersDataProvider, *collaborators_.storage,
-                                                        *collaborators_.appCache))
+    , writer_(std::make_shared<TopicsStoreWriter>(collaborators_.topicsDataProvider, collaborators_.usersDataProvider,
+                                                  *collaborators_.storage, *collaborators_.appCache))
 {
 }
 
