@@ -2,7 +2,7 @@
 // make a row widget for every row that scrolls into view.
 #include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/LayoutTemplate.h"
-#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/Messages/MessageTableCell.h"
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Resources/R.h"
 

@@ -7,21 +7,21 @@
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Common/StubView.h"
+#include "Presentation/Messages/ContextMenuActionType.h"
+#include "Presentation/Messages/MessageTableCell.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Presentation/Replies/RepliesComposer.h"
 #include "Presentation/Replies/RepliesVC.h"
 #include "Presentation/Replies/RepliesViewModel.h"
 #include "Presentation/Replies/RepliesViewOutput.h"
-#include "Presentation/TopicDetail/ContextMenuActionType.h"
 #include "Presentation/TopicDetail/FilterMessagesButton.h"
-#include "Presentation/TopicDetail/MessageTableCell.h"
 #include "Presentation/TopicDetail/TopicDetailComposer.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Resources/Localizations.h"
 
-#include "ThreadFixture.h"
 #include "support/TextInputEvents.h"
+#include "ThreadFixture.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>

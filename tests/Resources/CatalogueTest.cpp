@@ -3,12 +3,12 @@
 #include "Platform/Foundation/StringsTable.h"
 #include "Platform/Ui/TableView.h"
 #include "Presentation/Common/StubView.h"
+#include "Presentation/Messages/MessageTableCell.h"
 #include "Presentation/Profile/ProfileITextInputTableCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCell.h"
-#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/Topics/TopicTableCell.h"
 #include "Presentation/TopicSettings/TopicEditTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCell.h"
-#include "Presentation/Topics/TopicTableCell.h"
 #include "Resources/R.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "Network/APIFailureHandable.h"
 #include "Network/AuthAPIProvider.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/Topics/ShareActivityViewControllerService.h"
+#include "Presentation/Sharing/ShareActivityViewControllerService.h"
 
 #include <functional>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Store/SqlStore.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
-#include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
+#include "Presentation/Navigation/ScreenCoreEnvironment.h"
 #include "support/FakeScreenServices.h"
 
 #include <chrono>

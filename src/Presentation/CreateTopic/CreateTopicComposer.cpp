@@ -7,7 +7,7 @@
 #include "Persistance/Models/UsersProvider.h"
 #include "Presentation/CreateTopic/CreateTopicCore.h"
 #include "Presentation/CreateTopic/CreateTopicVC.h"
-#include "Presentation/CreateTopic/PhotoSourceWiring.h"
+#include "Presentation/Photos/PhotoSourceWiring.h"
 #include "Resources/R.h"
 
 namespace vimble {

@@ -3,14 +3,14 @@
 #include "Common/NetworkError.h"
 #include "Persistance/Models/APITopic.h"
 #include "Platform/Reactive/Cancellable.h"
-#include "Presentation/CreateTopic/ButtonState.h"
+#include "Presentation/Common/ButtonState.h"
 #include "Presentation/CreateTopic/CreateTopicComposerOutput.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
 #include "Presentation/CreateTopic/CreateTopicViewOutput.h"
-#include "Presentation/CreateTopic/PhotoActionSheet.h"
-#include "Presentation/CreateTopic/PickedPhotoUpload.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
+#include "Presentation/Photos/PhotoActionSheet.h"
+#include "Presentation/Photos/PickedPhotoUpload.h"
 
 #include <functional>
 #include <memory>

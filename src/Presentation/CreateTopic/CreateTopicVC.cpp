@@ -5,10 +5,10 @@
 #include "Platform/Ui/SystemActivityIndicator.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/PlaceholderTextView.h"
-#include "Presentation/CreateTopic/AvatarPhotoViews.h"
 #include "Presentation/CreateTopic/CreateTopicStaticData.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
-#include "Presentation/CreateTopic/TopicTitleCounter.h"
+#include "Presentation/Photos/AvatarPhotoViews.h"
+#include "Presentation/TopicTitle/TopicTitleCounter.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 

@@ -2,10 +2,10 @@
 
 #include "Platform/Reactive/Cancellable.h"
 #include "Presentation/Common/PlaceholderTextViewDelegate.h"
-#include "Presentation/CreateTopic/AvatarState.h"
 #include "Presentation/CreateTopic/CreateTopicViewInput.h"
 #include "Presentation/CreateTopic/CreateTopicViewOutput.h"
 #include "Presentation/Navigation/BaseViewController.h"
+#include "Presentation/Photos/AvatarState.h"
 
 #include <QPointer>
 

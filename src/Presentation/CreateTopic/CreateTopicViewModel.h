@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Reactive/Published.h"
-#include "Presentation/CreateTopic/LocalAvatarModel.h"
+#include "Presentation/Photos/LocalAvatarModel.h"
 
 #include <QString>
 

@@ -10,11 +10,11 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Presentation/CreateTopic/PhotoSourceWiring.h"
+#include "Presentation/Photos/PhotoSourceWiring.h"
 #include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/Profile/ProfileDataComposer.h"
 #include "Presentation/Profile/ProfileVC.h"
-#include "Presentation/Topics/TopicsDataComposer.h"
+#include "Presentation/TopicRecords/TopicsDataComposer.h"
 #include "Resources/R.h"
 
 namespace vimble {

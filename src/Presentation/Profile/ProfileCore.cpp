@@ -6,7 +6,7 @@
 #include "Platform/Reactive/CombineLatest.h"
 #include "Presentation/Profile/ProfileViewInput.h"
 #include "Presentation/Profile/ProileDataComposable.h"
-#include "Presentation/Topics/TopicsDataComposable.h"
+#include "Presentation/TopicRecords/TopicsDataComposable.h"
 #include "Resources/Localizations.h"
 
 namespace vimble {

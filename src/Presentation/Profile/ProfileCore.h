@@ -6,13 +6,13 @@
 #include "Persistance/Models/APIUser.h"
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Reactive/Publisher.h"
-#include "Presentation/CreateTopic/ButtonState.h"
+#include "Presentation/Common/ButtonState.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
+#include "Presentation/Navigation/ScreenCoreEnvironment.h"
+#include "Presentation/Photos/PhotoActionSheet.h"
+#include "Presentation/Photos/PickedPhotoUpload.h"
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Presentation/Profile/ProfileViewOutput.h"
-#include "Presentation/CreateTopic/PhotoActionSheet.h"
-#include "Presentation/CreateTopic/PickedPhotoUpload.h"
-#include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
 
 #include <QList>
 

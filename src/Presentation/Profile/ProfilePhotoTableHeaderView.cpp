@@ -4,8 +4,8 @@
 #include "Common/ViewExtensions.h"
 #include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/WidgetRegistry.h"
+#include "Presentation/Photos/AvatarPhotoViews.h"
 #include "Presentation/Profile/ProfilePhotoTableHeaderViewDelegate.h"
-#include "Presentation/CreateTopic/AvatarPhotoViews.h"
 #include "Resources/R.h"
 
 namespace vimble {

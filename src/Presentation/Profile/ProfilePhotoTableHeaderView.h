@@ -4,8 +4,8 @@
 #include "Platform/Ui/SystemActivityIndicator.h"
 #include "Presentation/Common/GradientView.h"
 #include "Presentation/Common/NibView.h"
-#include "Presentation/CreateTopic/AvatarState.h"
-#include "Presentation/TopicDetail/AvatarModel.h"
+#include "Presentation/Photos/AvatarModel.h"
+#include "Presentation/Photos/AvatarState.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Ui/ImageView.h"
-#include "Presentation/TopicSettings/GroupedTableViewCell.h"
+#include "Presentation/Common/GroupedTableViewCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCellModel.h"
 
 #include <QAbstractButton>

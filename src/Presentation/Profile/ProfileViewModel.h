@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Reactive/Published.h"
+#include "Presentation/Photos/AvatarModel.h"
 #include "Presentation/Profile/ProfileCellModels.h"
-#include "Presentation/TopicDetail/AvatarModel.h"
 
 #include <optional>
 

@@ -3,9 +3,9 @@
 #include "Persistance/Core/User.h"
 #include "Persistance/Models/APITopic.h"
 #include "Persistance/Models/APIUser.h"
+#include "Presentation/Photos/AvatarModel.h"
 #include "Presentation/Profile/ProfileITextInputTableCellModel.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCellModel.h"
-#include "Presentation/TopicDetail/AvatarModel.h"
 
 #include <QList>
 

@@ -11,10 +11,10 @@
 #include "Persistance/Models/RepliesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/Clock.h"
+#include "Presentation/Messages/MessageContextMenuService.h"
+#include "Presentation/Messages/MessagesDataComposer.h"
 #include "Presentation/Replies/RepliesDataComposer.h"
 #include "Presentation/Replies/RepliesVC.h"
-#include "Presentation/TopicDetail/MessageContextMenuService.h"
-#include "Presentation/TopicDetail/MessagesDataComposer.h"
 #include "Resources/R.h"
 
 namespace vimble {

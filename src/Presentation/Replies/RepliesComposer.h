@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Presentation/Messages/MessageScreenServices.h"
 #include "Presentation/Replies/RepliesComposerInput.h"
 #include "Presentation/Replies/RepliesCore.h"
-#include "Presentation/TopicDetail/TopicDetailComposer.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class ViewController;
 class RepliesComposer {
 public:
     /// The library's shared store, cache and network, unless a test gives its own.
-    using Services = TopicDetailComposer::Services;
+    using Services = MessageScreenServices;
 
     static RepliesComposer compose(const RepliesComposerInput& input);
     static RepliesComposer compose(const RepliesComposerInput& input, const Services& services,

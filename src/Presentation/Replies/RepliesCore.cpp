@@ -4,9 +4,9 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/RepliesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
+#include "Presentation/Messages/MessagesDataComposable.h"
 #include "Presentation/Replies/RepliesDataComposable.h"
 #include "Presentation/Replies/RepliesViewInput.h"
-#include "Presentation/TopicDetail/MessagesDataComposable.h"
 
 namespace vimble {
 

@@ -9,14 +9,14 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Reactive/Publisher.h"
 #include "Presentation/Common/LocalChanges.h"
+#include "Presentation/Messages/LoadedIdSet.h"
+#include "Presentation/Messages/MessageEditSession.h"
+#include "Presentation/Messages/MessageScreenEnvironment.h"
+#include "Presentation/Messages/PaginationGate.h"
+#include "Presentation/Messages/SendButtonRequest.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
 #include "Presentation/Replies/RepliesViewModel.h"
 #include "Presentation/Replies/RepliesViewOutput.h"
-#include "Presentation/TopicDetail/LoadedIdSet.h"
-#include "Presentation/TopicDetail/MessageEditSession.h"
-#include "Presentation/TopicDetail/MessageScreenEnvironment.h"
-#include "Presentation/TopicDetail/PaginationGate.h"
-#include "Presentation/TopicDetail/SendButtonRequest.h"
 
 #include <QList>
 #include <QSet>

@@ -6,8 +6,8 @@
 #include "Network/APIFailureHandable.h"
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/AppCache.h"
+#include "Presentation/Messages/GapFill.h"
 #include "Presentation/Replies/RepliesViewInput.h"
-#include "Presentation/TopicDetail/GapFill.h"
 
 namespace vimble {
 

@@ -2,7 +2,7 @@
 
 #include "Persistance/Core/Reply.h"
 #include "Persistance/Models/APIReply.h"
-#include "Presentation/TopicDetail/MessageTableCellModel.h"
+#include "Presentation/Messages/MessageTableCellModel.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Presentation/Messages/MessagesDataComposer.h"
 #include "Presentation/Replies/RepliesDataComposable.h"
-#include "Presentation/TopicDetail/MessagesDataComposer.h"
 
 namespace vimble {
 

@@ -10,12 +10,12 @@
 #include "Presentation/Common/ActivityIndicatorViewable.h"
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/ShakeButton.h"
+#include "Presentation/Messages/MessageContextMenuServiceDelegate.h"
+#include "Presentation/Messages/MessageTableCellModel.h"
+#include "Presentation/Messages/TopicsDetailTableSection.h"
 #include "Presentation/Navigation/BaseViewController.h"
 #include "Presentation/Replies/RepliesNavigationView.h"
 #include "Presentation/Replies/RepliesViewInput.h"
-#include "Presentation/TopicDetail/MessageContextMenuServiceDelegate.h"
-#include "Presentation/TopicDetail/MessageTableCellModel.h"
-#include "Presentation/TopicDetail/TopicsDetailTableSection.h"
 
 // Complete types above and here: the outlets are properties, which the layout loader sets by type.
 #include <QAbstractButton>

@@ -3,8 +3,8 @@
 #include "Persistance/Models/APIMessage.h"
 #include "Persistance/Models/APITopic.h"
 #include "Platform/Reactive/Published.h"
-#include "Presentation/TopicDetail/MessageInputViewMode.h"
-#include "Presentation/TopicDetail/MessageTableCellModel.h"
+#include "Presentation/Messages/MessageInputViewMode.h"
+#include "Presentation/Messages/MessageTableCellModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Presentation/TopicDetail/ContextMenuActionType.h"
-#include "Presentation/TopicDetail/MessagePaginationDirection.h"
+#include "Presentation/Messages/ContextMenuActionType.h"
+#include "Presentation/Messages/MessagePaginationDirection.h"
 
 #include <QtGlobal>
 

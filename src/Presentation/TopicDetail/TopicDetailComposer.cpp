@@ -10,22 +10,17 @@
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Foundation/Clock.h"
 #include "Presentation/Common/PlaceholderTextView.h"
+#include "Presentation/Messages/MessageContextMenuService.h"
+#include "Presentation/Messages/MessagesDataComposer.h"
 #include "Presentation/Replies/RepliesComposer.h"
-#include "Presentation/Topics/TopicsDataComposer.h"
-#include "Presentation/TopicDetail/MessageContextMenuService.h"
-#include "Presentation/TopicDetail/MessagesDataComposer.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
+#include "Presentation/TopicRecords/TopicsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Resources/R.h"
 
 namespace vimble {
-
-TopicDetailComposer::Services TopicDetailComposer::Services::shared()
-{
-    return Services { &CoreDataService::background(), &AppCache::shared(), &NetworkManager::shared() };
-}
 
 std::shared_ptr<TopicDetailCore> TopicDetailComposer::makeCore(const TopicDetailComposerInput& input,
                                                                const Services& services,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Presentation/Messages/MessageScreenServices.h"
 #include "Presentation/TopicDetail/TopicDetailComposerInput.h"
 #include "Presentation/TopicDetail/TopicDetailCore.h"
 
@@ -7,9 +8,6 @@
 
 namespace vimble {
 
-class AppCache;
-class CoreDataService;
-class NetworkManager;
 class TopicDetailVC;
 
 /// Assembles the thread of one topic. Nothing is shared between openings, and nothing is asked of
@@ -19,13 +17,7 @@ class TopicDetailComposer {
 public:
     /// What a thread is built over: the library's shared store, cache and network, unless a test
     /// gives its own.
-    struct Services {
-        CoreDataService* storage = nullptr;
-        AppCache* appCache = nullptr;
-        NetworkManager* networkManager = nullptr;
-
-        static Services shared();
-    };
+    using Services = MessageScreenServices;
 
     /// The thread's core over the topic's stored record, the message and report services, the
     /// providers and the data composers; the core makes its own message query.

@@ -7,11 +7,11 @@
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 #include "Platform/Dispatch/SerialQueue.h"
+#include "Presentation/Messages/MessagesDataComposable.h"
 #include "Presentation/Navigation/BarButtonItem.h"
 #include "Presentation/Navigation/BarButtonSide.h"
-#include "Presentation/Topics/TopicsDataComposable.h"
-#include "Presentation/TopicDetail/MessagesDataComposable.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
+#include "Presentation/TopicRecords/TopicsDataComposable.h"
 
 #include <algorithm>
 

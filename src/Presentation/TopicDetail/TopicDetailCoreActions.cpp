@@ -8,12 +8,12 @@
 #include "Network/ViewAlertAction.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
-#include "Persistance/Models/MessageType.h"
 #include "Persistance/Models/MessagesProvider.h"
+#include "Persistance/Models/MessageType.h"
+#include "Presentation/Messages/MessagesDataComposable.h"
+#include "Presentation/Messages/WhenSucceeded.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/TopicDetail/MessagesDataComposable.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
-#include "Presentation/TopicDetail/WhenSucceeded.h"
 #include "Resources/Localizations.h"
 
 namespace vimble {

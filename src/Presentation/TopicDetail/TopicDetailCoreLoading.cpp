@@ -6,7 +6,7 @@
 #include "Network/APIFailureHandable.h"
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/AppCache.h"
-#include "Presentation/TopicDetail/GapFill.h"
+#include "Presentation/Messages/GapFill.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
 
 namespace vimble {

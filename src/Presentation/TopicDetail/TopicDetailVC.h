@@ -6,15 +6,15 @@
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/ShakeButton.h"
+#include "Presentation/Messages/MessageContextMenuServiceDelegate.h"
+#include "Presentation/Messages/MessageTableCellDelegate.h"
+#include "Presentation/Messages/MessageTableCellModel.h"
+#include "Presentation/Messages/TopicsDetailTableSection.h"
 #include "Presentation/Navigation/BaseViewController.h"
-#include "Presentation/TopicDetail/MessageContextMenuServiceDelegate.h"
-#include "Presentation/TopicDetail/MessageTableCellDelegate.h"
-#include "Presentation/TopicDetail/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
 #include "Presentation/TopicDetail/TopicDetailViewOutput.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Presentation/TopicDetail/TopicExpandedViewDelegate.h"
-#include "Presentation/TopicDetail/TopicsDetailTableSection.h"
 
 #include <QPointer>
 

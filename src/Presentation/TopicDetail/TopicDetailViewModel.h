@@ -2,9 +2,9 @@
 
 #include "Persistance/Models/APITopic.h"
 #include "Platform/Reactive/Published.h"
+#include "Presentation/Messages/MessageInputViewMode.h"
+#include "Presentation/Messages/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/FilterMessagesType.h"
-#include "Presentation/TopicDetail/MessageInputViewMode.h"
-#include "Presentation/TopicDetail/MessageTableCellModel.h"
 
 #include <QList>
 #include <QString>

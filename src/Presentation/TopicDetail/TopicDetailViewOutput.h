@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Presentation/TopicDetail/ContextMenuActionType.h"
+#include "Presentation/Messages/ContextMenuActionType.h"
 #include "Presentation/TopicDetail/FilterMessagesType.h"
 
 namespace vimble {

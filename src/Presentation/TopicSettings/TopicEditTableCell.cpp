@@ -3,9 +3,9 @@
 #include "Common/ViewExtensions.h"
 #include "Platform/TextInput/ReturnKeyType.h"
 #include "Platform/Ui/WidgetRegistry.h"
-#include "Presentation/CreateTopic/AvatarPhotoViews.h"
-#include "Presentation/CreateTopic/TopicTitleCounter.h"
+#include "Presentation/Photos/AvatarPhotoViews.h"
 #include "Presentation/TopicSettings/TopicEditTableCellDelegate.h"
+#include "Presentation/TopicTitle/TopicTitleCounter.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 

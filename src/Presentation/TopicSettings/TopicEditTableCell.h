@@ -6,7 +6,7 @@
 #include "Presentation/Common/GradientView.h"
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/PlaceholderTextViewDelegate.h"
-#include "Presentation/CreateTopic/AvatarState.h"
+#include "Presentation/Photos/AvatarState.h"
 #include "Presentation/TopicSettings/TopicEditTableCellModel.h"
 
 #include <QAbstractButton>

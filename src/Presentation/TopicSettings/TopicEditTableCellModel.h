@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Presentation/TopicDetail/AvatarModel.h"
+#include "Presentation/Photos/AvatarModel.h"
 
 #include <QHashFunctions>
 #include <QString>

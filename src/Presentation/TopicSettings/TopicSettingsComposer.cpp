@@ -10,12 +10,12 @@
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Presentation/CreateTopic/PhotoSourceWiring.h"
+#include "Presentation/Photos/PhotoSourceWiring.h"
+#include "Presentation/Sharing/ShareActivityViewControllerService.h"
+#include "Presentation/TopicRecords/TopicsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
-#include "Presentation/Topics/ShareActivityViewControllerService.h"
-#include "Presentation/Topics/TopicsDataComposer.h"
 #include "Resources/R.h"
 
 namespace vimble {

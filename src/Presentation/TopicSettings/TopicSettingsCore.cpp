@@ -3,7 +3,7 @@
 #include "Common/NetworkError.h"
 #include "Network/ViewAlertAction.h"
 #include "Platform/Dispatch/Scheduler.h"
-#include "Presentation/Topics/TopicsDataComposable.h"
+#include "Presentation/TopicRecords/TopicsDataComposable.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposable.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
 

@@ -5,9 +5,9 @@
 #include "Platform/Reactive/Cancellable.h"
 #include "Platform/Reactive/Publisher.h"
 #include "Presentation/Navigation/BaseTransitionPresenter.h"
-#include "Presentation/CreateTopic/PhotoActionSheet.h"
-#include "Presentation/CreateTopic/PickedPhotoUpload.h"
-#include "Presentation/TopicSettings/ScreenCoreEnvironment.h"
+#include "Presentation/Navigation/ScreenCoreEnvironment.h"
+#include "Presentation/Photos/PhotoActionSheet.h"
+#include "Presentation/Photos/PickedPhotoUpload.h"
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Presentation/TopicSettings/TopicSettingsViewOutput.h"
 

@@ -6,13 +6,13 @@
 #include "Common/NetworkError.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Models/TopicsProvider.h"
+#include "Presentation/Navigation/AlertFailureHandler.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/TopicSettings/AlertFailureHandler.h"
+#include "Presentation/Sharing/ShareActivityViewControllerService.h"
+#include "Presentation/TopicRecords/StoredTopicRecord.h"
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsTableSection.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
-#include "Presentation/Topics/ShareActivityViewControllerService.h"
-#include "Presentation/Topics/StoredTopicRecord.h"
 #include "Resources/Localizations.h"
 
 namespace vimble {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Persistance/Models/APITopic.h"
-#include "Presentation/CreateTopic/LocalAvatarModel.h"
+#include "Presentation/Photos/LocalAvatarModel.h"
 #include "Presentation/TopicSettings/TopicEditTableCellModel.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCellModel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Ui/TableViewCell.h"
-#include "Presentation/Topics/TopicTableCellModel.h"
+#include "Presentation/TopicRecords/TopicTableCellModel.h"
 
 #include <QPointer>
 

@@ -15,9 +15,9 @@
 #include "Platform/Foundation/SharedAs.h"
 #include "Platform/Store/SqlStore.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/Topics/TopicsDataComposable.h"
-#include "Presentation/Topics/TopicsStoreWriter.h"
+#include "Presentation/TopicRecords/TopicsDataComposable.h"
 #include "Presentation/Topics/TopicActionsAlertControllerService.h"
+#include "Presentation/Topics/TopicsStoreWriter.h"
 #include "Presentation/Topics/TopicsViewInput.h"
 #include "Resources/Localizations.h"
 

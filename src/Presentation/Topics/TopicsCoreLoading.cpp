@@ -5,8 +5,8 @@
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/AppCache.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Presentation/TopicRecords/TopicsDataComposable.h"
 #include "Presentation/Topics/TopicsCore.h"
-#include "Presentation/Topics/TopicsDataComposable.h"
 #include "Presentation/Topics/TopicsStoreWriter.h"
 #include "Presentation/Topics/TopicsViewInput.h"
 

@@ -4,12 +4,12 @@
 #include "Platform/Ui/TableViewDelegate.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 #include "Presentation/Navigation/BaseViewController.h"
-#include "Presentation/Topics/TopicTableCellDelegate.h"
-#include "Presentation/Topics/TopicTableCellModel.h"
+#include "Presentation/TopicRecords/TopicTableCellModel.h"
 #include "Presentation/Topics/TopicsTableSection.h"
 #include "Presentation/Topics/TopicsViewInput.h"
 #include "Presentation/Topics/TopicsViewModel.h"
 #include "Presentation/Topics/TopicsViewOutput.h"
+#include "Presentation/Topics/TopicTableCellDelegate.h"
 
 #include <QPointer>
 

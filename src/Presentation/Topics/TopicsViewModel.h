@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Reactive/Published.h"
-#include "Presentation/Topics/TopicTableCellModel.h"
+#include "Presentation/TopicRecords/TopicTableCellModel.h"
 #include "Presentation/Topics/TopicType.h"
 #include "Presentation/Topics/UserState.h"
 

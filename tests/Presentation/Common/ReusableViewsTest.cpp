@@ -9,7 +9,7 @@
 #include "Presentation/Common/SplitSeparatorView.h"
 #include "Presentation/Common/StoredActionButton.h"
 #include "Presentation/Common/TableViewCompatible.h"
-#include "Presentation/TopicDetail/MessageTableCell.h"
+#include "Presentation/Messages/MessageTableCell.h"
 #include "Resources/R.h"
 #include "support/UiTestEnvironment.h"
 

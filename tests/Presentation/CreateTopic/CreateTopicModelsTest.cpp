@@ -1,4 +1,4 @@
-#include "Presentation/CreateTopic/ButtonState.h"
+#include "Presentation/Common/ButtonState.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
 
 #include <QImage>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeProfileView.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
@@ -9,8 +10,7 @@
 #include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/Profile/ProfileDataComposer.h"
 #include "Presentation/Profile/ProfileViewInput.h"
-#include "Presentation/Topics/TopicsDataComposer.h"
-#include "FakeProfileView.h"
+#include "Presentation/TopicRecords/TopicsDataComposer.h"
 #include "support/FakeScreenServices.h"
 #include "support/ScreenCoreEnvironment.h"
 

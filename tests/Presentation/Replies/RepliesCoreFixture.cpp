@@ -2,8 +2,8 @@
 
 #include "Persistance/Core/CDPublisher.h"
 #include "Platform/Store/SqlStore.h"
+#include "Presentation/Messages/MessagesDataComposer.h"
 #include "Presentation/Replies/RepliesDataComposer.h"
-#include "Presentation/TopicDetail/MessagesDataComposer.h"
 #include "support/NoSessionService.h"
 
 namespace vimble::test {

@@ -13,14 +13,14 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/SqlStore.h"
-#include "Presentation/Topics/TopicsDataComposer.h"
-#include "Presentation/TopicDetail/MessagesDataComposer.h"
+#include "Presentation/Messages/MessagesDataComposer.h"
 #include "Presentation/TopicDetail/TopicDetailCore.h"
 #include "Presentation/TopicDetail/TopicDetailViewInput.h"
+#include "Presentation/TopicRecords/TopicsDataComposer.h"
 
-#include "ThreadTestSupport.h"
 #include "support/FakeThreadView.h"
 #include "support/ScreenCoreEnvironment.h"
+#include "support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
 

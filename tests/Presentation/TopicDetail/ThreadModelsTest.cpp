@@ -1,5 +1,5 @@
+#include "Presentation/Messages/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/FilterMessagesType.h"
-#include "Presentation/TopicDetail/MessageTableCellModel.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
 
 #include <QSet>

@@ -8,10 +8,10 @@
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/ShakeButton.h"
 #include "Presentation/Common/StubView.h"
+#include "Presentation/Messages/MessageContextMenuService.h"
+#include "Presentation/Messages/MessagesDataComposer.h"
+#include "Presentation/Messages/MessageTableCell.h"
 #include "Presentation/TopicDetail/FilterMessagesButton.h"
-#include "Presentation/TopicDetail/MessageContextMenuService.h"
-#include "Presentation/TopicDetail/MessageTableCell.h"
-#include "Presentation/TopicDetail/MessagesDataComposer.h"
 #include "Presentation/TopicDetail/TopicDetailStaticData.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
@@ -20,8 +20,8 @@
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
-#include "ThreadTestSupport.h"
 #include "support/TextInputEvents.h"
+#include "support/ThreadTestSupport.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QAbstractButton>

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "FakeSettingsView.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
-#include "Platform/Reactive/Subjects.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Reactive/Subjects.h"
+#include "Presentation/TopicRecords/TopicsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsCore.h"
 #include "Presentation/TopicSettings/TopicSettingsDataComposer.h"
 #include "Presentation/TopicSettings/TopicSettingsViewInput.h"
-#include "Presentation/Topics/TopicsDataComposer.h"
-#include "FakeSettingsView.h"
 #include "support/FakeScreenServices.h"
 #include "support/ScreenCoreEnvironment.h"
 

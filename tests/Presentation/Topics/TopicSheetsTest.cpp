@@ -1,5 +1,5 @@
 #include "Platform/Ui/ActivityViewController.h"
-#include "Presentation/Topics/ShareActivityViewControllerService.h"
+#include "Presentation/Sharing/ShareActivityViewControllerService.h"
 #include "Presentation/Topics/TopicActionsAlertControllerDelegate.h"
 #include "Presentation/Topics/TopicActionsAlertControllerService.h"
 #include "support/UiTestEnvironment.h"
