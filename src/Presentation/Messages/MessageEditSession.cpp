@@ -32,4 +32,10 @@ void MessageEditSession::end(std::optional<qint64> messageId)
     inputText_ = QString();
 }
 
+void MessageEditSession::sent(const QString& text)
+{
+    if (mode_->isNew() && *inputText_ == text)
+        inputText_ = QString();
+}
+
 } // namespace vimble

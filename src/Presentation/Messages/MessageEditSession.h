@@ -9,9 +9,10 @@
 
 namespace vimble {
 
-/// Which message a screen's input edits. The published mode carries only the row the message had
-/// when the edit began, and rows move as pages arrive and filters change; the session keeps the
-/// message's id, so a save and every answer find the message wherever it now is. Main thread.
+/// Which message a screen's input edits, and what an answer may still clear of the input. The
+/// published mode carries only the row the message had when the edit began, and rows move as pages
+/// arrive and filters change; the session keeps the message's id, so a save and every answer find
+/// the message wherever it now is. Main thread.
 class MessageEditSession {
 public:
     MessageEditSession(Published<QString>& inputText, Published<MessageInputViewMode>& mode);
@@ -23,6 +24,9 @@ public:
     /// Leaves edit mode and empties the input, when the input still edits `messageId` (any
     /// message when none is given); whatever the user began since is left alone.
     void end(std::optional<qint64> messageId = std::nullopt);
+    /// A new message with `text` went out: empties the input while it still composes that very
+    /// text; more typing or an edit begun since stays.
+    void sent(const QString& text);
 
 private:
     Published<QString>& inputText_;

@@ -143,9 +143,7 @@ void RepliesCore::sendReply(const QString& text)
             core->dependencies_.repliesDataProvider->update(ReplyUpdate { created, core->message_.id },
                                                             *core->dependencies_.storage);
             core->changeMessage([](APIMessage& parent) { ++parent.repliesCount; });
-            // What the user began meanwhile, another reply or an edit, stays in the input.
-            if (*core->viewModel_.inputText == text && core->viewModel_.messageInputViewMode->isNew())
-                core->viewModel_.inputText = QString();
+            core->editSession_.sent(text);
             core->sendButton_.finish(core->view_);
             core->scheduler_.postAfter(afterChangeDelay, [weak] {
                 auto strong = weak.lock();

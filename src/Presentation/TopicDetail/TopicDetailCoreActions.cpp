@@ -51,22 +51,29 @@ void TopicDetailCore::sendMessage(const QString& text)
     auto action = sendButton_.start(view_);
     dependencies_.messagesAPIProvider->createMessage(
         CreateMessageRequest(topic_.id, MessageType::text, text), failureHandler(std::move(action)),
-        [weak](const APIMessage& created) {
+        [weak, text, sentFrom = *viewModel_.currentFilter](const APIMessage& created) {
             auto core = weak.lock();
             if (!core)
                 return;
             // Stored before the thread restarts, so the new message is in its first publication.
             core->updateMessageOnDatabase(created);
-            core->viewModel_.currentFilter = FilterMessagesType::newest;
-            core->viewModel_.inputText = QString();
+            // The thread restarts newest first to show the message, unless the user has since
+            // picked another filter or begun an edit, which a restart would end.
+            const bool restart = core->viewModel_.messageInputViewMode->isNew()
+                && *core->viewModel_.currentFilter == sentFrom;
+            if (restart)
+                core->viewModel_.currentFilter = FilterMessagesType::newest;
+            core->editSession_.sent(text);
             core->sendButton_.finish(core->view_);
-            core->scheduler_.postAfter(scrollAfterSendDelay, [weak] {
-                auto strong = weak.lock();
-                if (!strong)
-                    return;
-                if (auto view = strong->view_.lock())
-                    view->scrollToTopMessage();
-            });
+            if (restart) {
+                core->scheduler_.postAfter(scrollAfterSendDelay, [weak] {
+                    auto strong = weak.lock();
+                    if (!strong)
+                        return;
+                    if (auto view = strong->view_.lock())
+                        view->scrollToTopMessage();
+                });
+            }
             core->environment_.playSentSound();
         });
 }

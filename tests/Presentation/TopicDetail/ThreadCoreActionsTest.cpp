@@ -73,6 +73,56 @@ TEST_F(ThreadActionsTest, SendStoresTheMessageRestartsNewestFirstAndScrollsToIt)
     }
 }
 
+TEST_F(ThreadActionsTest, ASentMessageLeavesWhatTheUserBeganMeanwhile)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> meanwhile;
+        FilterMessagesType filter;
+        bool editing;
+        QString text;
+    };
+    const Case cases[] = {
+        { "more text typed", [this] { model().inputText = QStringLiteral("hello and more"); },
+          FilterMessagesType::newest, false, QStringLiteral("hello and more") },
+        { "an edit begun", [this] { core->didTappedMessageAction(ContextMenuActionType::edit, 12); },
+          FilterMessagesType::notSelected, true, QStringLiteral("message 12") },
+        { "another filter picked", [this] { model().currentFilter = FilterMessagesType::top; },
+          FilterMessagesType::top, false, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        model().currentFilter = FilterMessagesType::notSelected;
+        answerPage(api->last(Kind::first), {});
+        model().inputText = QStringLiteral("hello");
+        core->sendMessageButtonTapped();
+        ThreadCall& create = api->last(Kind::create);
+        c.meanwhile();
+        const std::size_t before = api->calls.size();
+        const int scrolls = view->scrollsToTop;
+
+        api->answer(create, threadMessage(20, kHolder, 13));
+        EXPECT_EQ(*model().currentFilter, c.filter);
+        EXPECT_EQ(model().messageInputViewMode->isEdit(), c.editing);
+        EXPECT_EQ(*model().inputText, c.text);
+        EXPECT_EQ(view->buttonStates.back(), ShakeButtonState::success);
+        EXPECT_TRUE(stored(20).has_value());
+        const bool restarted = c.filter == FilterMessagesType::newest;
+        EXPECT_EQ(api->kinds(before), restarted ? Strings { "last" } : Strings {});
+        scheduler.advance(TopicDetailCore::scrollAfterSendDelay);
+        EXPECT_EQ(view->scrollsToTop, scrolls + (restarted ? 1 : 0));
+
+        if (c.editing) {
+            // The edit begun meanwhile still saves its own message.
+            core->sendMessageButtonTapped();
+            EXPECT_EQ(api->last(Kind::update).integer("messageId"), 12);
+            api->answer(api->last(Kind::update), true);
+        }
+        model().messageInputViewMode = MessageInputViewMode::new_();
+        model().inputText = QString();
+    }
+}
+
 TEST_F(ThreadActionsTest, AnEmptyInputSendsNothingAndAFailedSendKeepsTheText)
 {
     core->sendMessageButtonTapped();
