@@ -152,10 +152,13 @@ void TopicDetailCore::bind()
 
 void TopicDetailCore::filterStateChanged(FilterMessagesType filter)
 {
-    // Whatever the previous filter still has under way must not land in this one.
+    // Whatever the previous filter still has under way must not land in this one. A call sent
+    // again after a renewed session has no handle here; its answer is dropped by the generation.
     ++loadGeneration_;
-    if (lastFetchMessagesRequest_)
-        lastFetchMessagesRequest_->cancel();
+    for (const std::optional<AnyRequestCancellable>& request : std::exchange(fetchMessagesRequests_, {})) {
+        if (request)
+            request->cancel();
+    }
     // The edited message may not be among the new filter's rows.
     editSession_.end();
     resetData();

@@ -223,7 +223,10 @@ private:
     /// The messages this core changed in the store.
     LocalChanges localChanges_;
     CancellableBag cancellables_;
-    std::optional<AnyRequestCancellable> lastFetchMessagesRequest_;
+    /// The loads of the filter in force that have not answered yet, by their number, each none
+    /// until its call returned a handle; a filter change cancels them all.
+    QHash<quint64, std::optional<AnyRequestCancellable>> fetchMessagesRequests_;
+    quint64 lastLoadNumber_ = 0;
     /// The like or unlike running for each message, none until its call returned a handle.
     QHash<qint64, std::optional<AnyRequestCancellable>> likeRequests_;
     /// Moved on by every filter change; answers of an older filter do nothing.

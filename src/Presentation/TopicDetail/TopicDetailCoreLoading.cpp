@@ -11,27 +11,65 @@
 
 namespace vimble {
 
+namespace {
+
+/// Hands a load's failure to the screen's handler only while the load still counts: the handler
+/// stops the spinner before anything else, and a late failure of an older filter's load must not
+/// stop the spinner of the filter in force.
+class CurrentLoadFailureHandler final : public APIFailureHandable {
+public:
+    CurrentLoadFailureHandler(std::shared_ptr<APIFailureHandable> handler, std::function<bool()> counts)
+        : handler_(std::move(handler))
+        , counts_(std::move(counts))
+    {
+    }
+
+    std::shared_ptr<CustomErrorViewAction> viewAction() const override { return handler_->viewAction(); }
+    void handleError(const NetworkError& error, RetryHandler retryHandler, HandleCompletion handleCompletion) override
+    {
+        if (counts_())
+            handler_->handleError(error, std::move(retryHandler), std::move(handleCompletion));
+    }
+
+private:
+    std::shared_ptr<APIFailureHandable> handler_;
+    std::function<bool()> counts_;
+};
+
+} // namespace
+
 void TopicDetailCore::load(const SendLoad& send, LoadFailure onFailure, LoadSuccess onSuccess)
 {
     if (view_.expired())
         return;
     const std::weak_ptr<TopicDetailCore> weak = weak_from_this();
     const quint64 generation = loadGeneration_;
+    const quint64 number = ++lastLoadNumber_;
     const LocalChanges::Mark sent = localChanges_.mark();
-    // Only while the core lives and the filter the load was asked for is still in force.
-    auto current = [weak, generation]() -> std::shared_ptr<TopicDetailCore> {
+    // Only while the core lives and the filter the load was asked for is still in force; an
+    // answer, also a failure that will be retried, ends the load's handle.
+    auto current = [weak, generation, number]() -> std::shared_ptr<TopicDetailCore> {
         auto core = weak.lock();
-        return core && core->loadGeneration_ == generation ? core : nullptr;
+        if (!core || core->loadGeneration_ != generation)
+            return nullptr;
+        core->fetchMessagesRequests_.remove(number);
+        return core;
     };
     auto action = std::make_shared<ViewNoneAction>([current, onFailure = std::move(onFailure)](const NetworkError& error) {
         if (auto core = current(); core && onFailure)
             onFailure(*core, error);
     });
-    lastFetchMessagesRequest_ = send(failureHandler(std::move(action)),
-                                     [current, sent, onSuccess = std::move(onSuccess)](const APIMessages& answer) {
-                                         if (auto core = current())
-                                             onSuccess(*core, answer, sent);
-                                     });
+    auto handler = std::make_shared<CurrentLoadFailureHandler>(failureHandler(std::move(action)),
+                                                               [current] { return current() != nullptr; });
+    // Marked before sending: a refusal may come back inside the call.
+    fetchMessagesRequests_.insert(number, std::nullopt);
+    std::optional<AnyRequestCancellable> handle
+        = send(std::move(handler), [current, sent, onSuccess = std::move(onSuccess)](const APIMessages& answer) {
+              if (auto core = current())
+                  onSuccess(*core, answer, sent);
+          });
+    if (fetchMessagesRequests_.contains(number))
+        fetchMessagesRequests_[number] = std::move(handle);
 }
 
 void TopicDetailCore::getFirstMessages(FilterMessagesType filterType, bool needRefresh,

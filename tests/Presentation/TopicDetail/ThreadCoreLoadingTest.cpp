@@ -190,6 +190,41 @@ TEST_F(ThreadLoadingTest, NothingOfAnOldFilterLandsInTheNewOne)
     EXPECT_EQ(*model().state, State::success);
 }
 
+TEST_F(ThreadLoadingTest, AFilterChangeCancelsEveryLoadOfTheOldFilterAndWhatStillComesReachesNothing)
+{
+    openWith(messageRange(1, 30));
+    core->needRefreshMessages(FilterMessagesType::notSelected, true);
+    core->needLoadMoreMessages(29);
+    ASSERT_EQ(api->kinds(1), (Strings { "updates", "updates", "after" }));
+    std::vector<ThreadCall*> old;
+    for (std::size_t index = 1; index < api->calls.size(); ++index)
+        old.push_back(&api->calls[index]);
+
+    model().currentFilter = FilterMessagesType::top;
+    ASSERT_TRUE(view->spinning);
+    for (const ThreadCall* call : old)
+        EXPECT_TRUE(call->cancellable.isCancelled()) << kindName(call->kind);
+
+    // A call sent again after a renewed session answers through its handler and completion, out
+    // of reach of any handle.
+    const int refreshStops = view->refreshStops;
+    old[0]->handler->handleError(NetworkError::somethingWasWrong(), {}, {});
+    APIMessages late;
+    late.fetchTime = kThreadNow.addSecs(600);
+    late.messages = messageRange(31, 1);
+    old[1]->page(late);
+    deliverStore();
+    EXPECT_TRUE(view->spinning) << "the new filter's spinner runs on";
+    EXPECT_TRUE(view->alerts.empty());
+    EXPECT_EQ(view->refreshStops, refreshStops);
+    EXPECT_EQ(stored(31), std::nullopt);
+    EXPECT_EQ(cache.getAllMessagesFetchTime(kTopicId), kThreadNow);
+
+    answerPage(api->last(Kind::filtered), messageRange(1, 2));
+    EXPECT_FALSE(view->spinning);
+    EXPECT_EQ(shownIds(), (QList<qint64> { 1, 2 }));
+}
+
 TEST_F(ThreadLoadingTest, PagesGoAfterTheEdgeRowOfEachFilter)
 {
     struct Case {
