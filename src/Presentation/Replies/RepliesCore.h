@@ -173,6 +173,9 @@ private:
     /// Applies `change` to the freshest record of the parent, stores it and makes it the core's
     /// parent at once; the record before the change.
     APIMessage changeMessage(const std::function<void(APIMessage&)>& change);
+    /// The parent's row and the thread show the core's parent at once: the store's copy reaches
+    /// neither the row before the next replies list nor a thread under its my or top filter.
+    void showParentChange();
     /// Applies `change` to the freshest record of reply `id` and stores it; the record before the
     /// change, none when the reply is neither stored nor shown.
     std::optional<APIReply> changeReply(qint64 id, const std::function<void(APIReply&)>& change);

@@ -170,9 +170,7 @@ void RepliesCore::updateMessage(const QString& newText)
             core.sendButton_.finish(core.view_);
             core.endEdit(true, id);
             core.changeMessage([&newText](APIMessage& edited) { edited.content = newText; });
-            core.assignRepliesData(core.replies_);
-            if (auto output = core.output_.lock())
-                output->needUpdateMessage(core.message_);
+            core.showParentChange();
         }));
 }
 
@@ -223,10 +221,12 @@ void RepliesCore::report(bool parent, qint64 id)
     dependencies_.reportsAPIProvider->reportMessage(
         ReportMessageRequest { topic_.id, id }, failureHandler(action),
         whenSucceeded<APIReports, RepliesCore>(weak_from_this(), action, [parent, id](RepliesCore& core) {
-            if (parent)
+            if (parent) {
                 core.changeMessage([](APIMessage& reported) { reported.reported = true; });
-            else
+                core.showParentChange();
+            } else {
                 core.changeReply(id, [](APIReply& reported) { reported.reported = true; });
+            }
             if (auto view = core.view_.lock())
                 view->showAlert(QString(), localizedString(Localizations::Topics::vimbleTopicListActionReportSuccess));
         }));
@@ -239,6 +239,13 @@ void RepliesCore::setupBackButton()
     const QString title = QString::number(message_.repliesCount) + QLatin1Char(' ')
         + localizedString(Localizations::Replies::vimbleRepliesBackTitle);
     setupNavigationItem(BarButtonItem::backWithTitle(title, QColor(Qt::white)), BarButtonSide::back());
+}
+
+void RepliesCore::showParentChange()
+{
+    assignRepliesData(replies_);
+    if (auto output = output_.lock())
+        output->needUpdateMessage(message_);
 }
 
 APIMessage RepliesCore::changeMessage(const std::function<void(APIMessage&)>& change)

@@ -206,11 +206,8 @@ void TopicDetailCore::reportMessage(const APIMessage& message)
     dependencies_.reportsAPIProvider->reportMessage(
         ReportMessageRequest { topic_.id, id }, failureHandler(action),
         whenSucceeded<APIReports, TopicDetailCore>(weak_from_this(), action, [id](TopicDetailCore& core) {
-            // The row follows when the store's change reaches the list.
-            if (std::optional<APIMessage> stored = core.storedMessage(id)) {
-                stored->reported = true;
-                core.updateMessageOnDatabase(*stored);
-            }
+            // The row changes at once: under my and top the store's change never reaches it.
+            core.changeMessage(id, [](APIMessage& reported) { reported.reported = true; });
             if (auto view = core.view_.lock())
                 view->showAlert(QString(), localizedString(Localizations::Topics::vimbleTopicListActionReportSuccess));
         }));

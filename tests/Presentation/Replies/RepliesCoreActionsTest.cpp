@@ -364,6 +364,19 @@ TEST_F(RepliesActionsTest, ReportsSendTheRowsOwnIdAndMarkItReported)
     EXPECT_TRUE(core->message().reported);
 }
 
+TEST_F(RepliesActionsTest, AReportedParentStopsOfferingReportAtOnceHereAndInTheThread)
+{
+    ASSERT_FALSE(model().cellModels->first().isReported);
+    core->didTappedMessageAction(Action::report, kParentId, 0);
+    api->answer(api->last(Kind::report), true);
+    EXPECT_TRUE(model().cellModels->first().isReported);
+    ASSERT_EQ(output->messages.size(), 1u) << "a thread under my or top hears of it only so";
+    EXPECT_TRUE(output->messages.back().reported);
+
+    core->didTappedMessageAction(Action::report, kParentId, 0);
+    EXPECT_EQ(api->count(Kind::report), 1u);
+}
+
 TEST_F(RepliesActionsTest, AReplyWhoseIdEqualsItsParentsIsNotTakenForTheParent)
 {
     core.reset();

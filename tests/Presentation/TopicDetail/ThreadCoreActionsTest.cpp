@@ -343,6 +343,24 @@ TEST_F(ThreadActionsTest, ReportMarksTheStoredMessageWithoutUndoingLaterChanges)
     EXPECT_TRUE(row(13).isReported);
 }
 
+TEST_F(ThreadActionsTest, AConfirmedReportStopsOfferingReportAtOnceAlsoUnderTop)
+{
+    model().currentFilter = FilterMessagesType::top;
+    answerPage(api->last(Kind::filtered), messageRange(10, 3) + messageRange(13, 1, kOther));
+    ASSERT_TRUE(shownIds().contains(13));
+
+    core->didTappedMessageAction(ContextMenuActionType::report, 13);
+    api->answer(api->last(Kind::report), true);
+    EXPECT_TRUE(row(13).isReported) << "the list under top never hears of the store's change";
+    EXPECT_TRUE(shown(13).reported);
+    EXPECT_TRUE(stored(13)->reported);
+    deliverStore();
+    EXPECT_TRUE(row(13).isReported);
+
+    core->didTappedMessageAction(ContextMenuActionType::report, 13);
+    EXPECT_EQ(api->count(Kind::report), 1u) << "a reported message is not reported again";
+}
+
 TEST_F(ThreadActionsTest, AReadSentBeforeAnEditALikeOrADeletionDoesNotUndoIt)
 {
     // A refresh is on its way while 11 is edited, 13 liked and 12 deleted; its answer was made
