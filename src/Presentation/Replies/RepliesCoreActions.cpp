@@ -204,6 +204,8 @@ void RepliesCore::deleteReply(const APIReply& reply)
         DeleteReplyRequest { topic_.id, message_.id, id }, failureHandler(action),
         whenSucceeded<APIReplyActionResult, RepliesCore>(weak, action, [id](RepliesCore& core) {
             core.deletingReplies_.remove(id);
+            // A deleted reply can no longer be saved.
+            core.endEdit(false, id);
             const std::optional<APIReply> before = core.changeReply(id, [](APIReply& deleted) { deleted.deleted = true; });
             if (before && !before->deleted)
                 core.changeMessage([](APIMessage& parent) { parent.repliesCount = std::max<qint64>(parent.repliesCount - 1, 0); });

@@ -377,6 +377,24 @@ TEST_F(RepliesActionsTest, AReportedParentStopsOfferingReportAtOnceHereAndInTheT
     EXPECT_EQ(api->count(Kind::report), 1u);
 }
 
+TEST_F(RepliesActionsTest, DeletingTheReplyBeingEditedEndsTheEdit)
+{
+    core->didTappedMessageAction(Action::edit, 11, row(11));
+    core->didTappedMessageAction(Action::delete_, 10, row(10));
+    api->answer(api->last(Kind::remove), true);
+    EXPECT_TRUE(model().messageInputViewMode->isEdit()) << "another reply was deleted";
+
+    core->didTappedMessageAction(Action::delete_, 11, row(11));
+    api->answer(api->last(Kind::remove), true);
+    EXPECT_TRUE(model().messageInputViewMode->isNew());
+    EXPECT_TRUE(model().inputText->isEmpty());
+    // What the user writes next is a new reply, not a save that fails.
+    model().inputText = QStringLiteral("a new reply");
+    core->sendMessageButtonTapped();
+    EXPECT_EQ(api->last(Kind::create).text("content"), QStringLiteral("a new reply"));
+    EXPECT_TRUE(view->alerts.empty());
+}
+
 TEST_F(RepliesActionsTest, AReplyWhoseIdEqualsItsParentsIsNotTakenForTheParent)
 {
     core.reset();
