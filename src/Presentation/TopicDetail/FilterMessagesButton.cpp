@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace vimble {
 
 FilterMessagesButton::FilterMessagesButton(FilterMessagesType type, QWidget* parent)
@@ -38,6 +40,7 @@ void FilterMessagesButton::setup()
     setImage(selectedImage_, State::selected);
     setHorizontalMargins(*this, imageTextSpacing, contentXInset);
     connect(this, &QAbstractButton::toggled, this, &FilterMessagesButton::selectionChanged);
+    connect(this, &QAbstractButton::clicked, this, [this] { flippedByPress_ = false; });
     selectionChanged(false);
 }
 
@@ -49,18 +52,50 @@ void FilterMessagesButton::selectionChanged(bool selected)
     setImage(selected ? selectedImage_ : normalImage_, State::highlighted);
 }
 
+void FilterMessagesButton::pressFlip()
+{
+    setChecked(!isChecked());
+    flippedByPress_ = true;
+}
+
+void FilterMessagesButton::settlePress()
+{
+    // Released outside, or the chip lost its focus while held: the press chose nothing, and the
+    // header hears of nothing that would mark the filter in force again.
+    if (!isDown() && std::exchange(flippedByPress_, false))
+        setChecked(!isChecked());
+}
+
 void FilterMessagesButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        setChecked(!isChecked());
+        pressFlip();
     Button::mousePressEvent(event);
+}
+
+void FilterMessagesButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    Button::mouseReleaseEvent(event);
+    settlePress();
 }
 
 void FilterMessagesButton::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat())
-        setChecked(!isChecked());
+        pressFlip();
     Button::keyPressEvent(event);
+}
+
+void FilterMessagesButton::keyReleaseEvent(QKeyEvent* event)
+{
+    Button::keyReleaseEvent(event);
+    settlePress();
+}
+
+void FilterMessagesButton::focusOutEvent(QFocusEvent* event)
+{
+    Button::focusOutEvent(event);
+    settlePress();
 }
 
 } // namespace vimble

@@ -488,6 +488,43 @@ TEST_F(ThreadScreenTest, FilterChipsChooseAFilterAndTheChosenOneGoesBackToNone)
     EXPECT_EQ(selectedChips(), (std::vector<bool> { false, false, true }));
 }
 
+TEST_F(ThreadScreenTest, AChipPressedAndReleasedOutsideItselfChoosesNothingAndLooksAsBefore)
+{
+    show(rows(3));
+    const struct {
+        const char* label;
+        FilterMessagesType inForce;
+        FilterMessagesType pressed;
+    } cases[] = {
+        { "an unselected chip", FilterMessagesType::notSelected, FilterMessagesType::top },
+        { "the selected chip", FilterMessagesType::my, FilterMessagesType::my },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        output->model.currentFilter = c.inForce;
+        scheduler.runUntilIdle();
+        FilterMessagesButton& button = chip(c.pressed);
+        const std::vector<bool> selected = selectedChips();
+        const QImage look = button.grab().toImage();
+
+        QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
+        EXPECT_NE(button.grab().toImage(), look) << "a press shows the flip at once";
+        const QPoint outside(button.width() + 20, button.height() / 2);
+        QTest::mouseMove(&button, outside);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, outside);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(*output->model.currentFilter, c.inForce);
+        EXPECT_EQ(selectedChips(), selected);
+        EXPECT_EQ(button.grab().toImage(), look);
+    }
+
+    // A click inside still chooses.
+    QTest::mouseClick(&chip(FilterMessagesType::top), Qt::LeftButton);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(*output->model.currentFilter, FilterMessagesType::top);
+    EXPECT_EQ(selectedChips(), (std::vector<bool> { false, true, false }));
+}
+
 TEST_F(ThreadScreenTest, HeaderFadesItsLinesByHeight)
 {
     const struct {
