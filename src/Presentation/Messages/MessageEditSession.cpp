@@ -32,6 +32,12 @@ void MessageEditSession::end(std::optional<qint64> messageId)
     inputText_ = QString();
 }
 
+void MessageEditSession::saved(qint64 messageId, const QString& text)
+{
+    if (*inputText_ == text)
+        end(messageId);
+}
+
 void MessageEditSession::sent(const QString& text)
 {
     if (mode_->isNew() && *inputText_ == text)

@@ -24,6 +24,9 @@ public:
     /// Leaves edit mode and empties the input, when the input still edits `messageId` (any
     /// message when none is given); whatever the user began since is left alone.
     void end(std::optional<qint64> messageId = std::nullopt);
+    /// The edit of `messageId` was saved with `text`: leaves edit mode while the input still edits
+    /// that message with that very text; text changed since stays for another save.
+    void saved(qint64 messageId, const QString& text);
     /// A new message with `text` went out: empties the input while it still composes that very
     /// text; more typing or an edit begun since stays.
     void sent(const QString& text);

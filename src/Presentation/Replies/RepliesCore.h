@@ -161,8 +161,9 @@ private:
     bool isOwn(qint64 authorId) const;
     void parentAction(ContextMenuActionType action);
     void replyAction(ContextMenuActionType action, const FoundReply& found);
-    /// Leaves edit mode when the input still edits the parent (`parent`) or reply `id`.
-    void endEdit(bool parent, qint64 id);
+    /// Leaves edit mode when the input still edits the parent (`parent`) or reply `id`; after a
+    /// save, only while it still holds the saved text.
+    void endEdit(bool parent, qint64 id, const std::optional<QString>& savedText = std::nullopt);
     void sendReply(const QString& text);
     void updateMessage(const QString& newText);
     void updateReply(const APIReply& reply, const QString& newText);

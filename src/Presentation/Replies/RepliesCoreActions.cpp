@@ -123,11 +123,15 @@ void RepliesCore::replyAction(ContextMenuActionType action, const FoundReply& fo
     }
 }
 
-void RepliesCore::endEdit(bool parent, qint64 id)
+void RepliesCore::endEdit(bool parent, qint64 id, const std::optional<QString>& savedText)
 {
     const MessageInputViewMode& mode = *viewModel_.messageInputViewMode;
     // Parent and reply ids are counted apart: the row tells which of the two the input edits.
-    if (mode.isEdit() && (mode.messageIndex() == 0) == parent)
+    if (!mode.isEdit() || (mode.messageIndex() == 0) != parent)
+        return;
+    if (savedText)
+        editSession_.saved(id, *savedText);
+    else
         editSession_.end(id);
 }
 
@@ -168,7 +172,7 @@ void RepliesCore::updateMessage(const QString& newText)
         UpdateMessageRequest { topic_.id, id, newText }, failureHandler(action),
         whenSucceeded<APIMessageActionResult, RepliesCore>(weak_from_this(), action, [id, newText](RepliesCore& core) {
             core.sendButton_.finish(core.view_);
-            core.endEdit(true, id);
+            core.endEdit(true, id, newText);
             core.changeMessage([&newText](APIMessage& edited) { edited.content = newText; });
             core.showParentChange();
         }));
@@ -182,7 +186,7 @@ void RepliesCore::updateReply(const APIReply& reply, const QString& newText)
         UpdateReplyRequest(topic_.id, message_.id, id, MessageType::text, newText), failureHandler(action),
         whenSucceeded<APIReplyActionResult, RepliesCore>(weak_from_this(), action, [id, newText](RepliesCore& core) {
             core.sendButton_.finish(core.view_);
-            core.endEdit(false, id);
+            core.endEdit(false, id, newText);
             // The row follows when the store's change reaches the list.
             core.changeReply(id, [&newText](APIReply& edited) { edited.content = newText; });
         }));

@@ -88,7 +88,7 @@ void TopicDetailCore::updateMessage(const APIMessage& message, const QString& ne
         UpdateMessageRequest { topic_.id, id, newText }, failureHandler(action),
         whenSucceeded<APIMessageActionResult, TopicDetailCore>(weak, action, [id, newText](TopicDetailCore& core) {
             core.sendButton_.finish(core.view_);
-            core.editSession_.end(id);
+            core.editSession_.saved(id, newText);
             core.changeMessage(id, [&newText](APIMessage& edited) { edited.content = newText; });
         }));
 }

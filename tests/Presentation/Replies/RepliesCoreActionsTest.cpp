@@ -447,6 +447,8 @@ TEST_F(RepliesActionsTest, ALateSaveLeavesWhatTheUserBeganSinceAlone)
               model().inputText = QStringLiteral("something new");
           },
           false, QStringLiteral("something new") },
+        { "the edit changed again", [this] { model().inputText = QStringLiteral("changed twice"); }, true,
+          QStringLiteral("changed twice") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

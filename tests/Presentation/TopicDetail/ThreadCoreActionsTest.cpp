@@ -223,6 +223,27 @@ TEST_F(ThreadActionsTest, AnEditCancelledMeanwhileLeavesTheNewDraftAlone)
     EXPECT_EQ(shown(12).content, QStringLiteral("edited"));
 }
 
+TEST_F(ThreadActionsTest, AnEditChangedWhileItsSaveRanStaysForAnotherSave)
+{
+    core->didTappedMessageAction(ContextMenuActionType::edit, 12);
+    model().inputText = QStringLiteral("edited");
+    core->sendMessageButtonTapped();
+    model().inputText = QStringLiteral("edited twice");
+    api->answer(api->last(Kind::update), true);
+    EXPECT_TRUE(model().messageInputViewMode->isEdit());
+    EXPECT_EQ(*model().inputText, QStringLiteral("edited twice"));
+    EXPECT_EQ(shown(12).content, QStringLiteral("edited"));
+    EXPECT_EQ(stored(12)->content, QStringLiteral("edited"));
+
+    core->sendMessageButtonTapped();
+    ThreadCall& again = api->last(Kind::update);
+    EXPECT_EQ(again.integer("messageId"), 12);
+    EXPECT_EQ(again.body.value("content").toString(), QStringLiteral("edited twice"));
+    api->answer(again, true);
+    EXPECT_TRUE(model().messageInputViewMode->isNew());
+    EXPECT_TRUE(model().inputText->isEmpty());
+}
+
 TEST_F(ThreadActionsTest, LikeShowsAtOnceAndTheRunningLikeOfAMessageDecides)
 {
     core->likeButtonTapped(11, true);
