@@ -14,6 +14,7 @@
 #include "Presentation/TopicRecords/TopicsDataComposable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vimble {
 
