@@ -438,4 +438,33 @@ TEST_F(LibraryScreensTest, ThePersonOpensAThreadItsRepliesAndSettingsAndTheProfi
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(LibraryScreensTest, ADeviceThatRegistersAnewShowsNothingOfTheEarlierMember)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    chooseAction(QStringLiteral("Book club"), TopicActionSheetType::subscribe);
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::subscribed) == 1; }));
+    const std::optional<qint64> earlier = library.cache.accountHolderId();
+    ASSERT_TRUE(earlier.has_value());
+    entry->dismiss();
+    ASSERT_TRUE(waitUntil([&] { return !entry->isShown(); }));
+
+    // The keychain has lost the user id, as at every start without a Secret Service.
+    library.identity.remove(UserDeviceModel {}, UserDeviceData::uid);
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] {
+        return topicsScreen() != nullptr && rows(TopicType::all) > 0
+            && topicsScreen()->output().viewModel().state.value() == TopicsViewModel::ViewState::success;
+    }));
+    EXPECT_NE(library.cache.accountHolderId(), earlier);
+    for (const TopicTableCellModel& topic : topicsScreen()->output().viewModel().allTopicsCellModels.value())
+        EXPECT_FALSE(topic.isJoined) << topic.title.toStdString();
+    selectSegment(TopicType::subscribed);
+    ASSERT_TRUE(waitUntil([&] { return table(TopicType::subscribed).findChild<StubView*>() != nullptr; }))
+        << "the earlier member's subscription is no part of this one's";
+    EXPECT_EQ(rows(TopicType::subscribed), 0);
+    snap(QStringLiteral("18-new-member-subscribed"), libraryWindow());
+    EXPECT_TRUE(shown.empty());
+}
+
 } // namespace

@@ -146,6 +146,13 @@ void AppCache::clear()
         remove(key);
 }
 
+void AppCache::removeAll()
+{
+    clear();
+    for (Offsets key : allOffsets())
+        userDefaults_.remove(rawValue(key));
+}
+
 std::optional<qint64> AppCache::integer(const QString& key) const
 {
     return userDefaults_.integer(key);

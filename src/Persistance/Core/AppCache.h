@@ -42,6 +42,8 @@ public:
 
     void remove(Keys key);
     void clear() override;
+    /// What `clear()` removes and the offsets too: nothing stays of the member it was kept for.
+    void removeAll();
 
     std::optional<qint64> accountHolderId() const override;
     void setAccountHolderId(std::optional<qint64> value) override;

@@ -61,8 +61,10 @@ void TopicsCore::setView(const std::shared_ptr<TopicsViewInput>& view)
 void TopicsCore::viewDidLoad()
 {
     setupTransitionHandler();
-    bind();
+    // The session is settled before the lists are first read: a device that registers anew
+    // must not show, even for a moment, the rows of the member it was.
     setupData();
+    bind();
 }
 
 void TopicsCore::setupTransitionHandler()
@@ -157,12 +159,22 @@ void TopicsCore::countStoredTopics(std::function<void(qint64)> answer) const
 
 void TopicsCore::setupData()
 {
+    // Without a user id the device registers, and so becomes a member the service has never
+    // seen: whatever the store and the cache hold is the earlier member's.
+    const bool registers = !identity_.load(UserDeviceData::uid);
+    if (registers && !registering_)
+        forgetEarlierMember();
     if (!collaborators_.appCache->accountHolderId()) {
         for (Token token : TokenCases::allCases) {
             if (auto stored = tokens_.load(token))
                 tokens_.remove(*stored, token);
         }
         viewModel_.userState = UserState::notReceived;
+    }
+    if (registers) {
+        identity_.save(UserDeviceModel { deviceId_() }, UserDeviceData::deviceId);
+        register_();
+        return;
     }
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     countStoredTopics([weak](qint64 count) {
@@ -171,21 +183,23 @@ void TopicsCore::setupData()
     });
 }
 
+void TopicsCore::forgetEarlierMember()
+{
+    // Answers still on their way for that member are written nowhere (see `TopicsStoreWriter`).
+    collaborators_.storage->forgetMember(*collaborators_.appCache);
+    sheetTopic_.reset();
+    paginationAllTopics_ = PaginationModel {};
+    paginationSubTopics_ = PaginationModel {};
+    for (TopicType type : TopicTypeCases::allCases)
+        clearList(type);
+}
+
 void TopicsCore::loadFirstData(bool emptyStore)
 {
     if (emptyStore) {
         // Offsets left from an earlier store would make the first pages skip topics.
         collaborators_.appCache->setAllTopicsOffset(std::nullopt);
         collaborators_.appCache->setSubscribedTopicsOffset(std::nullopt);
-    }
-
-    if (!identity_.load(UserDeviceData::uid)) {
-        identity_.save(UserDeviceModel { deviceId_() }, UserDeviceData::deviceId);
-        register_();
-        return;
-    }
-
-    if (emptyStore) {
         viewModel_.state = TopicsViewModel::ViewState::loading;
         getTopics(TopicType::all);
         std::weak_ptr<TopicsCore> weak = weak_from_this();

@@ -17,6 +17,7 @@
 #include "Presentation/Topics/PaginationModel.h"
 #include "Presentation/Topics/TopicActionsAlertControllerDelegate.h"
 #include "Presentation/Topics/TopicsListStream.h"
+#include "Presentation/Topics/TopicsStoreWriter.h"
 #include "Presentation/Topics/TopicsViewModel.h"
 #include "Presentation/Topics/TopicsViewOutput.h"
 
@@ -41,7 +42,6 @@ class TopicActionsAlertControllerService;
 class TopicsAPIProvider;
 class TopicsDataComposable;
 class TopicsProvider;
-class TopicsStoreWriter;
 class TopicsViewInput;
 class UserDeviceStoring;
 class UsersProvider;
@@ -51,7 +51,8 @@ class ViewController;
 /// (paged from the service into the store and shown from the store), refresh, the topic actions
 /// and the ways out of the screen. Built with `std::make_shared`; every request completion,
 /// delayed step and stream value holds it weakly and does nothing once it is gone, except the
-/// store writes of an answer, which land regardless.
+/// store writes of an answer, which land regardless unless the store has forgotten the member
+/// the request was sent for.
 class TopicsCore final : public BaseTransitionPresenter,
                          public TopicsViewOutput,
                          public TopicActionsAlertControllerDelegate,
@@ -121,8 +122,11 @@ private:
     void bind();
     void bindList(TopicType type);
     void setupData();
-    /// Pages for an empty store, updates for a filled one, after registering when needed.
+    /// Pages for an empty store, updates for a filled one.
     void loadFirstData(bool emptyStore);
+    /// Before the device registers as a new member: drops what the store and the cache kept for
+    /// the one it was, and what this screen read of it.
+    void forgetEarlierMember();
     void register_();
     void registrationFailed(const NetworkError& error);
     void configureProfileButton(UserState state);
@@ -143,6 +147,8 @@ private:
     void configureEmptyState(const QList<APITopic>& topics, TopicType type);
     void configureErrorState(TopicType type, const NetworkError& error);
     void listStreamFailed(TopicType type);
+    /// The list shows no rows until the store sends it again.
+    void clearList(TopicType type);
     void stopLoadingPagination(TopicType type, bool delay = true);
     std::optional<APITopic> fetchTopic(qint64 id) const;
 
@@ -155,7 +161,8 @@ private:
     void presentShareController();
     std::shared_ptr<APIFailureHandable> actionFailureHandler() const;
     /// Applies `change` to the topic's stored record, or to `topic` when the store has none.
-    void actionAnswered(const APITopic& topic, const std::function<void(APITopic&)>& change, bool success,
+    void actionAnswered(const APITopic& topic, const TopicsStoreWriter::Mark& sent,
+                        const std::function<void(APITopic&)>& change, bool success,
                         std::optional<qint64> subscribedOffsetChange, bool reported);
 
     // Navigation.

@@ -70,9 +70,9 @@ void TopicsCore::jointToTopic(const APITopic& topic)
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     collaborators_.topicsAPIProvider->joinTopic(
         JoinTopicRequest { topic.id, std::nullopt }, actionFailureHandler(),
-        [weak, topic](const APIJoinedToTopic& answer) {
+        [weak, topic, sent = writer_->mark()](const APIJoinedToTopic& answer) {
             if (auto self = weak.lock())
-                self->actionAnswered(topic, [](APITopic& t) { t.joined = true; }, answer.success, 1, false);
+                self->actionAnswered(topic, sent, [](APITopic& t) { t.joined = true; }, answer.success, 1, false);
         });
 }
 
@@ -80,9 +80,10 @@ void TopicsCore::leaveFromTopic(const APITopic& topic)
 {
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     collaborators_.topicsAPIProvider->leaveTopic(
-        DefaultTopicRequest { topic.id }, actionFailureHandler(), [weak, topic](const APIJoinedToTopic& answer) {
+        DefaultTopicRequest { topic.id }, actionFailureHandler(),
+        [weak, topic, sent = writer_->mark()](const APIJoinedToTopic& answer) {
             if (auto self = weak.lock())
-                self->actionAnswered(topic, [](APITopic& t) { t.joined = false; }, answer.success, -1, false);
+                self->actionAnswered(topic, sent, [](APITopic& t) { t.joined = false; }, answer.success, -1, false);
         });
 }
 
@@ -90,9 +91,11 @@ void TopicsCore::muteTopic(const APITopic& topic)
 {
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     collaborators_.topicsAPIProvider->muteTopic(
-        DefaultTopicRequest { topic.id }, actionFailureHandler(), [weak, topic](const APIMuteUnmuteTopic& answer) {
+        DefaultTopicRequest { topic.id }, actionFailureHandler(),
+        [weak, topic, sent = writer_->mark()](const APIMuteUnmuteTopic& answer) {
             if (auto self = weak.lock())
-                self->actionAnswered(topic, [](APITopic& t) { t.muted = true; }, answer.success, std::nullopt, false);
+                self->actionAnswered(topic, sent, [](APITopic& t) { t.muted = true; }, answer.success, std::nullopt,
+                                     false);
         });
 }
 
@@ -100,9 +103,11 @@ void TopicsCore::unmuteTopic(const APITopic& topic)
 {
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     collaborators_.topicsAPIProvider->unmuteTopic(
-        DefaultTopicRequest { topic.id }, actionFailureHandler(), [weak, topic](const APIMuteUnmuteTopic& answer) {
+        DefaultTopicRequest { topic.id }, actionFailureHandler(),
+        [weak, topic, sent = writer_->mark()](const APIMuteUnmuteTopic& answer) {
             if (auto self = weak.lock())
-                self->actionAnswered(topic, [](APITopic& t) { t.muted = false; }, answer.success, std::nullopt, false);
+                self->actionAnswered(topic, sent, [](APITopic& t) { t.muted = false; }, answer.success, std::nullopt,
+                                     false);
         });
 }
 
@@ -112,18 +117,23 @@ void TopicsCore::reportTopic(const APITopic& topic)
     request.chatId = topic.id;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     collaborators_.reportsAPIProvider->reportTopic(
-        request, actionFailureHandler(), [weak, topic](const APIReports& answer) {
+        request, actionFailureHandler(), [weak, topic, sent = writer_->mark()](const APIReports& answer) {
             if (auto self = weak.lock())
-                self->actionAnswered(topic, [](APITopic& t) { t.reported = true; }, answer.success, std::nullopt, true);
+                self->actionAnswered(topic, sent, [](APITopic& t) { t.reported = true; }, answer.success, std::nullopt,
+                                     true);
         });
 }
 
-void TopicsCore::actionAnswered(const APITopic& topic, const std::function<void(APITopic&)>& change, bool success,
+void TopicsCore::actionAnswered(const APITopic& topic, const TopicsStoreWriter::Mark& sent,
+                                const std::function<void(APITopic&)>& change, bool success,
                                 std::optional<qint64> subscribedOffsetChange, bool reported)
 {
     auto view = this->view();
     if (view)
         view->stopSpinner();
+    // Done for a member the store has forgotten since: nothing of it is to come back.
+    if (!writer_->isCurrentMember(sent))
+        return;
     if (!success) {
         if (view)
             view->showAlert(NetworkError::somethingWasWrong());

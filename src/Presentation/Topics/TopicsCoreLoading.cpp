@@ -75,7 +75,9 @@ void TopicsCore::getTopics(TopicType type)
         request, failureHandlers_.make(view_, action),
         [weak, type, writer = writer_, sent = writer_->mark(), asked = request.offset.value_or(0)](
             const APITopics& page) {
-            writer->writePage(type, page, sent, asked);
+            // A page of a member the store has forgotten since tells this screen nothing.
+            if (!writer->writePage(type, page, sent, asked))
+                return;
             const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
             const auto joined = std::count_if(chats.cbegin(), chats.cend(), [](const APITopic& t) { return t.joined; });
             if (auto self = weak.lock())
@@ -128,7 +130,8 @@ void TopicsCore::updateTopics(TopicType type)
     collaborators_.topicsAPIProvider->getUpdateTopics(
         request, failureHandlers_.make(view_, action),
         [weak, type, writer = writer_, sent = writer_->mark()](const APIUpdatedTopics& update) {
-            writer->writeUpdate(type, update, sent);
+            if (!writer->writeUpdate(type, update, sent))
+                return;
             if (auto self = weak.lock())
                 self->updateArrived(type);
         });
@@ -202,14 +205,19 @@ void TopicsCore::configureErrorState(TopicType type, const NetworkError& error)
 void TopicsCore::listStreamFailed(TopicType type)
 {
     // The store can no longer be read: what the list showed may be stale, so it goes.
+    clearList(type);
+    viewModel_.state = TopicsViewModel::ViewState::error;
+    if (auto view = this->view())
+        view->updateView(StubType::somethingWasWrong, type);
+}
+
+void TopicsCore::clearList(TopicType type)
+{
     records(type).clear();
     if (type == TopicType::all)
         viewModel_.allTopicsCellModels = QList<TopicTableCellModel> {};
     else
         viewModel_.subTopicsCellModels = QList<TopicTableCellModel> {};
-    viewModel_.state = TopicsViewModel::ViewState::error;
-    if (auto view = this->view())
-        view->updateView(StubType::somethingWasWrong, type);
 }
 
 void TopicsCore::stopLoadingPagination(TopicType type, bool delay)

@@ -1,6 +1,7 @@
 #include "Presentation/Topics/TopicsStoreWriter.h"
 
 #include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Persistance/Models/UsersProvider.h"
 
@@ -18,12 +19,23 @@ TopicsStoreWriter::TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topic
 {
 }
 
-void TopicsStoreWriter::writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent,
-                                  qint64 askedOffset) const
+TopicsStoreWriter::Mark TopicsStoreWriter::mark() const
 {
+    return { changes_.mark(), storage_.memberGeneration() };
+}
+
+bool TopicsStoreWriter::isCurrentMember(const Mark& sent) const
+{
+    return sent.member == storage_.memberGeneration();
+}
+
+bool TopicsStoreWriter::writePage(TopicType type, const APITopics& page, Mark sent, qint64 askedOffset) const
+{
+    if (!isCurrentMember(sent))
+        return false;
     writeUsers(page.authors.value_or(QList<APIUser> {}));
     const QList<APITopic> chats = page.chats.value_or(QList<APITopic> {});
-    if (writeTopics(chats + page.updates.value_or(QList<APITopic> {}), sent))
+    if (writeTopics(chats + page.updates.value_or(QList<APITopic> {}), sent.changes))
         saveFetchTime(type, page.fetchTime);
     // The list's own answers say how far it reaches on the server; topics stored by the other
     // list, by creation or by other screens are no part of it. Two pages asked from one offset
@@ -33,13 +45,17 @@ void TopicsStoreWriter::writePage(TopicType type, const APITopics& page, LocalCh
         appCache_.setAllTopicsOffset(std::max(appCache_.allTopicsOffset().value_or(0), reached));
     else
         appCache_.setSubscribedTopicsOffset(std::max(appCache_.subscribedTopicsOffset().value_or(0), reached));
+    return true;
 }
 
-void TopicsStoreWriter::writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const
+bool TopicsStoreWriter::writeUpdate(TopicType type, const APIUpdatedTopics& update, Mark sent) const
 {
+    if (!isCurrentMember(sent))
+        return false;
     writeUsers(update.authors.value_or(QList<APIUser> {}));
-    if (writeTopics(update.updates, sent))
+    if (writeTopics(update.updates, sent.changes))
         saveFetchTime(type, update.fetchTime);
+    return true;
 }
 
 void TopicsStoreWriter::writeTopic(const APITopic& topic)

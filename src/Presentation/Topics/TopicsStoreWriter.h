@@ -25,15 +25,26 @@ public:
     TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topics, std::shared_ptr<const UsersProvider> users,
                       CoreDataService& storage, AppCache& appCache);
 
-    /// Where the screen's own topic changes stood, for a read sent now.
-    LocalChanges::Mark mark() const { return changes_.mark(); }
+    /// When a request went out: where the screen's own topic changes stood, and which member the
+    /// store kept records for.
+    struct Mark {
+        LocalChanges::Mark changes = 0;
+        quint64 member = 0;
+    };
+
+    /// For a request sent now.
+    Mark mark() const;
+    /// Whether the answer to a request sent at `sent` is the current member's: one sent before the
+    /// store forgot its member is written nowhere.
+    bool isCurrentMember(const Mark& sent) const;
     /// The authors first, so the topics find their holders; then the page's topics and its
     /// updated topics, but for those changed by `writeTopic` after the page was asked for at
     /// `sent`; then the list's fetch time, unless a topic was held back: its other changes must
     /// come again with the next update. The offset moves past the page asked for at `askedOffset`.
-    void writePage(TopicType type, const APITopics& page, LocalChanges::Mark sent, qint64 askedOffset) const;
+    /// False, having written nothing, when the page was asked for a member since forgotten.
+    bool writePage(TopicType type, const APITopics& page, Mark sent, qint64 askedOffset) const;
     /// As a page, but the offset stays: changes since a time are no page of the list.
-    void writeUpdate(TopicType type, const APIUpdatedTopics& update, LocalChanges::Mark sent) const;
+    bool writeUpdate(TopicType type, const APIUpdatedTopics& update, Mark sent) const;
     /// One topic the screen changed itself, linked to its author.
     void writeTopic(const APITopic& topic);
 

@@ -1,12 +1,17 @@
+#include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataManager.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Core/DataProvider.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "support/ConsoleCapture.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <mutex>
 
 using namespace vimble;
 using vimble::test::ConsoleCapture;
@@ -109,4 +114,50 @@ TEST(CoreDataStack, OpensOnFirstReadClearsEveryEntityAndReportsFailedDeletions)
     EXPECT_EQ(DataProvider<Reply>().count(storage), 1);
     // The database's words, then its details: the trigger's constraint code and its general reason.
     EXPECT_EQ(console.lines(), QStringList { QStringLiteral("Detele all data in Reply error: kept {code = 1811; reason = constraint failed}") });
+}
+
+TEST(CoreDataStack, ForgettingTheMemberDropsEveryEntityInOneCommitAndEveryCacheEntry)
+{
+    CoreDataManager manager { QString() };
+    CoreDataService storage { manager.backgroundContext() };
+    UserDefaults defaults;
+    AppCache cache { defaults };
+    storage.moc()->performAndWait([](StoreContext& context) {
+        context.upsert(QStringLiteral("User"), 1, {});
+        context.upsert(QStringLiteral("Topic"), 1, { StoreValue::link(QStringLiteral("topicHolder"), qint64(1)) });
+        context.upsert(QStringLiteral("Message"), 1, { StoreValue::link(QStringLiteral("topic"), qint64(1)) });
+        context.upsert(QStringLiteral("Reply"), 1, { StoreValue::link(QStringLiteral("message"), qint64(1)) });
+    });
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::utc());
+    cache.setAccountHolderId(1);
+    cache.setAllTopicsFetchTime(time);
+    cache.setSubscribedTopicsFetchTime(time);
+    cache.setAllTopicsOffset(30);
+    cache.setSubscribedTopicsOffset(12);
+    cache.saveAllMessagesFetchTime({ 1, time });
+    cache.saveRepliesFetchTime({ 1, time });
+
+    std::mutex mutex;
+    std::vector<std::string> commits;
+    Cancellable watching = storage.moc()->observeChanges([&](StoreContext&, const StoreChanges& changes) {
+        QStringList entities = changes.entities.keys();
+        entities.sort();
+        std::lock_guard lock(mutex);
+        commits.push_back(entities.join(QLatin1Char(',')).toStdString());
+    });
+    const quint64 member = storage.memberGeneration();
+    storage.forgetMember(cache);
+
+    EXPECT_NE(storage.memberGeneration(), member);
+    for (const AppCache::Keys key : AppCache::allKeys())
+        EXPECT_EQ(defaults.value(AppCache::rawValue(key)), std::nullopt) << AppCache::rawValue(key).toStdString();
+    for (const AppCache::Offsets key : AppCache::allOffsets())
+        EXPECT_EQ(defaults.value(AppCache::rawValue(key)), std::nullopt) << AppCache::rawValue(key).toStdString();
+    EXPECT_EQ(DataProvider<Topic>().count(storage), 0);
+    EXPECT_EQ(DataProvider<Message>().count(storage), 0);
+    EXPECT_EQ(DataProvider<Reply>().count(storage), 0);
+    EXPECT_EQ(DataProvider<User>().count(storage), 0);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(commits, std::vector<std::string> { "Message,Reply,Topic,User" })
+        << "readers see the earlier member whole or not at all";
 }

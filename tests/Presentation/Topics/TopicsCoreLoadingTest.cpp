@@ -92,6 +92,68 @@ TEST_F(LoadingTest, AListRecordedInAnEarlierShowingGrowsAsItsPagesLand)
     EXPECT_EQ(model().allTopicsCellModels->last().id, 1) << "the older page shows below";
 }
 
+struct StoredOffsetCase {
+    TopicType type;
+    qint64 storedOffset;
+};
+
+void PrintTo(const StoredOffsetCase& c, std::ostream* os)
+{
+    *os << FakeTopicsView::name(c.type) << " from " << c.storedOffset;
+}
+
+class StoredOffsetTest : public LoadingTest, public ::testing::WithParamInterface<StoredOffsetCase> {
+protected:
+    std::optional<qint64> offset(TopicType type) const
+    {
+        return type == TopicType::all ? cache.allTopicsOffset() : cache.subscribedTopicsOffset();
+    }
+};
+
+TEST_P(StoredOffsetTest, PagesMoveTheListOnFromWhereTheyWereAskedFrom)
+{
+    const StoredOffsetCase& c = GetParam();
+    const bool joined = c.type == TopicType::subscribed;
+    registered();
+    stored({ topicRecord(1, 1, joined) });
+    if (c.type == TopicType::all)
+        cache.setAllTopicsOffset(c.storedOffset);
+    else
+        cache.setSubscribedTopicsOffset(c.storedOffset);
+    start();
+    settle();
+
+    struct Step {
+        int topics;
+        qint64 offsetAfter;
+        Scheduler::Duration untilNextPage;
+    };
+    const std::vector<Step> steps {
+        { 10, c.storedOffset + 10, 500ms },
+        { 4, c.storedOffset + 14, 10s },
+        { 0, c.storedOffset + 14, 10s },
+    };
+    qint64 askedFrom = c.storedOffset;
+    qint64 firstId = 100;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        core->needLoadMoreTopics(c.type);
+        ASSERT_EQ(topicsAPI->pages.size(), i + 1);
+        EXPECT_EQ(topicsAPI->pages[i].request.offset, askedFrom);
+        topicsAPI->pages[i].succeed(pageOf(firstId, steps[i].topics, joined));
+        EXPECT_EQ(offset(c.type), steps[i].offsetAfter);
+        scheduler.advance(steps[i].untilNextPage);
+        askedFrom = steps[i].offsetAfter;
+        firstId += steps[i].topics;
+    }
+    EXPECT_EQ(offset(c.type == TopicType::all ? TopicType::subscribed : TopicType::all), std::nullopt)
+        << "the other list's pages are its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicsCore, StoredOffsetTest,
+                         ::testing::Values(StoredOffsetCase { TopicType::all, 20 },
+                                           StoredOffsetCase { TopicType::subscribed, 7 }));
+
 TEST_F(LoadingTest, APageWithItsAuthorsReachesReadersWhole)
 {
     startEmpty();

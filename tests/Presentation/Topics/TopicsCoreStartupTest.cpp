@@ -1,16 +1,24 @@
 #include "Common/AppConstants.h"
 #include "Common/FoundationExtensions.h"
+#include "Persistance/Models/MessagesProvider.h"
+#include "Persistance/Models/RepliesProvider.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Presentation/Navigation/CustomBarButtonItem.h"
 #include "Resources/Localizations.h"
 #include "TopicsCoreFixture.h"
+#include "support/ThreadTestSupport.h"
 
 #include <atomic>
 #include <future>
+#include <mutex>
 
 using namespace vimble;
 using namespace vimble::test;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -180,32 +188,27 @@ TEST_F(TopicsCoreTest, FailedRegistrationShowsWhyOnEveryEmptyList)
     struct Case {
         NetworkError error;
         std::string stub;
+        /// Topics an earlier member left in the store: a new member starts without them.
+        bool earlierTopics;
     };
-    for (const Case& c : { Case { NetworkError::notConnected(), "noConnection" },
-                           Case { NetworkError::somethingWasWrong(), "somethingWasWrong" } }) {
-        SCOPED_TRACE(c.stub);
+    for (const Case& c : { Case { NetworkError::notConnected(), "noConnection", false },
+                           Case { NetworkError::somethingWasWrong(), "somethingWasWrong", false },
+                           Case { NetworkError::notConnected(), "noConnection", true } }) {
+        SCOPED_TRACE(c.stub + (c.earlierTopics ? " over an earlier member's topics" : ""));
         identity.remove(UserDeviceModel {}, UserDeviceData::uid);
         auth->registrations.clear();
-        view->events.clear();
+        if (c.earlierTopics)
+            stored({ topicRecord(1, 1, true) });
         start();
+        settle();
+        view->events.clear();
         auth->registrations.at(0).fail(c.error);
         EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::error);
+        EXPECT_FALSE(model().showsSpinner(TopicType::all));
         EXPECT_THAT(view->take(), ElementsAre("stopSpinner", "stub(all," + c.stub + ")",
                                               "stub(subscribed," + c.stub + ")"));
         EXPECT_EQ(model().userState.value(), UserState::notReceived);
     }
-}
-
-TEST_F(TopicsCoreTest, FailedRegistrationOverFilledListsEndsLoadingWithoutAStub)
-{
-    stored({ topicRecord(1, 1, true) });
-    start();
-    settle();
-    view->take();
-    auth->registrations.at(0).fail(NetworkError::notConnected());
-    EXPECT_NE(model().state.value(), TopicsViewModel::ViewState::loading);
-    EXPECT_FALSE(model().showsSpinner(TopicType::all));
-    EXPECT_THAT(view->take(), ElementsAre("stopSpinner"));
 }
 
 TEST_F(TopicsCoreTest, PagingOrRefreshWhileUnregisteredStartsOverInsteadOfLoading)
@@ -312,6 +315,159 @@ TEST_F(TopicsCoreTest, ReleasedCoreIgnoresLateAnswersAndTimers)
     page.succeed(pageOf(1, 2));
     scheduler.advance(20s);
     EXPECT_TRUE(topicsAPI->log.size() == 1) << "the delayed subscribed page never goes out";
+}
+
+/// What an earlier member left on the device once the keychain lost its user id: joined, muted
+/// and reported topics with a message and a reply, their users, the holder, both lists' offsets
+/// and fetch times, and a topic's and a message's fetch times.
+class EarlierMemberTest : public TopicsCoreTest {
+protected:
+    void SetUp() override
+    {
+        cache.setAccountHolderId(kHolderId);
+        APITopic joined = topicRecord(1, 1, true);
+        joined.muted = true;
+        APITopic reported = topicRecord(2);
+        reported.reported = true;
+        stored({ joined, reported, topicRecord(3, 1, true) });
+        MessagesProvider().update(MessageUpdate { threadMessage(10, 1), 1 }, storage);
+        APIReply reply;
+        reply.id = 20;
+        reply.messageId = 10;
+        reply.authorId = 1;
+        reply.type = QStringLiteral("text");
+        reply.createdAt = at(1000);
+        reply.updatedAt = reply.createdAt;
+        RepliesProvider().update(ReplyUpdate { reply, 10 }, storage);
+        cache.setAllTopicsOffset(30);
+        cache.setSubscribedTopicsOffset(12);
+        cache.setAllTopicsFetchTime(at(5000));
+        cache.setSubscribedTopicsFetchTime(at(6000));
+        cache.saveAllMessagesFetchTime({ 1, at(7000) });
+        cache.saveRepliesFetchTime({ 10, at(8000) });
+        settleStore();
+    }
+
+    /// Lists of the real store that note every topic they hand the screen.
+    void watchLists()
+    {
+        const auto watched = [this](Topic::Predicate predicate) {
+            TopicsListStream real = TopicsListStream::of(listQuery(predicate));
+            return TopicsListStream { real.values.map([this](const QList<Topic>& topics) {
+                                          std::lock_guard lock(readMutex);
+                                          for (const Topic& topic : topics)
+                                              readIds.push_back(topic.id);
+                                          return topics;
+                                      }),
+                                      real.resend };
+        };
+        allStream = watched(Topic::Predicate::notDeleted());
+        subStream = watched(Topic::Predicate::joinedNotDeleted());
+    }
+
+    /// Nothing of any member is stored or cached.
+    void expectNothingKept()
+    {
+        settleStore();
+        EXPECT_EQ(TopicsProvider().count(storage), 0);
+        EXPECT_EQ(MessagesProvider().count(storage), 0);
+        EXPECT_EQ(RepliesProvider().count(storage), 0);
+        EXPECT_EQ(UsersProvider().count(storage), 0);
+        EXPECT_EQ(cache.accountHolderId(), std::nullopt);
+        EXPECT_EQ(cache.allTopicsOffset(), std::nullopt);
+        EXPECT_EQ(cache.subscribedTopicsOffset(), std::nullopt);
+        EXPECT_EQ(cache.allTopicsFetchTime(), std::nullopt);
+        EXPECT_EQ(cache.subscribedTopicsFetchTime(), std::nullopt);
+        EXPECT_EQ(cache.getAllMessagesFetchTime(1), std::nullopt);
+        EXPECT_EQ(cache.getRepliesFetchTime(10), std::nullopt);
+    }
+
+    std::vector<qint64> readTopics()
+    {
+        std::lock_guard lock(readMutex);
+        return readIds;
+    }
+
+    std::mutex readMutex;
+    std::vector<qint64> readIds;
+};
+
+TEST_F(EarlierMemberTest, ANewMemberStartsAsOnAFirstStart)
+{
+    tokens.save(TokenModel { QStringLiteral("earlier") }, Token::access);
+    watchLists();
+    start();
+
+    expectNothingKept();
+    EXPECT_THAT(readTopics(), IsEmpty()) << "the lists never read a topic of the earlier member";
+    EXPECT_EQ(tokens.load(Token::access), std::nullopt);
+    EXPECT_EQ(model().userState.value(), UserState::notReceived);
+    EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::loading);
+    ASSERT_EQ(auth->registrations.size(), 1u);
+    EXPECT_TRUE(topicsAPI->log.empty()) << "nothing is asked before the new member exists";
+
+    auth->registrations[0].succeed(APIAccountHolder {});
+    ASSERT_EQ(topicsAPI->pages.size(), 2u);
+    EXPECT_EQ(topicsAPI->pages[0].request.offset, 0);
+    EXPECT_EQ(topicsAPI->pages[0].request.time, std::nullopt);
+    EXPECT_EQ(topicsAPI->pages[1].request.offset, std::nullopt);
+    EXPECT_EQ(topicsAPI->pages[1].request.time, std::nullopt);
+    settle();
+    EXPECT_TRUE(model().allTopicsCellModels->isEmpty());
+    EXPECT_TRUE(model().subTopicsCellModels->isEmpty());
+    EXPECT_THAT(view->take(), Not(Contains(StartsWith("stub("))));
+
+    topicsAPI->pages[0].succeed(pageOf(100, 2));
+    topicsAPI->pages[1].succeed(pageOf(100, 0, true));
+    settle();
+    ASSERT_EQ(model().allTopicsCellModels->size(), 2);
+    EXPECT_EQ(model().allTopicsCellModels->at(0).id, 101);
+    EXPECT_EQ(model().allTopicsCellModels->at(1).id, 100);
+    EXPECT_TRUE(model().subTopicsCellModels->isEmpty()) << "this member has joined nothing";
+    EXPECT_THAT(view->take(), Contains("stub(subscribed,noSubTopics)"));
+    EXPECT_EQ(cache.allTopicsOffset(), 2);
+}
+
+TEST_F(EarlierMemberTest, AnswersSentForTheEarlierMemberAreWrittenNowhere)
+{
+    // The earlier member's screen is still open with a refresh, a page and a join under way.
+    identity.save(UserDeviceModel { QStringLiteral("uid-1") }, UserDeviceData::uid);
+    start();
+    settle();
+    core->needLoadMoreTopics(TopicType::all);
+    core->moreInfoTopicDidTapped(2, nullptr);
+    core->didSelectAction(TopicActionSheetType::subscribe, 2);
+    ASSERT_EQ(topicsAPI->log,
+              (std::vector<std::string> { "update(all)", "update(subscribed)", "page(all)", "join(2)" }));
+    const std::shared_ptr<TopicsCore> earlier = core;
+    const auto update = topicsAPI->updates.at(0);
+    const auto page = topicsAPI->pages.at(0);
+    const auto join = topicsAPI->joins.at(0);
+
+    // The keychain loses the user id, and the library is shown again.
+    identity.remove(UserDeviceModel {}, UserDeviceData::uid);
+    start();
+    expectNothingKept();
+
+    APIUpdatedTopics changes;
+    changes.fetchTime = at(9000);
+    changes.updates = { topicRecord(1, 1, true) };
+    changes.authors = QList<APIUser> { userRecord(1) };
+    update.succeed(changes);
+    page.succeed(pageOf(40, 10, true, 9000));
+    join.succeed(APIJoinedToTopic { std::nullopt, true });
+    settle();
+
+    expectNothingKept();
+    EXPECT_TRUE(model().allTopicsCellModels->isEmpty());
+    EXPECT_TRUE(model().subTopicsCellModels->isEmpty());
+
+    auth->registrations.at(0).succeed(APIAccountHolder {});
+    ASSERT_EQ(topicsAPI->pages.size(), 3u);
+    EXPECT_EQ(topicsAPI->pages[1].request.offset, 0);
+    EXPECT_EQ(topicsAPI->pages[1].request.time, std::nullopt);
+    EXPECT_EQ(topicsAPI->pages[2].request.offset, std::nullopt);
+    EXPECT_EQ(topicsAPI->pages[2].request.time, std::nullopt);
 }
 
 } // namespace
