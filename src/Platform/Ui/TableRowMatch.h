@@ -24,6 +24,40 @@ struct TableRowMatch {
             }
         }
     }
+
+    /// The new row that continues previous row `row`. When its item went, the row that took its
+    /// place: the new row at the same distance after the nearest kept row above it, among the new
+    /// rows up to the next kept row; without such rows the next kept row, else the one above.
+    /// -1 when no row is left.
+    int followerOf(int row) const
+    {
+        const int previousCount = int(newRowOfPrevious.size());
+        if (row < 0 || row >= previousCount)
+            return -1;
+        if (newRowOfPrevious[size_t(row)] >= 0)
+            return newRowOfPrevious[size_t(row)];
+        int above = row - 1;
+        while (above >= 0 && newRowOfPrevious[size_t(above)] < 0)
+            --above;
+        int below = row + 1;
+        while (below < previousCount && newRowOfPrevious[size_t(below)] < 0)
+            ++below;
+        const int from = above >= 0 ? newRowOfPrevious[size_t(above)] + 1 : 0;
+        const int to = below < previousCount ? newRowOfPrevious[size_t(below)] : int(previousRowOfNew.size());
+        int place = -1;
+        for (int skip = row - above - 1, candidate = from; candidate < to; ++candidate) {
+            if (previousRowOfNew[size_t(candidate)] >= 0)
+                continue;
+            place = candidate;
+            if (skip-- == 0)
+                break;
+        }
+        if (place >= 0)
+            return place;
+        if (below < previousCount)
+            return newRowOfPrevious[size_t(below)];
+        return above >= 0 ? newRowOfPrevious[size_t(above)] : -1;
+    }
 };
 
 } // namespace vimble

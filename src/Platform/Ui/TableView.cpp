@@ -3,6 +3,7 @@
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/TableFocusMark.h"
 #include "Platform/Ui/TableRowMatch.h"
 #include "Platform/Ui/TableViewDataSource.h"
 #include "Platform/Ui/UiEnvironment.h"
@@ -37,6 +38,7 @@ TableView::TableView(QWidget* parent)
     , scheduler_(&Scheduler::main())
     , pool_(*viewport())
     , headers_(*viewport())
+    , focusMark_(new TableFocusMark(viewport()))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -130,6 +132,7 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     const TableViewCell* selectedCell = selected_ ? cellForRow(*selected_) : nullptr;
     for (const auto& [entry, slot] : cells_)
         slot.cell->setSelected(slot.cell == selectedCell);
+    current_ = followCurrentRow(previous, match);
 
     fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();
     setNeedsLayout();
@@ -597,6 +600,7 @@ void TableView::placeWidgets()
         backgroundView_->setGeometry(viewport()->rect());
         backgroundView_->lower();
     }
+    placeFocusMark();
 }
 
 void TableView::placeScrollBar()

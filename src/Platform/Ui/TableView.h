@@ -27,6 +27,7 @@ namespace vimble {
 
 class RefreshControl;
 class Scheduler;
+class TableFocusMark;
 class TableViewDataSource;
 
 /// A virtualised list of rows in sections. Only the rows in the visible area have widgets; they
@@ -156,6 +157,16 @@ public:
     void selectRow(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position);
     void deselectRow(const IndexPath& indexPath, bool animated);
 
+    // Current row
+
+    /// The row the keys work on: the arrow keys, Home, End, PageUp and PageDown move it, Enter
+    /// opens it, the menu key or Shift+F10 opens its menu. A click makes its row current, and so
+    /// does focus from the keyboard the topmost row shown when none is. It is marked while the
+    /// table has the focus, and follows its item, or the row taking its place, across changes.
+    std::optional<IndexPath> currentRow() const { return current_; }
+    /// Also scrolls the row into view. Rows without height cannot be current.
+    void setCurrentRow(const std::optional<IndexPath>& indexPath);
+
     /// Lays the rows out now if something changed.
     void layoutIfNeeded();
     /// Where press-and-hold and the end of wheel runs are timed; the main loop unless set.
@@ -176,6 +187,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Slot {
@@ -228,6 +241,18 @@ private:
 
     void setCellSelected(const std::optional<IndexPath>& indexPath, bool selected);
 
+    // Current row
+    /// The first row from flat row `from` on, in the direction of `step`, that takes room.
+    std::optional<IndexPath> rowWithRoom(int from, int step) const;
+    std::optional<IndexPath> topmostShownRow() const;
+    /// Where a navigation key moves the current row; none for other keys or an empty table.
+    std::optional<IndexPath> rowForKey(int key) const;
+    /// A previous row's successor after a change of the data, with room.
+    std::optional<IndexPath> followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const;
+    void openRow(const IndexPath& indexPath);
+    void requestMenuAtCurrentRow();
+    void placeFocusMark();
+
     // Input
     void beginUserRefresh();
     void endWheelRun();
@@ -271,6 +296,8 @@ private:
 
     bool allowsSelection_ = true;
     std::optional<IndexPath> selected_;
+    std::optional<IndexPath> current_;
+    TableFocusMark* focusMark_;
 
     // Pointer input
     std::optional<IndexPath> pressedRow_;

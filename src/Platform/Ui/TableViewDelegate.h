@@ -29,9 +29,12 @@ public:
 
     /// A row enters the visible area (in ascending order when several do at once).
     virtual void willDisplay(TableView&, TableViewCell&, const IndexPath&) { }
-    /// The user chose a row.
+    /// The user chose a row: a click, or Enter on the current row, where rows can be selected.
     virtual void didSelectRow(TableView&, const IndexPath&) { }
-    /// Right click, the menu key or a press held on a row.
+    /// Enter on the current row of a table whose rows cannot be selected: what the row opens.
+    virtual void performPrimaryActionForRow(TableView&, const IndexPath&) { }
+    /// Right click, a press held on a row, or the menu key (or Shift+F10) on the current row, for
+    /// which the position lies on the row.
     virtual void contextMenuRequested(TableView&, const IndexPath&, const QPoint& /*globalPosition*/) { }
 
     /// The content offset changed.

@@ -1,8 +1,11 @@
 // The table's pointer, wheel and key input: selection by click, press-and-hold and right-click
-// for context menus, dragging, and pulling past the top (or F5) to refresh.
+// for context menus, dragging, pulling past the top (or F5) to refresh, and the current row that
+// the keys move, open and open the menu of.
 
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/RefreshControl.h"
+#include "Platform/Ui/TableFocusMark.h"
+#include "Platform/Ui/TableRowMatch.h"
 #include "Platform/Ui/TableView.h"
 
 #include <QApplication>
@@ -18,6 +21,13 @@ namespace {
 
 /// A pause this long between wheel steps ends a run of them, as lifting the fingers ends a drag.
 constexpr Scheduler::Duration wheelRunPause { 300 };
+
+bool isMenuKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
 
 } // namespace
 
@@ -156,7 +166,11 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         dragging_ = false;
         return;
     }
-    if (held || !row || !allowsSelection_ || indexPathForRow(event->position().toPoint()) != row)
+    if (held || !row || indexPathForRow(event->position().toPoint()) != row)
+        return;
+    current_ = row;
+    placeFocusMark();
+    if (!allowsSelection_)
         return;
     selectRow(row, false, ScrollPosition::none);
     if (delegate_)
@@ -165,8 +179,15 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
 
 void TableView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::optional<IndexPath> row
-        = event->reason() == QContextMenuEvent::Keyboard ? selected_ : indexPathForRow(event->pos());
+    // Some platforms turn the menu key into this event as well as a key press; the menu that
+    // one of them opened takes the other.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        if (!QApplication::activePopupWidget())
+            requestMenuAtCurrentRow();
+        return;
+    }
+    const std::optional<IndexPath> row = indexPathForRow(event->pos());
     if (!row) {
         event->ignore();
         return;
@@ -177,8 +198,35 @@ void TableView::contextMenuEvent(QContextMenuEvent* event)
 
 void TableView::requestContextMenu(const IndexPath& indexPath, const QPoint& globalPosition)
 {
+    // The menu belongs to the row: Esc leaves the keys where it opened.
+    current_ = indexPath;
+    placeFocusMark();
     if (delegate_)
         delegate_->contextMenuRequested(*this, indexPath, globalPosition);
+}
+
+void TableView::requestMenuAtCurrentRow()
+{
+    const std::optional<IndexPath> row = current_ ? current_ : topmostShownRow();
+    if (!row)
+        return;
+    setCurrentRow(row);
+    // The menu opens over the part of the row in view, not where the pointer happens to be.
+    const QRect shown = rectForRow(*row).translated(0, -offset_) & viewport()->rect();
+    if (shown.isEmpty())
+        return;
+    requestContextMenu(*row, viewport()->mapToGlobal(shown.center()));
+}
+
+void TableView::openRow(const IndexPath& indexPath)
+{
+    if (allowsSelection_) {
+        selectRow(indexPath, false, ScrollPosition::none);
+        if (delegate_)
+            delegate_->didSelectRow(*this, indexPath);
+    } else if (delegate_) {
+        delegate_->performPrimaryActionForRow(*this, indexPath);
+    }
 }
 
 void TableView::keyPressEvent(QKeyEvent* event)
@@ -188,7 +236,140 @@ void TableView::keyPressEvent(QKeyEvent* event)
         beginUserRefresh();
         return;
     }
+    if (isMenuKey(*event)) {
+        event->accept();
+        requestMenuAtCurrentRow();
+        return;
+    }
+    // With a modifier the keys belong to the screen (Ctrl+Home opens the thread's header).
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current_) {
+            event->accept();
+            openRow(*current_);
+            return;
+        }
+        if (const std::optional<IndexPath> row = rowForKey(event->key())) {
+            event->accept();
+            setCurrentRow(row);
+            return;
+        }
+    }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+// MARK: - Current row
+
+void TableView::setCurrentRow(const std::optional<IndexPath>& indexPath)
+{
+    if (indexPath
+        && (!metrics_.outline().contains(*indexPath) || metrics_.height(metrics_.outline().entryOf(*indexPath)) <= 0))
+        return;
+    current_ = indexPath;
+    if (indexPath)
+        scrollToRow(*indexPath, ScrollPosition::none, false);
+    placeFocusMark();
+}
+
+std::optional<IndexPath> TableView::rowWithRoom(int from, int step) const
+{
+    const TableOutline& outline = metrics_.outline();
+    for (int row = from; row >= 0 && row < outline.rowCount; row += step) {
+        if (metrics_.height(outline.entryOfFlatRow(row)) > 0)
+            return outline.indexPathOfFlatRow(row);
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::topmostShownRow() const
+{
+    // The first row whose top is in view; a row cut by the top edge only when no top shows.
+    std::optional<int> cut;
+    for (const auto& [entry, slot] : cells_) {
+        if (metrics_.height(entry) <= 0 || entryTop(entry) + metrics_.height(entry) <= offset_)
+            continue;
+        if (entryTop(entry) >= offset_)
+            return metrics_.outline().indexPathOf(entry);
+        if (!cut)
+            cut = entry;
+    }
+    return cut ? std::optional<IndexPath>(metrics_.outline().indexPathOf(*cut)) : rowWithRoom(0, 1);
+}
+
+std::optional<IndexPath> TableView::rowForKey(int key) const
+{
+    const TableOutline& outline = metrics_.outline();
+    if (outline.rowCount == 0)
+        return std::nullopt;
+    switch (key) {
+    case Qt::Key_Home:
+        return rowWithRoom(0, 1);
+    case Qt::Key_End:
+        return rowWithRoom(outline.rowCount - 1, -1);
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!current_ || !outline.contains(*current_))
+        return topmostShownRow();
+    const int current = outline.flatRowOf(*current_);
+    const int direction = key == Qt::Key_Up || key == Qt::Key_PageUp ? -1 : 1;
+    int next = current + direction;
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        // The row a page away; a header gives way to the row after it, and a row taller than
+        // the page to the next one over.
+        const int page = std::max(1, viewport()->height() - qRound(adjustedContentInset().vertical()));
+        const qint64 y = metrics_.top(outline.entryOfFlatRow(current)) + qint64(direction) * page;
+        const int entry = std::min(metrics_.entryAt(std::max<qint64>(0, y)), metrics_.count() - 1);
+        const int row = outline.isHeader(entry) ? outline.rowStart[size_t(outline.sectionOfEntry(entry))]
+                                                : outline.flatRowOf(entry);
+        if (row != current)
+            next = std::clamp(row, 0, outline.rowCount - 1);
+    }
+    // At either end the row stays current, and the key does not scroll it away.
+    const std::optional<IndexPath> target = rowWithRoom(next, direction);
+    return target ? target : current_;
+}
+
+std::optional<IndexPath> TableView::followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const
+{
+    if (!current_ || !previous.contains(*current_))
+        return std::nullopt;
+    const int row = match.followerOf(previous.flatRowOf(*current_));
+    if (row < 0)
+        return std::nullopt;
+    // A message deleted in place leaves a row without room.
+    const std::optional<IndexPath> below = rowWithRoom(row, 1);
+    return below ? below : rowWithRoom(row, -1);
+}
+
+void TableView::placeFocusMark()
+{
+    TableViewCell* cell = current_ && hasFocus() ? cellForRow(*current_) : nullptr;
+    if (!cell || cell->isHidden()) {
+        focusMark_->hide();
+        return;
+    }
+    focusMark_->setGeometry(cell->geometry());
+    focusMark_->raise();
+    focusMark_->show();
+}
+
+void TableView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (!current_ && event->reason() != Qt::MouseFocusReason)
+        current_ = topmostShownRow();
+    placeFocusMark();
+}
+
+void TableView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    placeFocusMark();
 }
 
 } // namespace vimble

@@ -46,6 +46,11 @@ void MessageTableCell::awakeFromNib()
         keepPlainText(label);
     if (authorNameLabel_)
         authorNamePalette_ = authorNameLabel_->palette();
+    // The list is one Tab stop: its keys work on the current row instead.
+    for (QAbstractButton* button : { likeButton_.data(), commentsButton_.data() }) {
+        if (button)
+            button->setFocusPolicy(Qt::NoFocus);
+    }
     if (likeButton_)
         connect(likeButton_, &QAbstractButton::clicked, this, [this] { likeButtonTapped(); });
     if (commentsButton_)

@@ -248,6 +248,12 @@ void TopicDetailVC::contextMenuRequested(TableView&, const IndexPath& indexPath,
     popup->popup(globalPosition);
 }
 
+void TopicDetailVC::performPrimaryActionForRow(TableView&, const IndexPath& indexPath)
+{
+    if (const std::optional<MessageTableCellModel> row = shownRow(indexPath); row && !row->isDeleted)
+        commentButtonDidTapped(row->id);
+}
+
 // MARK: - View input
 
 void TopicDetailVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)

@@ -40,7 +40,8 @@ class TableView;
 /// which can be older than the view model's newest list.
 ///
 /// Desktop forms: Ctrl+Enter sends and Enter breaks the line; Ctrl+Home expands the header and
-/// scrolls to the first row; a right click or a held press opens a row's menu at the pointer.
+/// scrolls to the first row; a right click or a held press opens a row's menu at the pointer, the
+/// menu key at the current row, and Enter on that row opens its replies.
 class TopicDetailVC final : public BaseViewController,
                             public TopicDetailViewInput,
                             public TableViewDelegate,
@@ -92,6 +93,8 @@ public:
     int heightForRow(TableView& tableView, const IndexPath& indexPath) override;
     void willDisplay(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) override;
     void contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint& globalPosition) override;
+    /// Enter on a message opens its replies, as its comment button does.
+    void performPrimaryActionForRow(TableView& tableView, const IndexPath& indexPath) override;
     void didScroll(TableView& tableView) override;
     void didEndDragging(TableView& tableView, bool willDecelerate) override;
 

@@ -119,8 +119,11 @@ void TopicTableCell::awakeFromNib()
         if (!spacers.isEmpty())
             spacers.front()->changeSize(kSpacingAfterCommentsIcon, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     }
-    if (moreButton_)
+    if (moreButton_) {
+        // The list is one Tab stop; the menu key on the row opens what this button does.
+        moreButton_->setFocusPolicy(Qt::NoFocus);
         connect(moreButton_, &QAbstractButton::clicked, this, &TopicTableCell::moreButtonTapped);
+    }
 }
 
 void TopicTableCell::configure(const TopicTableCellModel& model, bool isLast,

@@ -397,4 +397,11 @@ void TopicsVC::didSelectRow(TableView& tableView, const IndexPath& indexPath)
         output_->topicDetailDidTapped(indexPath.row);
 }
 
+void TopicsVC::contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint&)
+{
+    auto* cell = typeOf(tableView) ? qobject_cast<TopicTableCell*>(tableView.cellForRow(indexPath)) : nullptr;
+    if (cell)
+        moreButtonDidTapped(cell->topicId(), cell->moreButton());
+}
+
 } // namespace vimble

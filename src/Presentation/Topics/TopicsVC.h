@@ -78,6 +78,8 @@ public:
     int heightForHeaderInSection(TableView& tableView, int section) override;
     void willDisplay(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) override;
     void didSelectRow(TableView& tableView, const IndexPath& indexPath) override;
+    /// A row's menu is its topic's actions, at its more button.
+    void contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint& globalPosition) override;
 
     TableView* tableView(TopicType type) const;
     RefreshControl* refreshControl(TopicType type) const;

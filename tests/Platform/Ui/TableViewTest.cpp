@@ -4,7 +4,9 @@
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -47,9 +49,16 @@ class OtherCell : public HintCell { };
 struct Recorder : TableViewDelegate {
     void willDisplay(TableView&, TableViewCell&, const IndexPath& indexPath) override { displayed.push_back(indexPath); }
     void didSelectRow(TableView&, const IndexPath& indexPath) override { selected.push_back(indexPath); }
-    void contextMenuRequested(TableView&, const IndexPath& indexPath, const QPoint&) override
+    void performPrimaryActionForRow(TableView&, const IndexPath& indexPath) override { opened.push_back(indexPath); }
+    void contextMenuRequested(TableView&, const IndexPath& indexPath, const QPoint& globalPosition) override
     {
         menus.push_back(indexPath);
+        menuPositions.push_back(globalPosition);
+        if (popsUpMenus) {
+            popup = std::make_unique<QMenu>();
+            popup->addAction(QStringLiteral("Copy"));
+            popup->popup(globalPosition);
+        }
     }
     void didEndDragging(TableView&, bool) override { ++endedDrags; }
     int heightForRow(TableView&, const IndexPath& indexPath) override
@@ -66,7 +75,11 @@ struct Recorder : TableViewDelegate {
 
     std::vector<IndexPath> displayed;
     std::vector<IndexPath> selected;
+    std::vector<IndexPath> opened;
     std::vector<IndexPath> menus;
+    std::vector<QPoint> menuPositions;
+    bool popsUpMenus = false;
+    std::unique_ptr<QMenu> popup;
     int endedDrags = 0;
     std::function<int(const IndexPath&)> rowHeight;
     std::function<int(int)> headerHeight;
@@ -139,6 +152,39 @@ protected:
         QMouseEvent event(type, position, table.viewport()->mapToGlobal(position),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(table.viewport(), &event);
+    }
+
+    /// Gives the table the focus as the Tab key does.
+    void tabIn()
+    {
+        QApplication::setActiveWindow(&table);
+        table.setFocus(Qt::TabFocusReason);
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&table, Qt::Key(key), modifiers);
+    }
+
+    int currentRowId() const
+    {
+        const std::optional<IndexPath> current = table.currentRow();
+        const std::optional<Row> item = current ? dataSource->itemIdentifier(*current) : std::nullopt;
+        return item ? item->id : -1;
+    }
+
+    /// Rows whose outline shows the focus colour down their left edge, as painted.
+    std::vector<int> markedRows()
+    {
+        const QImage picture = table.viewport()->grab().toImage();
+        const QColor mark = table.palette().color(QPalette::Highlight);
+        std::vector<int> marked;
+        for (const IndexPath& indexPath : table.indexPathsForVisibleRows()) {
+            const QRect row = table.cellForRow(indexPath)->geometry();
+            if (row.height() > 0 && picture.pixelColor(QPoint(1, row.center().y())) == mark)
+                marked.push_back(indexPath.row);
+        }
+        return marked;
     }
 
     FakeScheduler scheduler;
@@ -586,6 +632,173 @@ TEST_F(TableViewTest, ClicksSelectAndMenusAreRequestedPerRow)
     scheduler.advance(std::chrono::seconds(1));
     EXPECT_EQ(recorder.menus.size(), 2u);
     EXPECT_EQ(recorder.selected.back(), (IndexPath { 0, 1 }));
+}
+
+TEST_F(TableViewTest, KeysMoveAMarkedCurrentRowThatStaysInView)
+{
+    // Row 4 takes no room (a deleted message): the keys pass it by.
+    recorder.rowHeight = [](const IndexPath& indexPath) { return indexPath.row == 4 ? 0 : TableView::automaticDimension; };
+    apply(makeRows(30));
+    table.setContentOffset(QPoint(0, 120));
+    EXPECT_TRUE(markedRows().empty());
+
+    tabIn();
+    EXPECT_EQ(table.currentRow(), (IndexPath { 0, 3 })) << "the first row whose top shows, row 2 being cut";
+    EXPECT_EQ(markedRows(), std::vector<int> { 3 });
+
+    const struct {
+        int key;
+        int row;
+    } steps[] {
+        { Qt::Key_Down, 5 }, { Qt::Key_Up, 3 }, { Qt::Key_Up, 2 }, { Qt::Key_Home, 0 }, { Qt::Key_Up, 0 },
+        { Qt::Key_PageDown, 9 }, { Qt::Key_End, 29 }, { Qt::Key_Down, 29 }, { Qt::Key_PageUp, 21 },
+    };
+    for (const auto& step : steps) {
+        key(step.key);
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        EXPECT_EQ(table.currentRow(), (IndexPath { 0, step.row }));
+        EXPECT_EQ(markedRows(), std::vector<int> { step.row });
+        const QRect shown = table.rectForRow({ 0, step.row }).translated(0, -table.contentOffset().y());
+        EXPECT_TRUE(table.viewport()->rect().contains(shown)) << "the current row is scrolled into view";
+    }
+    EXPECT_TRUE(recorder.selected.empty() && recorder.opened.empty()) << "moving opens nothing";
+
+    // The mark shows only while the table has the focus; a click makes its row current.
+    QWidget other(&table);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.setFocus();
+    EXPECT_TRUE(markedRows().empty());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.cellForRow({ 0, 23 })->geometry().center());
+    table.setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(table.currentRow(), (IndexPath { 0, 23 }));
+    EXPECT_EQ(markedRows(), std::vector<int> { 23 });
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table.currentRow(), (IndexPath { 0, 23 })) << "keys with modifiers are the screen's";
+}
+
+TEST_F(TableViewTest, EnterOpensTheCurrentRowAsAClickWould)
+{
+    apply(makeRows(10));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(recorder.selected.empty() && recorder.opened.empty()) << "no current row yet";
+
+    tabIn();
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(recorder.selected, rows(1, 1));
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath { 0, 1 }));
+    EXPECT_TRUE(recorder.opened.empty());
+
+    // Rows that a click does not select open through the delegate's primary action.
+    table.setAllowsSelection(false);
+    key(Qt::Key_Down);
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(recorder.opened, rows(2, 2));
+    EXPECT_EQ(recorder.selected.size(), 1u);
+}
+
+TEST_F(TableViewTest, TheMenuKeyOpensTheCurrentRowsMenuAtTheRow)
+{
+    apply(makeRows(30));
+    tabIn();
+    key(Qt::Key_End);
+    QCursor::setPos(table.viewport()->mapToGlobal(QPoint(5, 5)));
+    auto rowOnScreen = [this](int row) {
+        return QRect(table.viewport()->mapToGlobal(table.cellForRow({ 0, row })->geometry().topLeft()),
+                     table.cellForRow({ 0, row })->size());
+    };
+
+    key(Qt::Key_Menu);
+    key(Qt::Key_Up);
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    key(Qt::Key_F10);
+    EXPECT_EQ(recorder.menus, (std::vector<IndexPath> { { 0, 29 }, { 0, 28 } }));
+    ASSERT_EQ(recorder.menuPositions.size(), 2u);
+    EXPECT_TRUE(rowOnScreen(29).contains(recorder.menuPositions[0]));
+    EXPECT_TRUE(rowOnScreen(28).contains(recorder.menuPositions[1]));
+
+    // Where the platform sends the key as a menu event too, the row's menu opens once, and not
+    // at the pointer the event names.
+    recorder.popsUpMenus = true;
+    QContextMenuEvent fromKey(QContextMenuEvent::Keyboard, QPoint(5, 5), table.viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&table, &fromKey);
+    ASSERT_EQ(recorder.menus.size(), 3u);
+    EXPECT_EQ(recorder.menus.back(), (IndexPath { 0, 28 }));
+    EXPECT_TRUE(rowOnScreen(28).contains(recorder.menuPositions.back()));
+    ASSERT_TRUE(recorder.popup && recorder.popup->isVisible());
+    QContextMenuEvent again(QContextMenuEvent::Keyboard, QPoint(5, 5), table.viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&table, &again);
+    EXPECT_EQ(recorder.menus.size(), 3u);
+    recorder.popup->close();
+
+    // A row scrolled away is brought back before its menu opens.
+    table.setContentOffset(QPoint(0, 0));
+    key(Qt::Key_Menu);
+    EXPECT_EQ(recorder.menus.back(), (IndexPath { 0, 28 }));
+    EXPECT_TRUE(rowOnScreen(28).contains(recorder.menuPositions.back()));
+    recorder.popup->close();
+}
+
+TEST_F(TableViewTest, TheCurrentRowFollowsItsItemAcrossChanges)
+{
+    // Items of height 0 make rows without room, as deleted messages do.
+    recorder.rowHeight = [this](const IndexPath& indexPath) {
+        const std::optional<Row> item = dataSource->itemIdentifier(indexPath);
+        return item && item->height == 0 ? 0 : TableView::automaticDimension;
+    };
+    const auto without = [](QList<Row> items, int id) {
+        items.removeIf([id](const Row& row) { return row.id == id; });
+        return items;
+    };
+    struct Case {
+        const char* name;
+        int currentId;
+        std::function<QList<Row>(QList<Row>)> change;
+        int expectedId;  // -1: no current row
+    };
+    const Case cases[] {
+        { "rows inserted above", 3, [](QList<Row> items) { return QList<Row> { { 100 }, { 101 } } + items; }, 3 },
+        { "another row deleted", 3, [&](QList<Row> items) { return without(items, 1); }, 3 },
+        { "the row itself changed", 3,
+          [](QList<Row> items) {
+              items[3].version = 1;
+              return items;
+          },
+          3 },
+        { "the row deleted: the next one", 3, [&](QList<Row> items) { return without(items, 3); }, 4 },
+        { "the last row deleted: the one above", 9, [&](QList<Row> items) { return without(items, 9); }, 8 },
+        { "the row deleted in place", 3,
+          [](QList<Row> items) {
+              items[3] = { 3, 0 };
+              return items;
+          },
+          4 },
+        { "a new list keeps the place", 3,
+          [](QList<Row> items) {
+              for (Row& row : items)
+                  row.id += 100;
+              return items;
+          },
+          103 },
+        { "no rows left", 3, [](QList<Row>) { return QList<Row> {}; }, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(makeRows(10));
+        table.setCurrentRow(dataSource->indexPath({ c.currentId }));
+        ASSERT_EQ(currentRowId(), c.currentId);
+        apply(c.change(makeRows(10)));
+        EXPECT_EQ(currentRowId(), c.expectedId);
+        apply({});
+    }
+
+    // The mark goes along with the row.
+    apply(makeRows(10));
+    tabIn();
+    table.setCurrentRow(IndexPath { 0, 2 });
+    apply(QList<Row> { { 100 } } + makeRows(10));
+    EXPECT_EQ(markedRows(), std::vector<int> { 3 });
 }
 
 TEST_F(TableViewTest, SelectionFollowsItsItemAcrossApplies)

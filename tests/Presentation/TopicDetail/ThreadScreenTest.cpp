@@ -20,6 +20,8 @@
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
+#include "support/ScreenPicture.h"
+#include "support/TabStops.h"
 #include "support/TextInputEvents.h"
 #include "support/ThreadTestSupport.h"
 #include "support/UiTestEnvironment.h"
@@ -248,6 +250,41 @@ TEST_F(ThreadScreenTest, EachRowsMenuOffersWhatTheUserMayDoWithItsMessage)
                     ElementsAre(c.entries.last().toStdString() + " " + std::to_string(screen->shownRows().at(c.row).id)));
         menu->close();
     }
+}
+
+TEST_F(ThreadScreenTest, TheKeysOpenTheCurrentMessagesRepliesAndItsMenuAtTheRow)
+{
+    show(rows(3));
+    QApplication::setActiveWindow(table().window());
+    table().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&table(), Qt::Key_Down);
+    ASSERT_EQ(table().currentRow(), (IndexPath { 0, 1 }));
+    saveScreenPicture(*screen->view(), QStringLiteral("TopicDetailView-CurrentRow.png"));
+    output->take();
+
+    QTest::keyClick(&table(), Qt::Key_Return);
+    EXPECT_THAT(output->take(), ElementsAre("comment 2"));
+
+    QCursor::setPos(host->mapToGlobal(QPoint(5, 5)));
+    QTest::keyClick(&table(), Qt::Key_Menu);
+    QMenu* menu = screen->activeContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, (QStringList { title(ContextMenuActionType::copy), title(ContextMenuActionType::comment),
+                                      title(ContextMenuActionType::report) }));
+    const TableViewCell& row = *table().cellForRow(IndexPath { 0, 1 });
+    EXPECT_TRUE(menu->geometry().intersects(QRect(row.mapToGlobal(QPoint()), row.size()))) << "at the row";
+
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(screen->activeContextMenu() && screen->activeContextMenu()->isVisible());
+    EXPECT_TRUE(output->take().empty());
+    EXPECT_EQ(table().currentRow(), (IndexPath { 0, 1 }));
+
+    // The list is one stop for Tab: its rows' like and comment buttons take no focus of their own.
+    EXPECT_THAT(tabStopsInside(table()), ::testing::IsEmpty());
 }
 
 TEST_F(ThreadScreenTest, MenusAndRowHeightsFollowTheShownRowsNotANewerList)

@@ -10,12 +10,17 @@
 #include "Presentation/Topics/TopicsVC.h"
 #include "Presentation/Topics/TopicsViewModel.h"
 #include "Resources/R.h"
+#include "support/ScreenPicture.h"
+#include "support/TabStops.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 
 using namespace vimble;
+using namespace vimble::test;
 using namespace vimble::testing;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
@@ -104,6 +109,29 @@ TEST_F(TopicsVCTest, OnlyTheLastRowAsksForMoreAndOnlyItHasNoLine)
     cell->moreButton()->click();
     EXPECT_EQ(output->events.back(), "more(2)");
     EXPECT_EQ(output->anchors.back(), cell->moreButton()) << "the actions open at the row's button";
+}
+
+TEST_F(TopicsVCTest, TheKeysOpenTheCurrentTopicAndItsActionsAtTheRow)
+{
+    output->model.allTopicsCellModels = rows(3);
+    scheduler.runUntilIdle();
+    TableView& table = *screen->tableView(TopicType::all);
+    QApplication::setActiveWindow(table.window());
+    table.setFocus(Qt::TabFocusReason);
+    output->events.clear();
+
+    QTest::keyClick(&table, Qt::Key_Down);
+    saveScreenPicture(*screen->view(), QStringLiteral("TopicsView-CurrentRow.png"));
+    QTest::keyClick(&table, Qt::Key_Return);
+    EXPECT_THAT(output->events, ElementsAre("open(1)"));
+    QTest::keyClick(&table, Qt::Key_Menu);
+    EXPECT_EQ(output->events.back(), "more(2)");
+    auto* cell = qobject_cast<TopicTableCell*>(table.cellForRow(IndexPath { 0, 1 }));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(output->anchors.back(), cell->moreButton()) << "the actions open at the row, not the pointer";
+
+    // The list is one stop for Tab: the rows' buttons are reached through the keys above.
+    EXPECT_THAT(tabStopsInside(table), ::testing::IsEmpty());
 }
 
 TEST_F(TopicsVCTest, TheLineFollowsTheLastRowAsTheListGrowsAndShrinks)
