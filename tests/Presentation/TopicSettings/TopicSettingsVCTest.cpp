@@ -157,6 +157,44 @@ TEST_F(TopicSettingsVCTest, TheButtonsFollowTheViewModel)
     EXPECT_FALSE(screen->doneButton()->isLoading());
 }
 
+TEST_F(TopicSettingsVCTest, DoneStaysInertWhileItsSaveRuns)
+{
+    ShakeButton* done = screen->doneButton();
+    const auto tapDone = [&] {
+        QTest::mouseClick(done, Qt::LeftButton, {}, done->rect().center());
+        QTest::keyClick(done, Qt::Key_Space);
+    };
+    const auto doneTaps = [&] { return std::count(output->events.begin(), output->events.end(), "done"); };
+    output->model.isEditMode = true;
+    output->model.isValidEditModel = true;
+    scheduler.runUntilIdle();
+    screen->updateButton(ShakeButtonState::loading, TopicSettingsShakeButtonType::done, {});
+
+    // Each keystroke publishes the edit's validity again while the save runs.
+    output->model.isValidEditModel = false;
+    output->model.isValidEditModel = true;
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(done->isUserInteractionEnabled());
+    tapDone();
+    EXPECT_EQ(doneTaps(), 0);
+
+    int played = 0;
+    screen->updateButton(ShakeButtonState::success, TopicSettingsShakeButtonType::done, [&] { ++played; });
+    scheduler.advance(std::chrono::seconds(1));
+    EXPECT_EQ(played, 1);
+    tapDone();
+    EXPECT_EQ(doneTaps(), 2) << "a click and a key once the save has ended";
+
+    // An edit made invalid while its save ran stays disabled after it.
+    screen->updateButton(ShakeButtonState::loading, TopicSettingsShakeButtonType::done, {});
+    output->model.isValidEditModel = false;
+    scheduler.runUntilIdle();
+    screen->updateButton(ShakeButtonState::error, TopicSettingsShakeButtonType::done, {});
+    scheduler.advance(std::chrono::seconds(1));
+    EXPECT_FALSE(done->isEnabled());
+    EXPECT_FALSE(done->isUserInteractionEnabled());
+}
+
 TEST_F(TopicSettingsVCTest, ATappedRowGoesToTheCoreAndIsDeselected)
 {
     showRows();
