@@ -195,6 +195,38 @@ TEST_F(TopicSettingsVCTest, DoneStaysInertWhileItsSaveRuns)
     EXPECT_FALSE(done->isUserInteractionEnabled());
 }
 
+TEST_F(TopicSettingsVCTest, TheNotificationsRowLooksAsBeforeAfterLeavingAndJoiningAgain)
+{
+    struct Shape {
+        QRect row;
+        QRect toggle;
+        bool operator==(const Shape&) const = default;
+    };
+    const auto notifications = [&] {
+        table().layoutIfNeeded();
+        auto* row = cell<TopicSettingsTableCell>({ 1, 0 });
+        EXPECT_NE(row, nullptr);
+        if (!row || row->type() != Type::notifications)
+            return Shape {};
+        QAbstractButton* toggle = row->settingsSwitch();
+        return Shape { table().rectForRow({ 1, 0 }), QRect(toggle->mapTo(row, QPoint()), toggle->size()) };
+    };
+    showRows();
+    const Shape joined = notifications();
+    const QSize switchSize = cell<TopicSettingsTableCell>({ 1, 0 })->settingsSwitch()->sizeHint();
+    ASSERT_EQ(joined.toggle.size(), switchSize);
+
+    // Leaving leaves share alone in the section; joining again brings notifications back.
+    auto& rows = output->model.sectionsCellModels;
+    rows.topicSettingsCells = { { Type::share, std::nullopt, true, true } };
+    screen->applyTableData();
+    scheduler.runUntilIdle();
+    showRows();
+    const Shape again = notifications();
+    EXPECT_EQ(again.row, joined.row);
+    EXPECT_EQ(again.toggle, joined.toggle);
+}
+
 TEST_F(TopicSettingsVCTest, ATappedRowGoesToTheCoreAndIsDeselected)
 {
     showRows();
