@@ -1,6 +1,7 @@
 #include "Common/AccentColor.h"
 #include "Platform/Ui/TableView.h"
 #include "Presentation/Common/SectionHeaderView.h"
+#include "Presentation/Profile/ProfilePhotoTableHeaderView.h"
 #include "Presentation/TopicSettings/TopicEditTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
@@ -193,6 +194,34 @@ TEST_F(TopicSettingsVCTest, DoneStaysInertWhileItsSaveRuns)
     scheduler.advance(std::chrono::seconds(1));
     EXPECT_FALSE(done->isEnabled());
     EXPECT_FALSE(done->isUserInteractionEnabled());
+}
+
+TEST_F(TopicSettingsVCTest, TheInitialsAreAsLargeForTheirAvatarAsOnTheProfile)
+{
+    fillRows(output->model.sectionsCellModels);
+    TopicEditTableCellModel row = output->model.sectionsCellModels.topicEditCell.value();
+    row.isTopicHolder = false;
+    output->model.sectionsCellModels.topicEditCell = row;
+    screen->applyTableData();
+    scheduler.runUntilIdle();
+    TopicEditTableCell* settings = cell<TopicEditTableCell>({ 0, 0 });
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->authorInitialsLabel()->isVisible());
+
+    auto* profile = new ProfilePhotoTableHeaderView(host.get());
+    profile->configure(AvatarModel { QColor(Qt::red), QStringLiteral("Ann Bell"), {}, {} });
+    profile->resize(375, profile->sizeHint().height());
+    profile->show();
+    ASSERT_TRUE(profile->takePhotoButtom()->isVisible());
+
+    // The text's pixel size for each pixel of the avatar's height.
+    const auto share = [](const QWidget& initials, const QWidget& avatar) {
+        return qreal(QFontInfo(initials.font()).pixelSize()) / avatar.height();
+    };
+    const qreal onProfile = share(*profile->takePhotoButtom(), *profile->photoView());
+    const qreal onSettings = share(*settings->authorInitialsLabel(), *settings->avatarNameView());
+    EXPECT_NEAR(onSettings, onProfile, onProfile * 0.1);
+    EXPECT_EQ(settings->authorInitialsLabel()->font().weight(), profile->takePhotoButtom()->font().weight());
 }
 
 TEST_F(TopicSettingsVCTest, TheNotificationsRowLooksAsBeforeAfterLeavingAndJoiningAgain)
