@@ -93,10 +93,29 @@ public:
         static_cast<QDialog*>(dialog)->accept();
     }
 
+    /// A screen's sources over the camera, with the library and the files read on `libraryReads`
+    /// and `fileReads`; what reaches the screen is written into `events`.
+    std::shared_ptr<PhotoSources> makeSources(Scheduler& libraryReads, Scheduler& fileReads)
+    {
+        picker = new ImagePickerService(camera, libraryReads, scheduler);
+        documents = new ImageDocumentPickerService(fileReads, scheduler);
+        auto sources = PhotoSources::make(std::make_unique<ImageAlertControllerService>(),
+                                          std::unique_ptr<ImagePickerService>(picker),
+                                          std::unique_ptr<ImageDocumentPickerService>(documents));
+        sources->setHandlers({ [this](const std::shared_ptr<const QImage>& image) {
+                                  events.push_back("photo " + std::to_string(image->width()));
+                              },
+                               [this] { events.push_back("deleted"); }, [this] { events.push_back("failed"); } });
+        return sources;
+    }
+
     std::vector<ImagePickerResult> results;
     ImagePickerService::Completion record = [this](const ImagePickerResult& result) { results.push_back(result); };
     FakeCamera camera;
     QTemporaryDir folder;
+    ImagePickerService* picker = nullptr;
+    ImageDocumentPickerService* documents = nullptr;
+    std::vector<std::string> events;
 };
 
 struct LibraryCase {
@@ -375,15 +394,7 @@ TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFi
 
 TEST_F(PhotoSourcesTest, EachChoiceOpensItsSourceOverTheSheetsScreenAndWhatItGivesReachesTheScreen)
 {
-    auto* picker = new ImagePickerService(camera, scheduler, scheduler);
-    auto* documents = new ImageDocumentPickerService(scheduler, scheduler);
-    auto sources = PhotoSources::make(std::make_unique<ImageAlertControllerService>(), std::unique_ptr<ImagePickerService>(picker),
-                                      std::unique_ptr<ImageDocumentPickerService>(documents));
-    std::vector<std::string> events;
-    sources->setHandlers({ [&](const std::shared_ptr<const QImage>& image) {
-                              events.push_back("photo " + std::to_string(image->width()));
-                          },
-                           [&] { events.push_back("deleted"); }, [&] { events.push_back("failed"); } });
+    auto sources = makeSources(scheduler, scheduler);
     const QString photo = write("photo.png", picture(12, 8), "png");
     const QString broken = writeBytes("broken.png", "words");
 
@@ -457,15 +468,7 @@ TEST_F(PhotoSourcesTest, OfPicksStillBeingReadOnlyTheLatestReachesTheScreen)
 {
     HeldReads libraryReads;
     HeldReads fileReads;
-    auto* picker = new ImagePickerService(camera, libraryReads, scheduler);
-    auto* documents = new ImageDocumentPickerService(fileReads, scheduler);
-    auto sources = PhotoSources::make(std::make_unique<ImageAlertControllerService>(), std::unique_ptr<ImagePickerService>(picker),
-                                      std::unique_ptr<ImageDocumentPickerService>(documents));
-    std::vector<std::string> events;
-    sources->setHandlers({ [&](const std::shared_ptr<const QImage>& image) {
-                              events.push_back("photo " + std::to_string(image->width()));
-                          },
-                           [&] { events.push_back("deleted"); }, [&] { events.push_back("failed"); } });
+    auto sources = makeSources(libraryReads, fileReads);
     sources->showAlert(hostScreen(), true);
     hostScreen().presentedViewController()->dismiss(false);
     const QString wide = write("wide.png", picture(30, 8), "png");
