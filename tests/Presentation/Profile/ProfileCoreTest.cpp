@@ -252,7 +252,7 @@ TEST_F(ProfileCoreTest, EachSwitchMutesOrUnmutesItsTopic)
     EXPECT_TRUE(model().cellModels->topicNotificationsCells[1].isMuted);
 }
 
-TEST_F(ProfileCoreTest, ASwitchsAnswerChangesOnlyTheFlagOfTheTopicAsStoredNow)
+TEST_F(ProfileCoreTest, AConfirmedSwitchChangesOnlyTheFlagOfTheTopicAsStoredNow)
 {
     storeUser(holderRecord());
     storeTopic(joinedTopic(10, 1));

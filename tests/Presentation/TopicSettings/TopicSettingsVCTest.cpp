@@ -229,7 +229,6 @@ TEST_F(TopicSettingsVCTest, TheNotificationsRowLooksAsBeforeAfterLeavingAndJoini
     struct Shape {
         QRect row;
         QRect toggle;
-        bool operator==(const Shape&) const = default;
     };
     const auto notifications = [&] {
         table().layoutIfNeeded();
