@@ -250,9 +250,15 @@ TEST_F(SettingsAndProfileScreensTest, TheNicknameAndAvatarChangeAndTheSessionSur
     EXPECT_EQ(header.photoImageView()->image()->size(), QSize(240, 240)) << "the picked photo shows";
     ASSERT_TRUE(waitUntil([&] { return !save()->isHidden() && save()->isEnabled(); }));
     saveScreen(QStringLiteral("Profile-edited"));
+    const auto topicRowTop = [&] {
+        QWidget* row = visibleCell<ProfileTopicNotificationTableCell>(*table, { 1, 0 });
+        return row ? row->mapTo(row->window(), QPoint()).y() : -1;
+    };
+    const int topicRowBefore = topicRowTop();
     save()->trigger();
     ASSERT_TRUE(waitUntil([&] { return storedHolder()->uid == QStringLiteral("night_owl"); }));
     ASSERT_TRUE(waitUntil([&] { return save()->isHidden(); })) << "the stored answer resets the screen";
+    EXPECT_EQ(topicRowTop(), topicRowBefore) << "the rows stay where they were";
     EXPECT_TRUE(storedHolder()->avatar.has_value());
     EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { QStringLiteral("night_owl") });
 

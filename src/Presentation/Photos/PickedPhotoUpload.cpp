@@ -31,6 +31,9 @@ void PickedPhotoUpload::start(const Image& image)
 
 void PickedPhotoUpload::send(const Image& image, const QByteArray& data)
 {
+    // A later pick or a deletion came while this photo was compressed: it is dropped unsent.
+    if (!shown(image))
+        return;
     if (data.isEmpty()) {
         remove(image);
         if (auto view = alertView_.lock())

@@ -18,9 +18,10 @@ class FailureHandlerViewInput;
 class FilesAPIProvider;
 
 /// Uploads the photos a user picks on a screen, one request per photo. The photo shows as
-/// uploading at once; an answer lands only while that very photo is still the one shown, so a
-/// later pick or a deletion is never overwritten by an earlier upload's answer or failure. A
-/// failure shows in an alert over the screen and removes the photo.
+/// uploading at once; only the photo still shown once compressed is sent, and an answer lands
+/// only while that very photo is still the one shown, so a later pick or a deletion is never
+/// overwritten by an earlier pick, its upload's answer or failure. A failure shows in an alert
+/// over the screen and removes the photo.
 /// Built with `std::make_shared`; what is still running when it goes lands nowhere. Main thread.
 class PickedPhotoUpload : public std::enable_shared_from_this<PickedPhotoUpload> {
 public:

@@ -125,21 +125,11 @@ void ProfileCore::assignUserData(const APIUser& user)
 
 void ProfileCore::assignTopicsData(const QList<APITopic>& topics)
 {
-    userTopics_ = topics;
     ProfileCellModels cells = viewModel_.cellModels.value();
     cells.topicNotificationsCells = collaborators_.profileDataComposable->mapToTopicNotificationCellModels(topics);
     viewModel_.cellModels = cells;
     if (auto view = this->view())
         view->applyTableData();
-}
-
-std::optional<APITopic> ProfileCore::fetchTopic(qint64 id) const
-{
-    for (const APITopic& topic : userTopics_) {
-        if (topic.id == id)
-            return topic;
-    }
-    return std::nullopt;
 }
 
 ButtonState ProfileCore::getButtonState(const QList<ProfileITextInputTableCellModel>& textInputCellModels,

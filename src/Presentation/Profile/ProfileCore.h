@@ -30,8 +30,8 @@ class ProileDataComposable;
 class Scheduler;
 class TopicsAPIProvider;
 class TopicsDataComposable;
+class TopicsProvider;
 class UsersAPIProvider;
-struct TopicUpdate;
 template <class>
 class APIDataUpdatable;
 
@@ -55,7 +55,7 @@ public:
         std::shared_ptr<const APIDataUpdatable<APIUser>> usersDataProvider;
         /// The joined topics that are not deleted, newest content first.
         Publisher<QList<Topic>> topicsPublisher;
-        std::shared_ptr<const APIDataUpdatable<TopicUpdate>> topicsDataProvider;
+        std::shared_ptr<const TopicsProvider> topicsDataProvider;
         CoreDataService* storage = nullptr;
         std::shared_ptr<const ProileDataComposable> profileDataComposable;
         std::shared_ptr<const TopicsDataComposable> topicsDataComposable;
@@ -93,7 +93,6 @@ private:
     void setupTransitionHandler();
     void assignUserData(const APIUser& user);
     void assignTopicsData(const QList<APITopic>& topics);
-    std::optional<APITopic> fetchTopic(qint64 id) const;
     ButtonState getButtonState(const QList<ProfileITextInputTableCellModel>& textInputCellModels,
                                const std::optional<AvatarModel>& avatarModel) const;
     bool isNewUpdateModel(const ProfileITextInputTableCellModel& nameCellModel, const AvatarModel& avatarModel) const;
@@ -118,7 +117,6 @@ private:
     std::weak_ptr<ProfileViewInput> view_;
     ProfileViewModel viewModel_;
     std::optional<APIUser> currentUser_;
-    QList<APITopic> userTopics_;
     Collaborators collaborators_;
     Scheduler& scheduler_;
     FailureHandlerFactory failureHandlers_;

@@ -5,7 +5,6 @@
 #include "API/UsersAPI.h"
 #include "API/UsersAPIProvider.h"
 #include "Common/NetworkError.h"
-#include "Common/NetworkError.h"
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/APIDataUpdatable.h"
 #include "Persistance/Models/TopicsProvider.h"
@@ -14,6 +13,7 @@
 #include "Presentation/Profile/ProfileCore.h"
 #include "Presentation/Profile/ProfileViewInput.h"
 #include "Presentation/Profile/ProileDataComposable.h"
+#include "Presentation/TopicRecords/StoredTopicRecord.h"
 
 namespace vimble {
 
@@ -180,8 +180,12 @@ void ProfileCore::mutedAnswered(qint64 topicId, bool muted, bool success)
     auto view = this->view();
     if (view)
         view->stopSpinner();
-    auto topic = fetchTopic(topicId);
-    if (topic && success) {
+    // Only the flag on the store's record: the rows' copy may be up to a throttle old, and a
+    // refresh may have stored a newer title, count or time since. A topic left meanwhile is not
+    // written back.
+    auto topic = storedTopicRecord(*collaborators_.topicsDataProvider, *collaborators_.storage,
+                                   *collaborators_.topicsDataComposable, topicId);
+    if (topic && topic->joined && !topic->deleted && success) {
         topic->muted = muted;
         collaborators_.topicsDataProvider->update(TopicUpdate { *topic, topic->authorId }, *collaborators_.storage);
         return;

@@ -37,6 +37,11 @@ void ProfileITextInputTableCell::setup()
     if (descriptionLabel_)
         showPlainText(*descriptionLabel_, description(editor_.type()));
     if (clearTextButton_) {
+        // The button is taller than the field: its room stays, so the row is as high whether it
+        // shows or not, however the row is measured while the user edits and saves.
+        QSizePolicy policy = clearTextButton_->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        clearTextButton_->setSizePolicy(policy);
         clearTextButton_->hide();
         connect(clearTextButton_, &QAbstractButton::clicked, this, &ProfileITextInputTableCell::clearTextButtonTapped);
     }

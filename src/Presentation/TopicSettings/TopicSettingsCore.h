@@ -120,6 +120,9 @@ private:
     Scheduler& scheduler_;
     FailureHandlerFactory failureHandlers_;
     std::shared_ptr<PickedPhotoUpload> photoUpload_;
+    /// From done until its request has ended, also while a renewed session sends it again: each
+    /// keystroke meanwhile makes the edit valid again, but a second update must not go out.
+    bool updating_ = false;
     CancellableBag cancellables_;
 };
 

@@ -77,6 +77,8 @@ void TopicSettingsCore::topicNameChanged(const std::optional<QString>& name)
 
 void TopicSettingsCore::updateTopicTapped()
 {
+    if (updating_)
+        return;
     if (auto view = this->view())
         view->applyTableData();
     const TopicEditTableCellModel row = viewModel_.sectionsCellModels.topicEditCell.value();
@@ -89,6 +91,7 @@ void TopicSettingsCore::updateTopicTapped()
 
 void TopicSettingsCore::updateTopic(const APITopic& topic, const QString& title, std::optional<qint64> avatarId)
 {
+    updating_ = true;
     if (auto view = this->view())
         view->updateButton(ShakeButtonState::loading, TopicSettingsShakeButtonType::done, {});
     const auto& photo = localAvatar();
@@ -96,7 +99,10 @@ void TopicSettingsCore::updateTopic(const APITopic& topic, const QString& title,
     std::weak_ptr<TopicSettingsCore> weak = weak_from_this();
     auto handler = failureHandler([weak] {
         auto self = weak.lock();
-        if (auto view = self ? self->view() : nullptr)
+        if (!self)
+            return;
+        self->updating_ = false;
+        if (auto view = self->view())
             view->updateButton(ShakeButtonState::error, TopicSettingsShakeButtonType::done, {});
     });
     collaborators_.topicsAPIProvider->updateTopic(UpdateTopicRequest { topic.id, title, std::nullopt, avatarId },
@@ -108,6 +114,7 @@ void TopicSettingsCore::updateTopic(const APITopic& topic, const QString& title,
 
 void TopicSettingsCore::topicUpdated(const APITopic& saved, const std::shared_ptr<const QImage>& savedPhoto)
 {
+    updating_ = false;
     writeTopic(saved);
     if (auto view = this->view())
         view->updateButton(ShakeButtonState::success, TopicSettingsShakeButtonType::done, {});

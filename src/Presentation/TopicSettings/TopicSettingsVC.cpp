@@ -85,14 +85,7 @@ void TopicSettingsVC::binding()
         })
         .store(cancellables_);
     model.isValidEditModel.publisher()
-        .sink([later](bool valid) {
-            later([valid](TopicSettingsVC& vc) {
-                if (!vc.doneButton_)
-                    return;
-                vc.doneButton_->setEnabled(valid);
-                vc.doneButton_->setUserInteractionEnabled(valid);
-            });
-        })
+        .sink([later](bool) { later([](TopicSettingsVC& vc) { vc.refreshDoneButton(); }); })
         .store(cancellables_);
 }
 
@@ -200,12 +193,33 @@ void TopicSettingsVC::applyTableData(const TopicSettingsSectionCellModels& sourc
     tableDataSource_->apply(snapshot, animate);
 }
 
+void TopicSettingsVC::refreshDoneButton()
+{
+    if (!doneButton_)
+        return;
+    const bool valid = output_->viewModel().isValidEditModel.value();
+    doneButton_->setEnabled(valid);
+    // Typing while a save runs makes the edit valid again; the button stays inert until it ends.
+    doneButton_->setUserInteractionEnabled(valid && !doneButton_->isLoading());
+}
+
 void TopicSettingsVC::updateButton(ShakeButtonState state, TopicSettingsShakeButtonType type,
                                    std::function<void()> completion)
 {
-    ShakeButton* button = type == TopicSettingsShakeButtonType::done ? doneButton_ : subscribeButton_;
-    if (button)
-        button->updateWithState(state, 0.0, std::move(completion));
+    const bool done = type == TopicSettingsShakeButtonType::done;
+    ShakeButton* button = done ? doneButton_ : subscribeButton_;
+    if (!button)
+        return;
+    if (done && state != ShakeButtonState::loading) {
+        // The stop gives the button back its interaction, also for an edit no longer valid.
+        completion = [self = QPointer<TopicSettingsVC>(this), completion = std::move(completion)] {
+            if (self)
+                self->refreshDoneButton();
+            if (completion)
+                completion();
+        };
+    }
+    button->updateWithState(state, 0.0, std::move(completion));
 }
 
 void TopicSettingsVC::startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,

@@ -85,6 +85,8 @@ private:
     void binding();
     void setupHeader();
     void setupTableView();
+    /// Enabled for a valid edit, and taking clicks only then and while no save runs.
+    void refreshDoneButton();
     TableViewCell* makeCell(TableView& tableView, const IndexPath& indexPath, const TopicSettingsTableItem& item);
     void applyTableData(const TopicSettingsSectionCellModels& source, bool animate);
 

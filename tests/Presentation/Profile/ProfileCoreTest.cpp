@@ -252,6 +252,33 @@ TEST_F(ProfileCoreTest, EachSwitchMutesOrUnmutesItsTopic)
     EXPECT_TRUE(model().cellModels->topicNotificationsCells[1].isMuted);
 }
 
+TEST_F(ProfileCoreTest, AConfirmedSwitchChangesOnlyTheFlagOfTheTopicAsStoredNow)
+{
+    storeUser(holderRecord());
+    storeTopic(joinedTopic(10, 1));
+    storeTopic(joinedTopic(11, 2, true));
+    start();
+
+    for (const bool muted : { true, false }) {
+        const qint64 id = muted ? 10 : 11;
+        core->notificationSwitchDidChnaged(id, muted);
+        // A refresh stores newer content while the request runs; the rows have not seen it yet.
+        APITopic refreshed = joinedTopic(id, 30, !muted);
+        refreshed.title = QStringLiteral("Renamed %1").arg(id);
+        refreshed.messagesCount = 12;
+        storeTopic(refreshed);
+        (muted ? topicsAPI->mutes : topicsAPI->unmutes).at(0).succeed({ true });
+        settle();
+
+        const auto stored = storedTopic(id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->muted, muted) << id;
+        EXPECT_EQ(stored->title, refreshed.title) << id;
+        EXPECT_EQ(stored->messageCount, 12) << id;
+        EXPECT_EQ(stored->contentUpdatedAt, refreshed.contentUpdatedAt) << id;
+    }
+}
+
 TEST_F(ProfileCoreTest, AFailedOrRefusedSwitchGoesBack)
 {
     storeUser(holderRecord());

@@ -102,6 +102,42 @@ TEST_F(ProfileVCTest, AReloadSetsTheSwitchesAndTheNicknameBackToTheModel)
     EXPECT_EQ(cell<ProfileITextInputTableCell>({ 0, 0 })->textField()->text(), QStringLiteral("anna_b"));
 }
 
+TEST_F(ProfileVCTest, TheRowsStayWhereTheyWereThroughASave)
+{
+    output->model.avatarModel = AvatarModel { QColor(Qt::red), QStringLiteral("Anna Bell"), {}, {} };
+    setRows(QStringLiteral("anna"), { topicRow(7, false, true, true) });
+    screen->applyTableData();
+    // Where each row shows in the window, as the user sees it.
+    const auto places = [&] {
+        scheduler.runUntilIdle();
+        table().layoutIfNeeded();
+        std::vector<QRect> rows;
+        for (const IndexPath& row : { IndexPath { 0, 0 }, IndexPath { 1, 0 } }) {
+            QWidget* shown = cell<QWidget>(row);
+            rows.push_back(shown ? QRect(shown->mapTo(shown->window(), QPoint()), shown->size()) : QRect());
+        }
+        return rows;
+    };
+    const std::vector<QRect> before = places();
+
+    // Editing shows the clear button; the save renders the row again while it runs, then the
+    // stored answer resets it.
+    TextField* field = cell<ProfileITextInputTableCell>({ 0, 0 })->textField();
+    field->setFocus();
+    type(*field, "b");
+    ASSERT_TRUE(cell<ProfileITextInputTableCell>({ 0, 0 })->clearTextButton()->isVisible());
+    setRows(QStringLiteral("annab"), { topicRow(7, false, true, true) });
+    screen->applyTableData();
+    screen->startSpinner();
+    EXPECT_EQ(places(), before) << "while the save runs";
+    screen->stopSpinner();
+    output->model.avatarModel = AvatarModel { QColor(Qt::red), QStringLiteral("annab"), {}, {} };
+    screen->applyTableData();
+    EXPECT_EQ(places(), before) << "once it is saved";
+    field->clearFocus();
+    EXPECT_EQ(places(), before) << "once editing has ended";
+}
+
 TEST_F(ProfileVCTest, TheHeaderFollowsTheAvatarAndFitsItsContent)
 {
     ProfilePhotoTableHeaderView& header = screen->profilePhotoTableHeaderView();

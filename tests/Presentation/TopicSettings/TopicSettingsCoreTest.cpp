@@ -202,6 +202,38 @@ TEST_F(TopicSettingsCoreTest, AFailedSaveKeepsTheEdit)
     EXPECT_EQ(storedTopic()->title, QStringLiteral("Stored title"));
 }
 
+TEST_F(TopicSettingsCoreTest, OneSaveRunsAtATimeWhateverIsTypedMeanwhile)
+{
+    start(settingsTopic(kTopicId, kHolderId));
+    const auto typeTitle = [&](const QString& title) {
+        core->topicNameChanged(title);
+        scheduler.runUntilIdle();
+    };
+    typeTitle(QStringLiteral("New title"));
+    core->updateTopicTapped();
+    // Each keystroke while the save runs makes the edit valid again.
+    typeTitle(QStringLiteral("Newer title"));
+    EXPECT_TRUE(model().isValidEditModel.value());
+    core->updateTopicTapped();
+    ASSERT_EQ(topicsAPI->topicUpdates.size(), 1u);
+
+    view->take();
+    APITopic saved = settingsTopic(kTopicId, kHolderId);
+    saved.title = QStringLiteral("New title");
+    topicsAPI->topicUpdates[0].succeed(saved);
+    settle();
+    EXPECT_THAT(view->take(), ::testing::Contains("done(success)").Times(1));
+
+    // Once a save has ended, succeeded or failed, the next one goes out.
+    core->updateTopicTapped();
+    ASSERT_EQ(topicsAPI->topicUpdates.size(), 2u);
+    EXPECT_EQ(topicsAPI->topicUpdates[1].request.title, QStringLiteral("Newer title"));
+    core->updateTopicTapped();
+    topicsAPI->topicUpdates[1].fail(NetworkError::somethingWasWrong());
+    core->updateTopicTapped();
+    EXPECT_EQ(topicsAPI->topicUpdates.size(), 3u);
+}
+
 TEST_F(TopicSettingsCoreTest, AnUploadsAnswerLandsOnlyOnItsOwnPhoto)
 {
     start(settingsTopic(kTopicId, kHolderId));

@@ -1,6 +1,7 @@
 #include "Common/AccentColor.h"
 #include "Platform/Ui/TableView.h"
 #include "Presentation/Common/SectionHeaderView.h"
+#include "Presentation/Profile/ProfilePhotoTableHeaderView.h"
 #include "Presentation/TopicSettings/TopicEditTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsTableCell.h"
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
@@ -155,6 +156,103 @@ TEST_F(TopicSettingsVCTest, TheButtonsFollowTheViewModel)
     screen->updateButton(ShakeButtonState::loading, TopicSettingsShakeButtonType::subscribe, {});
     EXPECT_TRUE(screen->subscribeButton()->isLoading());
     EXPECT_FALSE(screen->doneButton()->isLoading());
+}
+
+TEST_F(TopicSettingsVCTest, DoneStaysInertWhileItsSaveRuns)
+{
+    ShakeButton* done = screen->doneButton();
+    const auto tapDone = [&] {
+        QTest::mouseClick(done, Qt::LeftButton, {}, done->rect().center());
+        QTest::keyClick(done, Qt::Key_Space);
+    };
+    const auto doneTaps = [&] { return std::count(output->events.begin(), output->events.end(), "done"); };
+    output->model.isEditMode = true;
+    output->model.isValidEditModel = true;
+    scheduler.runUntilIdle();
+    screen->updateButton(ShakeButtonState::loading, TopicSettingsShakeButtonType::done, {});
+
+    // Each keystroke publishes the edit's validity again while the save runs.
+    output->model.isValidEditModel = false;
+    output->model.isValidEditModel = true;
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(done->isUserInteractionEnabled());
+    tapDone();
+    EXPECT_EQ(doneTaps(), 0);
+
+    int played = 0;
+    screen->updateButton(ShakeButtonState::success, TopicSettingsShakeButtonType::done, [&] { ++played; });
+    scheduler.advance(std::chrono::seconds(1));
+    EXPECT_EQ(played, 1);
+    tapDone();
+    EXPECT_EQ(doneTaps(), 2) << "a click and a key once the save has ended";
+
+    // An edit made invalid while its save ran stays disabled after it.
+    screen->updateButton(ShakeButtonState::loading, TopicSettingsShakeButtonType::done, {});
+    output->model.isValidEditModel = false;
+    scheduler.runUntilIdle();
+    screen->updateButton(ShakeButtonState::error, TopicSettingsShakeButtonType::done, {});
+    scheduler.advance(std::chrono::seconds(1));
+    EXPECT_FALSE(done->isEnabled());
+    EXPECT_FALSE(done->isUserInteractionEnabled());
+}
+
+TEST_F(TopicSettingsVCTest, TheInitialsAreAsLargeForTheirAvatarAsOnTheProfile)
+{
+    fillRows(output->model.sectionsCellModels);
+    TopicEditTableCellModel row = output->model.sectionsCellModels.topicEditCell.value();
+    row.isTopicHolder = false;
+    output->model.sectionsCellModels.topicEditCell = row;
+    screen->applyTableData();
+    scheduler.runUntilIdle();
+    TopicEditTableCell* settings = cell<TopicEditTableCell>({ 0, 0 });
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->authorInitialsLabel()->isVisible());
+
+    auto* profile = new ProfilePhotoTableHeaderView(host.get());
+    profile->configure(AvatarModel { QColor(Qt::red), QStringLiteral("Ann Bell"), {}, {} });
+    profile->resize(375, profile->sizeHint().height());
+    profile->show();
+    ASSERT_TRUE(profile->takePhotoButtom()->isVisible());
+
+    // The text's pixel size for each pixel of the avatar's height.
+    const auto share = [](const QWidget& initials, const QWidget& avatar) {
+        return qreal(QFontInfo(initials.font()).pixelSize()) / avatar.height();
+    };
+    const qreal onProfile = share(*profile->takePhotoButtom(), *profile->photoView());
+    const qreal onSettings = share(*settings->authorInitialsLabel(), *settings->avatarNameView());
+    EXPECT_NEAR(onSettings, onProfile, onProfile * 0.1);
+    EXPECT_EQ(settings->authorInitialsLabel()->font().weight(), profile->takePhotoButtom()->font().weight());
+}
+
+TEST_F(TopicSettingsVCTest, TheNotificationsRowLooksAsBeforeAfterLeavingAndJoiningAgain)
+{
+    struct Shape {
+        QRect row;
+        QRect toggle;
+    };
+    const auto notifications = [&] {
+        table().layoutIfNeeded();
+        auto* row = cell<TopicSettingsTableCell>({ 1, 0 });
+        EXPECT_NE(row, nullptr);
+        if (!row || row->type() != Type::notifications)
+            return Shape {};
+        QAbstractButton* toggle = row->settingsSwitch();
+        return Shape { table().rectForRow({ 1, 0 }), QRect(toggle->mapTo(row, QPoint()), toggle->size()) };
+    };
+    showRows();
+    const Shape joined = notifications();
+    const QSize switchSize = cell<TopicSettingsTableCell>({ 1, 0 })->settingsSwitch()->sizeHint();
+    ASSERT_EQ(joined.toggle.size(), switchSize);
+
+    // Leaving leaves share alone in the section; joining again brings notifications back.
+    auto& rows = output->model.sectionsCellModels;
+    rows.topicSettingsCells = { { Type::share, std::nullopt, true, true } };
+    screen->applyTableData();
+    scheduler.runUntilIdle();
+    showRows();
+    const Shape again = notifications();
+    EXPECT_EQ(again.row, joined.row);
+    EXPECT_EQ(again.toggle, joined.toggle);
 }
 
 TEST_F(TopicSettingsVCTest, ATappedRowGoesToTheCoreAndIsDeselected)

@@ -35,10 +35,12 @@ void ImageDocumentPickerService::documentPicked(const QUrl& file)
 {
     QPointer<ImageDocumentPickerService> self(this);
     Scheduler* main = &main_;
-    // Every pick ends in a photo or in a failure the delegate hears of, on the main thread.
-    auto deliver = [self, main](std::shared_ptr<const QImage> image) {
-        main->post([self, image = std::move(image)] {
-            if (!self)
+    const PhotoPickTurns::Turn turn = turns_->take();
+    // Every pick ends in a photo or in a failure the delegate hears of, on the main thread, while
+    // it is still the latest: a later one may have been read first.
+    auto deliver = [self, main, turns = turns_, turn](std::shared_ptr<const QImage> image) {
+        main->post([self, turns, turn, image = std::move(image)] {
+            if (!self || !turns->isLatest(turn))
                 return;
             if (auto delegate = self->delegate_.lock()) {
                 if (image)

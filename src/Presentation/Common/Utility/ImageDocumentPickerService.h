@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Imaging/ImageCodec.h"
+#include "Presentation/Common/Utility/PhotoPickTurns.h"
 
 #include <QObject>
 #include <QUrl>
@@ -17,7 +18,8 @@ class ViewController;
 /// Picks an image from the files: one image file dialog, kept and opened again on every call.
 /// The file is read off the main thread within a size cap and an allocation limit and passed
 /// through JPEG at full quality, so the photo arrives as it will be sent, without transparency;
-/// the delegate hears of it, or of a file that does not read as an image, on the main thread.
+/// the delegate hears of it, or of a file that does not read as an image, on the main thread,
+/// unless a later pick has taken its turn meanwhile.
 class ImageDocumentPickerService : public QObject {
     Q_OBJECT
 
@@ -28,6 +30,9 @@ public:
 
     std::weak_ptr<ImageDocumentDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<ImageDocumentDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    /// The turns this service's picks take, shared with the screen's other sources.
+    void setTurns(std::shared_ptr<PhotoPickTurns> turns) { turns_ = std::move(turns); }
 
     ImageFilePicker& pickerController() const { return *pickerController_; }
     /// Opens the dialog over `source`; nothing happens while it is open already.
@@ -41,6 +46,7 @@ private:
     Scheduler& work_;
     Scheduler& main_;
     const ImageCodec::Limits limits_;
+    std::shared_ptr<PhotoPickTurns> turns_ = std::make_shared<PhotoPickTurns>();
 };
 
 } // namespace vimble

@@ -99,9 +99,13 @@ void ImagePickerService::showCamera(ViewController& source)
         self->camera_.capturePhoto(presenter->view(), [self](std::optional<QImage> photo) {
             if (!self)
                 return;
-            if (!photo)
+            if (!photo) {
                 self->report(ImagePickerResult::cancel());
-            else if (photo->isNull())
+                return;
+            }
+            // A photo taken is a pick of its own, later than any still being read.
+            self->turns_->take();
+            if (photo->isNull())
                 self->failLoadImage();
             else
                 self->report(ImagePickerResult::picked(std::make_shared<const QImage>(std::move(*photo))));
@@ -130,16 +134,18 @@ void ImagePickerService::showImagePicker(ViewController& source, Completion comp
 
 void ImagePickerService::load(const QUrl& file)
 {
+    const PhotoPickTurns::Turn turn = turns_->take();
     if (!isPhotoFile(file)) {
         failLoadImage();
         return;
     }
     QPointer<ImagePickerService> self(this);
     Scheduler* main = &main_;
-    work_.post([self, main, path = file.toLocalFile(), limits = limits_] {
+    work_.post([self, main, turns = turns_, turn, path = file.toLocalFile(), limits = limits_] {
         auto decoded = ImageCodec::decodeFile(path, limits);
-        main->post([self, decoded = std::move(decoded)]() mutable {
-            if (!self)
+        main->post([self, turns, turn, decoded = std::move(decoded)]() mutable {
+            // A later pick may have been read first.
+            if (!self || !turns->isLatest(turn))
                 return;
             if (auto* image = std::get_if<QImage>(&decoded))
                 self->report(ImagePickerResult::picked(std::make_shared<const QImage>(std::move(*image))));

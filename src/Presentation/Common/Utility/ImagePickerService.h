@@ -3,12 +3,14 @@
 #include "Platform/Imaging/ImageCodec.h"
 #include "Platform/Ui/ImageFilePicker.h"
 #include "Presentation/Common/Utility/ImagePickerResult.h"
+#include "Presentation/Common/Utility/PhotoPickTurns.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace vimble {
 
@@ -19,7 +21,7 @@ class ViewController;
 /// Gets a photo from the camera, with its permission, or from the photo library (an image file
 /// dialog). Each call's completion replaces the last one, and every later result goes to it, on
 /// the main thread. A picked file is read and decoded off the main thread, within a size cap and
-/// an allocation limit.
+/// an allocation limit; its result is dropped when a later pick has taken its turn meanwhile.
 class ImagePickerService : public QObject {
     Q_OBJECT
 
@@ -53,6 +55,9 @@ public:
     /// The library dialog while it is open.
     ImageFilePicker* imageFilePicker() const;
 
+    /// The turns this service's picks take, shared with the screen's other sources.
+    void setTurns(std::shared_ptr<PhotoPickTurns> turns) { turns_ = std::move(turns); }
+
 private:
     void report(const ImagePickerResult& result);
     void load(const QUrl& file);
@@ -63,6 +68,7 @@ private:
     const ImageCodec::Limits limits_;
     Completion completion_;
     QPointer<ImageFilePicker> filePicker_;
+    std::shared_ptr<PhotoPickTurns> turns_ = std::make_shared<PhotoPickTurns>();
 };
 
 } // namespace vimble

@@ -20,6 +20,8 @@ std::shared_ptr<PhotoSources> PhotoSources::make(std::unique_ptr<ImageAlertContr
     std::shared_ptr<PhotoSources> sources(new PhotoSources(std::move(sheet), std::move(picker), std::move(documents)));
     sources->sheet_->setDelegate(sources);
     sources->documents_->setDelegate(sources);
+    sources->picker_->setTurns(sources->turns_);
+    sources->documents_->setTurns(sources->turns_);
     return sources;
 }
 
@@ -67,6 +69,8 @@ void PhotoSources::didSelectAction(ImageActionSheetType type)
         picker_->showImagePicker(*source, std::move(completion));
         break;
     case ImageActionSheetType::delete_:
+        // Whatever is still being read was picked before the photo was deleted.
+        turns_->take();
         if (handlers_.deleted)
             handlers_.deleted();
         break;

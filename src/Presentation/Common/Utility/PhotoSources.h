@@ -2,6 +2,7 @@
 
 #include "Presentation/Common/Utility/ImageAlertControllerDelegate.h"
 #include "Presentation/Common/Utility/ImageDocumentDelegate.h"
+#include "Presentation/Common/Utility/PhotoPickTurns.h"
 
 #include <QPointer>
 
@@ -21,7 +22,8 @@ class ViewController;
 /// files and the library, and delete while the screen shows a photo picked on it; the chosen
 /// source opens over the screen the sheet was shown on. A photo from any source, a picked file
 /// that does not read as a photo, or the delete goes to the handlers on the main thread; a
-/// cancelled or refused pick tells nothing.
+/// cancelled or refused pick tells nothing. The sources take turns: a pick still being read when
+/// a later one is chosen, or a delete, tells nothing either.
 /// Built with `make`, since the services hold it weakly as their delegate. Main thread.
 class PhotoSources final : public ImageAlertControllerDelegate,
                            public ImageDocumentDelegate,
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<ImagePickerService> picker_;
     std::unique_ptr<ImageDocumentPickerService> documents_;
     Handlers handlers_;
+    std::shared_ptr<PhotoPickTurns> turns_ = std::make_shared<PhotoPickTurns>();
     /// The screen the sheet was last shown on; the sources open there.
     QPointer<ViewController> source_;
 };

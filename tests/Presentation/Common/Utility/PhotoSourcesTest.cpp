@@ -93,10 +93,29 @@ public:
         static_cast<QDialog*>(dialog)->accept();
     }
 
+    /// A screen's sources over the camera, with the library and the files read on `libraryReads`
+    /// and `fileReads`; what reaches the screen is written into `events`.
+    std::shared_ptr<PhotoSources> makeSources(Scheduler& libraryReads, Scheduler& fileReads)
+    {
+        picker = new ImagePickerService(camera, libraryReads, scheduler);
+        documents = new ImageDocumentPickerService(fileReads, scheduler);
+        auto sources = PhotoSources::make(std::make_unique<ImageAlertControllerService>(),
+                                          std::unique_ptr<ImagePickerService>(picker),
+                                          std::unique_ptr<ImageDocumentPickerService>(documents));
+        sources->setHandlers({ [this](const std::shared_ptr<const QImage>& image) {
+                                  events.push_back("photo " + std::to_string(image->width()));
+                              },
+                               [this] { events.push_back("deleted"); }, [this] { events.push_back("failed"); } });
+        return sources;
+    }
+
     std::vector<ImagePickerResult> results;
     ImagePickerService::Completion record = [this](const ImagePickerResult& result) { results.push_back(result); };
     FakeCamera camera;
     QTemporaryDir folder;
+    ImagePickerService* picker = nullptr;
+    ImageDocumentPickerService* documents = nullptr;
+    std::vector<std::string> events;
 };
 
 struct LibraryCase {
@@ -375,15 +394,7 @@ TEST_F(PhotoSourcesTest, AFilesPickArrivesAsTheJpegItWillBeSentAndAnUnreadableFi
 
 TEST_F(PhotoSourcesTest, EachChoiceOpensItsSourceOverTheSheetsScreenAndWhatItGivesReachesTheScreen)
 {
-    auto* picker = new ImagePickerService(camera, scheduler, scheduler);
-    auto* documents = new ImageDocumentPickerService(scheduler, scheduler);
-    auto sources = PhotoSources::make(std::make_unique<ImageAlertControllerService>(), std::unique_ptr<ImagePickerService>(picker),
-                                      std::unique_ptr<ImageDocumentPickerService>(documents));
-    std::vector<std::string> events;
-    sources->setHandlers({ [&](const std::shared_ptr<const QImage>& image) {
-                              events.push_back("photo " + std::to_string(image->width()));
-                          },
-                           [&] { events.push_back("deleted"); }, [&] { events.push_back("failed"); } });
+    auto sources = makeSources(scheduler, scheduler);
     const QString photo = write("photo.png", picture(12, 8), "png");
     const QString broken = writeBytes("broken.png", "words");
 
@@ -431,6 +442,103 @@ TEST_F(PhotoSourcesTest, EachChoiceOpensItsSourceOverTheSheetsScreenAndWhatItGiv
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
+        c.act();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(events, c.events);
+    }
+}
+
+namespace {
+
+/// Reads that finish only when the test says, in any order.
+class HeldReads final : public Scheduler {
+public:
+    void post(Task task) override { tasks.push_back(std::move(task)); }
+    void postAfter(Duration, Task task) override { post(std::move(task)); }
+    TimePoint now() const override { return {}; }
+
+    void finish(size_t index) { std::exchange(tasks.at(index), {})(); }
+
+    std::vector<Task> tasks;
+};
+
+} // namespace
+
+TEST_F(PhotoSourcesTest, OfPicksStillBeingReadOnlyTheLatestReachesTheScreen)
+{
+    HeldReads libraryReads;
+    HeldReads fileReads;
+    auto sources = makeSources(libraryReads, fileReads);
+    sources->showAlert(hostScreen(), true);
+    hostScreen().presentedViewController()->dismiss(false);
+    const QString wide = write("wide.png", picture(30, 8), "png");
+    const QString narrow = write("narrow.png", picture(12, 8), "png");
+    const QString broken = writeBytes("broken.png", "words");
+    const auto pickFile = [&](const QString& path) {
+        sources->didSelectAction(ImageActionSheetType::chooseFiles);
+        choose(documents->pickerController(), path);
+    };
+    const auto openLibrary = [&] {
+        sources->didSelectAction(ImageActionSheetType::photoLibrary);
+        scheduler.runUntilIdle();
+    };
+    const auto takePhoto = [&](std::optional<QImage> photo) {
+        sources->didSelectAction(ImageActionSheetType::takePhoto);
+        scheduler.runUntilIdle();
+        camera.capture(std::move(photo));
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> events;
+    } cases[] {
+        { "two files, the first read last", [&] {
+              pickFile(wide);
+              pickFile(narrow);
+              fileReads.finish(1);
+              fileReads.finish(0);
+          }, { "photo 12" } },
+        { "an unreadable file read after a later one", [&] {
+              pickFile(broken);
+              pickFile(narrow);
+              fileReads.finish(1);
+              fileReads.finish(0);
+          }, { "photo 12" } },
+        { "a library photo read after a later file", [&] {
+              openLibrary();
+              choose(*picker->imageFilePicker(), wide);
+              pickFile(narrow);
+              fileReads.finish(0);
+              libraryReads.finish(0);
+          }, { "photo 12" } },
+        { "a file read after a photo taken", [&] {
+              pickFile(wide);
+              takePhoto(picture(20, 20));
+              fileReads.finish(0);
+          }, { "photo 20" } },
+        { "a file read after the delete", [&] {
+              pickFile(wide);
+              sources->didSelectAction(ImageActionSheetType::delete_);
+              fileReads.finish(0);
+          }, { "deleted" } },
+        { "a file read after the library closed without a choice", [&] {
+              pickFile(wide);
+              openLibrary();
+              picker->imageFilePicker()->dialog()->reject();
+              fileReads.finish(0);
+          }, { "photo 30" } },
+        { "a file read after the camera closed without a photo", [&] {
+              pickFile(wide);
+              takePhoto(std::nullopt);
+              fileReads.finish(0);
+          }, { "photo 30" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        libraryReads.tasks.clear();
+        fileReads.tasks.clear();
         c.act();
         scheduler.runUntilIdle();
         EXPECT_EQ(events, c.events);
