@@ -1,19 +1,11 @@
 #include "API/FilesAPIService.h"
 #include "API/TopicsAPIService.h"
+#include "EndToEnd/DeviceServices.h"
 #include "EntryObject.h"
-#include "Network/KeyChain.h"
-#include "Network/NetworkManager.h"
-#include "Network/NetworkRequestsStorage.h"
-#include "Network/NetworkStatus.h"
-#include "Network/SessionRenewal.h"
-#include "Network/TokenStorage.h"
-#include "Network/UserDeviceStorage.h"
 #include "Persistance/Core/CoreDataManager.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/TopicsProvider.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
-#include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Store/SqlStore.h"
 #include "Platform/Ui/KeyWindow.h"
 #include "Platform/Ui/TableView.h"
@@ -27,7 +19,6 @@
 #include "support/ChildProcess.h"
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
-#include "support/FakeNetwork.h"
 #include "support/ProcessThreads.h"
 #include "support/TestCertificates.h"
 
@@ -118,14 +109,8 @@ int runHost(const QStringList& arguments)
     const auto before = static_cast<Before>(arguments.value(0).toInt());
     const bool exits = arguments.value(1) == QLatin1String("exit");
 
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    FakeNetwork network;
-    NetworkStatus status { network.factory() };
-    NetworkRequestsStorage requests;
-    SessionRenewal renewal;
+    // The device's store and defaults are the library's own, as in a host.
+    DeviceSession device;
 
     TestCertificates::trustTestAuthority();
     devservice::DevServiceOptions options;
@@ -136,7 +121,8 @@ int runHost(const QStringList& arguments)
     QString error;
     if (!service.start(&error))
         return fail(qPrintable(error));
-    NetworkManager manager(tokens, status, requests, NetworkManager::Configuration { .baseUrl = service.baseUrl() });
+    NetworkManager manager(device.tokens, device.status, device.requests,
+                           NetworkManager::Configuration { .baseUrl = service.baseUrl() });
     TopicsAPIService topics(manager);
     FilesAPIService files(manager);
 
@@ -146,16 +132,16 @@ int runHost(const QStringList& arguments)
     host.show();
 
     EntryObject::Environment environment;
-    environment.identity = &identity;
+    environment.identity = &device.identity;
     environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-00000000L1FE"); };
     environment.openStore = [] { CoreDataManager::shared(); };
     environment.makeContainer = [&](std::function<void()> closeLibrary) {
         // The library's own store and defaults, as a host has them.
         ComposerEnvironment composers;
         composers.networkManager = &manager;
-        composers.tokens = &tokens;
-        composers.identity = &identity;
-        composers.renewal = &renewal;
+        composers.tokens = &device.tokens;
+        composers.identity = &device.identity;
+        composers.renewal = &device.renewal;
         return EntryObject::makeLibraryContainer(composers, std::move(closeLibrary));
     };
     environment.topViewController = [&host] { return KeyWindow::rootViewController(&host); };
