@@ -42,7 +42,8 @@ struct EntryObject::State {
     {
         // Newest first: each is closed over the screen it was presented on, the host's or the
         // library's own.
-        for (auto it = presented.rbegin(); it != presented.rend(); ++it)
+        const std::vector<std::weak_ptr<ViewController>> containers = presented;
+        for (auto it = containers.rbegin(); it != containers.rend(); ++it)
             close(it->lock());
     }
 
