@@ -10,6 +10,9 @@
 #include "Presentation/Topics/TopicsComposer.h"
 #include "Presentation/Topics/TopicsVC.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vimble {
 
 std::shared_ptr<ViewController> EntryObject::makeLibraryContainer(const ComposerEnvironment& environment,
@@ -25,15 +28,31 @@ std::shared_ptr<ViewController> EntryObject::makeLibraryContainer(const Composer
 struct EntryObject::State {
     Environment environment;
     UserDeviceStoring& identity;
-    std::weak_ptr<ViewController> presented;
+    /// Every container `show()` presented, oldest first.
+    std::vector<std::weak_ptr<ViewController>> presented;
 
-    void dismiss() const
+    /// Closes `container` with whatever was presented over it, while it is still on screen.
+    static void close(const std::shared_ptr<ViewController>& container)
     {
-        auto container = presented.lock();
-        if (!container)
-            return;
-        if (ViewController* presenting = container->presentingViewController())
+        if (ViewController* presenting = container ? container->presentingViewController() : nullptr)
             presenting->dismiss(true);
+    }
+
+    void closeAll()
+    {
+        // Newest first: each is closed over the screen it was presented on, the host's or the
+        // library's own.
+        const std::vector<std::weak_ptr<ViewController>> containers = presented;
+        for (auto it = containers.rbegin(); it != containers.rend(); ++it)
+            close(it->lock());
+    }
+
+    bool isShown() const
+    {
+        return std::any_of(presented.begin(), presented.end(), [](const std::weak_ptr<ViewController>& entry) {
+            auto container = entry.lock();
+            return container && container->presentingViewController();
+        });
     }
 };
 
@@ -56,7 +75,7 @@ EntryObject::EntryObject(Environment environment)
     std::weak_ptr<State> weak = state_;
     AuthAPIService::setCloseLibraryHook([weak] {
         if (auto state = weak.lock())
-            state->dismiss();
+            state->closeAll();
     });
 }
 
@@ -73,28 +92,27 @@ void EntryObject::prepare()
 void EntryObject::show()
 {
     ViewController* top = state_->environment.topViewController();
-    std::weak_ptr<State> weak = state_;
-    auto container = state_->environment.makeContainer([weak] {
-        if (auto state = weak.lock())
-            state->dismiss();
-    });
+    // The close button closes its own container, whatever was shown after it.
+    auto self = std::make_shared<std::weak_ptr<ViewController>>();
+    auto container = state_->environment.makeContainer([self] { State::close(self->lock()); });
     if (!top || !container)
         return;
+    *self = container;
     // The library's windows are always light; the host's own windows keep their look.
     container->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
     top->present(container, true);
-    state_->presented = container;
+    std::erase_if(state_->presented, [](const std::weak_ptr<ViewController>& entry) { return entry.expired(); });
+    state_->presented.push_back(container);
 }
 
 void EntryObject::dismiss()
 {
-    state_->dismiss();
+    state_->closeAll();
 }
 
 bool EntryObject::isShown() const
 {
-    auto container = state_->presented.lock();
-    return container && container->presentingViewController();
+    return state_->isShown();
 }
 
 } // namespace vimble

@@ -12,9 +12,10 @@ class ViewController;
 struct ComposerEnvironment;
 
 /// What stands behind `Vimble`: it presents the library's navigation container over the host's
-/// top screen and closes it again, and it closes it when the session service logs out. It holds
-/// the container it presented weakly, so a dismissal after the user closed the library touches
-/// none of the host's screens.
+/// top screen and closes it again, and it closes it when the session service logs out. Each
+/// `show()` presents a container of its own, whose close button closes that one; a dismissal and
+/// a forced logout close every one still shown. It holds them weakly, so a dismissal after the
+/// user closed the library touches none of the host's screens.
 class EntryObject {
 public:
     struct Environment {
@@ -49,8 +50,9 @@ public:
     /// none; a kept identifier is never replaced here.
     void prepare();
     void show();
+    /// Closes every container `show()` presented that is still on screen.
     void dismiss();
-    /// Whether what `show()` presented is still on screen.
+    /// Whether anything `show()` presented is still on screen.
     bool isShown() const;
 
 private:

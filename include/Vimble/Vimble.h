@@ -19,7 +19,8 @@ VIMBLE_EXPORT const char* version();
 
 /// The library as a host application sees it. The host passes nothing: the library registers the
 /// device on its own and talks to the service it was built for. Call it on the thread of the
-/// host's QApplication, once that exists.
+/// host's QApplication, once that exists. The host may quit at any moment, also with the library
+/// open: the library closes its windows and ends its work when the application is about to quit.
 class VIMBLE_EXPORT Vimble {
 public:
     /// The one entry object; made on first use, which also opens the local store's manager and
@@ -32,7 +33,7 @@ public:
 
     /// Opens the library's screens in a window over the host's top window or screen.
     void show();
-    /// Closes what `show()` opened, while it is still open; otherwise does nothing.
+    /// Closes whatever `show()` opened that is still open; otherwise does nothing.
     void dismiss();
 };
 

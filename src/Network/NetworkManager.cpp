@@ -7,6 +7,7 @@
 #include "Network/NetworkRequestsStorage.h"
 #include "Network/NetworkStatus.h"
 #include "Network/TokenStorage.h"
+#include "Platform/Dispatch/ApplicationQuit.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Http/HttpProvider.h"
 
@@ -33,10 +34,20 @@ NetworkManager::~NetworkManager() = default;
 
 NetworkManager& NetworkManager::shared()
 {
-    // Kept for the life of the process; its network objects must not outlive the application.
-    static NetworkManager* manager
-        = new NetworkManager(TokenStorage::shared(), NetworkStatus::shared(), NetworkRequestsStorage::shared());
+    // Never destroyed; its network objects go when the application quits, not after it.
+    static NetworkManager* manager = [] {
+        auto* made = new NetworkManager(TokenStorage::shared(), NetworkStatus::shared(), NetworkRequestsStorage::shared());
+        ApplicationQuit::shared().add(ApplicationQuit::Stage::services, [made] { made->stop(); });
+        return made;
+    }();
     return *manager;
+}
+
+void NetworkManager::stop()
+{
+    stopped_ = true;
+    networkProvider_.reset();
+    stubProvider_.reset();
 }
 
 QUrl NetworkManager::serviceUrl() const
@@ -75,12 +86,12 @@ std::optional<AnyRequestCancellable> NetworkManager::send(const std::shared_ptr<
                                                           Completion completion)
 {
     const TargetTypeSettings& target = call->target();
-    HttpProvider& provider = target.needStub() ? stubProvider() : networkProvider();
     ++call->sendCount_;
-    if (!networkStatus_.isConnected()) {
+    if (stopped_ || !networkStatus_.isConnected()) {
         completion(NetworkResult::failure(NetworkError::notConnected(), call));
         return std::nullopt;
     }
+    HttpProvider& provider = target.needStub() ? stubProvider() : networkProvider();
     if (!call->stored_) {
         storage_.storeRequest(*call);
         call->stored_ = true;

@@ -65,6 +65,10 @@ public:
     /// Sends a call, for the first time or again. Its result carries the call.
     std::optional<AnyRequestCancellable> send(const std::shared_ptr<RetriableRequest>& call, Completion completion);
 
+    /// Ends the requests under way without a result and refuses every later one as offline: what
+    /// the application's quit does, while the network stack is still whole.
+    void stop();
+
     TokenStoring& tokenProvider() const { return tokenProvider_; }
     NetworkRequestsStorage& requestsStorage() const { return storage_; }
     QUrl serviceUrl() const;
@@ -84,6 +88,7 @@ private:
     Configuration configuration_;
     std::unique_ptr<HttpProvider> networkProvider_;
     std::unique_ptr<HttpProvider> stubProvider_;
+    bool stopped_ = false;
     // Calls outlive their manager in closures; they check this before leaving the store.
     std::shared_ptr<NetworkManager*> self_;
 };

@@ -1,6 +1,7 @@
 #include "Network/NetworkStatus.h"
 
 #include "Platform/Connectivity/PathMonitor.h"
+#include "Platform/Dispatch/ApplicationQuit.h"
 
 namespace vimble {
 
@@ -16,8 +17,12 @@ NetworkStatus::~NetworkStatus()
 
 NetworkStatus& NetworkStatus::shared()
 {
-    // Kept for the life of the process; never destroyed after the application object.
-    static NetworkStatus* status = new NetworkStatus();
+    // Never destroyed; it stops watching when the application quits.
+    static NetworkStatus* status = [] {
+        auto* made = new NetworkStatus();
+        ApplicationQuit::shared().add(ApplicationQuit::Stage::services, [made] { made->stopMonitoring(); });
+        return made;
+    }();
     return *status;
 }
 

@@ -70,8 +70,10 @@ SessionRenewal::~SessionRenewal() = default;
 
 SessionRenewal& SessionRenewal::shared()
 {
-    static SessionRenewal renewal;
-    return renewal;
+    // Never destroyed: the callers' closures a renewal under way holds must not end during static
+    // destruction.
+    static SessionRenewal* renewal = new SessionRenewal();
+    return *renewal;
 }
 
 std::optional<SessionRenewal::Kind> SessionRenewal::running() const

@@ -23,9 +23,22 @@
 
 namespace vimble::test {
 
-/// What one device keeps on its side of the service: the keychain in memory, the defaults and the
-/// store in memory or in files, its session and its network manager.
-struct DeviceServices {
+/// What one device keeps apart from its store and defaults: the keychain in memory, its
+/// connectivity, its calls under way and its session renewals.
+struct DeviceSession {
+    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
+    KeyChain keyChain { access };
+    TokenStorage tokens { keyChain };
+    UserDeviceStorage identity { keyChain };
+    FakeNetwork network;
+    NetworkStatus status { network.factory() };
+    NetworkRequestsStorage requests;
+    SessionRenewal renewal;
+};
+
+/// What one device keeps on its side of the service: its session, the defaults and the store in
+/// memory or in files, and its network manager.
+struct DeviceServices : DeviceSession {
     DeviceServices() = default;
     /// Keeps the store and the defaults in these files; an empty path keeps that one in memory.
     DeviceServices(const QString& storePath, const QString& defaultsPath)
@@ -56,18 +69,10 @@ struct DeviceServices {
         return environment;
     }
 
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
-    KeyChain keyChain { access };
-    TokenStorage tokens { keyChain };
-    UserDeviceStorage identity { keyChain };
-    FakeNetwork network;
-    NetworkStatus status { network.factory() };
-    NetworkRequestsStorage requests;
     CoreDataManager store { QString() };
     CoreDataService storage { store.backgroundContext() };
     UserDefaults defaults;
     AppCache cache { defaults };
-    SessionRenewal renewal;
     std::unique_ptr<NetworkManager> manager_;
 };
 

@@ -99,6 +99,29 @@ TEST_F(NetworkManagerTest, BrokenExchangesGiveSomethingWasWrong)
     }
 }
 
+TEST_F(NetworkManagerTest, AfterStoppingARequestUnderWayGetsNoResultAndLaterOnesAreRefusedAsOffline)
+{
+    server.respond("GET", "/v1/slow", ScriptedReply::withStatus(200).after(300ms));
+    server.respond("GET", "/v1/after", ScriptedReply::withStatus(200).after(400ms));
+    NetworkRequestsStorage otherStorage;
+    NetworkManager other(tokens, status, otherStorage, configuration());
+    Results underWay, refused, later;
+
+    manager().request(endpoint("v1/slow"), underWay.completion());
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    manager().stop();
+    EXPECT_EQ(storage.count(), 0u) << "the call under way has ended";
+
+    EXPECT_FALSE(manager().request(endpoint("v1/slow"), refused.completion()).has_value());
+    ASSERT_EQ(refused.received.size(), 1u);
+    EXPECT_EQ(refused.lastErrorKind(), Kind::notConnected);
+    // By the time a later, slower request has its answer, the stopped one would have had its own.
+    other.request(endpoint("v1/after"), later.completion());
+    ASSERT_TRUE(later.waitForCount(1));
+    EXPECT_TRUE(underWay.received.empty());
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
 TEST_F(NetworkManagerTest, ACancelledRequestGetsNoResultAndLeavesTheStore)
 {
     server.respond("GET", "/v1/slow", ScriptedReply::withStatus(200).after(300ms));

@@ -31,7 +31,7 @@ public:
         environment.deviceId = [this] { return deviceId; };
         environment.openStore = [this] { ++storeOpenings; };
         environment.makeContainer = [this](std::function<void()> closeLibrary) {
-            closeButton = std::move(closeLibrary);
+            closeButtons.push_back(std::move(closeLibrary));
             auto container = std::make_shared<NavigationController>(std::make_shared<ViewController>());
             containers.push_back(container);
             return container;
@@ -53,12 +53,34 @@ public:
         return dialog;
     }
 
+    /// What the session service does when the session cannot be restored.
+    void forceLogout()
+    {
+        test::FakeNetwork network;
+        NetworkStatus status { network.factory() };
+        NetworkRequestsStorage requests;
+        TokenStorage tokens { keyChain };
+        NetworkManager manager(tokens, status, requests);
+        UserDefaults defaults;
+        AppCache cache { defaults };
+        CoreDataManager store { QString() };
+        CoreDataService storage { store.backgroundContext() };
+        AuthAPIService session(std::make_shared<UsersProvider>(), storage,
+                               AuthAPIService::Environment { .networkManager = &manager,
+                                                             .tokens = &tokens,
+                                                             .identity = &identity,
+                                                             .accountHolder = &cache });
+        session.logout(false);
+        settle();
+    }
+
     KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
     KeyChain keyChain { access };
     UserDeviceStorage identity { keyChain };
     QString deviceId = QStringLiteral("RUN-1");
     int storeOpenings = 0;
-    std::function<void()> closeButton;
+    /// What each container's close button does, in the order the containers were made.
+    std::vector<std::function<void()>> closeButtons;
     ViewController* top = nullptr;
     std::vector<std::weak_ptr<NavigationController>> containers;
     std::unique_ptr<EntryObject> entry;
@@ -101,8 +123,8 @@ TEST_F(EntryObjectTest, TheLibrarysCloseButtonClosesWhatThisEntryShowed)
     entry->show();
     settle();
     ASSERT_TRUE(entry->isShown());
-    ASSERT_TRUE(closeButton);
-    closeButton();
+    ASSERT_EQ(closeButtons.size(), 1u);
+    closeButtons[0]();
     settle();
     EXPECT_FALSE(entry->isShown());
     EXPECT_EQ(hostScreen().presentedViewController(), nullptr);
@@ -141,25 +163,95 @@ TEST_F(EntryObjectTest, AForcedLogoutClosesTheLibrary)
     settle();
     ASSERT_TRUE(entry->isShown());
 
-    test::FakeNetwork network;
-    NetworkStatus status { network.factory() };
-    NetworkRequestsStorage requests;
-    TokenStorage tokens { keyChain };
-    NetworkManager manager(tokens, status, requests);
-    UserDefaults defaults;
-    AppCache cache { defaults };
-    CoreDataManager store { QString() };
-    CoreDataService storage { store.backgroundContext() };
-    AuthAPIService session(std::make_shared<UsersProvider>(), storage,
-                           AuthAPIService::Environment { .networkManager = &manager,
-                                                         .tokens = &tokens,
-                                                         .identity = &identity,
-                                                         .accountHolder = &cache });
-    session.logout(false);
-    settle();
+    forceLogout();
 
     EXPECT_FALSE(entry->isShown());
     EXPECT_EQ(hostScreen().presentedViewController(), nullptr);
 }
+
+/// A second `show()`, over the library's own top screen or over another window of the host, and
+/// what closes which of the two containers afterwards.
+struct SecondShowCase {
+    const char* name;
+    bool overTheLibrary;
+    enum class Ending { firstClose, secondClose, dismiss, forcedLogout } ending;
+    bool firstStays;
+    bool secondStays;
+};
+
+void PrintTo(const SecondShowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EntryObjectSecondShowTest : public EntryObjectTest, public ::testing::WithParamInterface<SecondShowCase> {
+protected:
+    /// Whether a person sees the container's window.
+    static bool onScreen(const std::weak_ptr<NavigationController>& entry)
+    {
+        auto container = entry.lock();
+        return container && container->presentingViewController() && container->presentationWindow()
+            && container->presentationWindow()->isVisible();
+    }
+
+    QWidget otherHost;
+};
+
+TEST_P(EntryObjectSecondShowTest, EachCloseButtonClosesItsOwnContainerAndADismissalClosesAll)
+{
+    const SecondShowCase& c = GetParam();
+    entry->show();
+    settle();
+    ASSERT_EQ(containers.size(), 1u);
+    if (c.overTheLibrary) {
+        top = containers[0].lock().get();
+    } else {
+        otherHost.resize(400, 300);
+        otherHost.show();
+        top = KeyWindow::rootViewController(&otherHost);
+    }
+    entry->show();
+    settle();
+    ASSERT_EQ(containers.size(), 2u);
+    ASSERT_TRUE(onScreen(containers[0]));
+    ASSERT_TRUE(onScreen(containers[1]));
+    ASSERT_EQ(closeButtons.size(), 2u);
+
+    switch (c.ending) {
+    case SecondShowCase::Ending::firstClose:
+        closeButtons[0]();
+        break;
+    case SecondShowCase::Ending::secondClose:
+        closeButtons[1]();
+        break;
+    case SecondShowCase::Ending::dismiss:
+        entry->dismiss();
+        break;
+    case SecondShowCase::Ending::forcedLogout:
+        forceLogout();
+        break;
+    }
+    settle();
+
+    EXPECT_EQ(onScreen(containers[0]), c.firstStays);
+    EXPECT_EQ(onScreen(containers[1]), c.secondStays);
+    EXPECT_EQ(entry->isShown(), c.firstStays || c.secondStays);
+}
+
+using Ending = SecondShowCase::Ending;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryObjectSecondShowTest,
+    ::testing::Values(
+        // Closing the first also closes what was shown over it.
+        SecondShowCase { "OverTheLibraryFirstClose", true, Ending::firstClose, false, false },
+        SecondShowCase { "OverTheLibrarySecondClose", true, Ending::secondClose, true, false },
+        SecondShowCase { "OverTheLibraryDismiss", true, Ending::dismiss, false, false },
+        SecondShowCase { "OverTheLibraryForcedLogout", true, Ending::forcedLogout, false, false },
+        SecondShowCase { "OverAnotherWindowFirstClose", false, Ending::firstClose, false, true },
+        SecondShowCase { "OverAnotherWindowSecondClose", false, Ending::secondClose, true, false },
+        SecondShowCase { "OverAnotherWindowDismiss", false, Ending::dismiss, false, false },
+        SecondShowCase { "OverAnotherWindowForcedLogout", false, Ending::forcedLogout, false, false }),
+    [](const ::testing::TestParamInfo<SecondShowCase>& info) { return std::string(info.param.name); });
 
 } // namespace

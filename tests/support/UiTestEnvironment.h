@@ -6,8 +6,11 @@
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/ViewController.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,15 @@ public:
     FakeScheduler scheduler;
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
 };
+
+/// Closes `window` as a person does, from the window manager's close button: a close the
+/// application did not ask for itself.
+inline void closeAsTheUser(QWidget& window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::sendEvent(window.windowHandle(), &event);
+}
 
 /// A screen that writes its life cycle into a shared log as "<name>.<event>".
 class RecordingScreen : public ViewController {

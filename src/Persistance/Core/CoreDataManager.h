@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -9,9 +10,9 @@ namespace vimble {
 
 class SqlStore;
 
-/// Opens the store "VimbleDatabase" on first use and keeps it for the life of the process.
-/// One SQLite connection on one serial queue serves as both the container and the background
-/// context of the other platform.
+/// Opens the store "VimbleDatabase" on first use and keeps it until it is closed; the shared
+/// manager's store is closed when the application quits. One SQLite connection on one serial
+/// queue serves as both the container and the background context of the other platform.
 class CoreDataManager {
 public:
     /// The store file "VimbleDatabase.sqlite" in the host application's data folder.
@@ -29,9 +30,13 @@ public:
     /// The store's one queue and connection; every read and write goes through it.
     std::shared_ptr<SqlStore> backgroundContext() { return persistentContainer(); }
 
+    /// Lets the store's queued work finish and closes it; later work on it is dropped.
+    void close();
+
 private:
     const QString storePath_;
     std::once_flag opened_;
+    std::atomic<bool> closed_ = false;
     std::shared_ptr<SqlStore> store_;
 };
 

@@ -6,9 +6,18 @@
 #include <deque>
 #include <mutex>
 
+#include <pthread.h>
+
 namespace vimble {
 
 namespace {
+
+// Shown by debuggers and the system's thread lists.
+void nameThisThread(const std::string& label)
+{
+    if (!label.empty())
+        pthread_setname_np(pthread_self(), label.substr(0, 15).c_str());
+}
 
 // Callers often queue their next block, or find their block done, within microseconds; a short
 // spin then saves a sleep and a wake-up, which cost far more on a busy machine.
@@ -57,31 +66,50 @@ struct SerialQueue::State {
 SerialQueue::SerialQueue(std::string label)
     : label_(std::move(label))
     , state_(std::make_shared<State>())
-    , thread_([state = state_] { state->run(); })
+    , thread_([state = state_, label = label_] {
+        nameThisThread(label);
+        state->run();
+    })
+    , threadId_(thread_.get_id())
 {
 }
 
 SerialQueue::~SerialQueue()
+{
+    close();
+}
+
+void SerialQueue::close()
 {
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
     }
     state_->wake.notify_one();
-    if (thread_.get_id() == std::this_thread::get_id())
-        thread_.detach();
-    else
-        thread_.join();
+    std::call_once(stopped_, [this] {
+        if (isCurrent())
+            thread_.detach();
+        else
+            thread_.join();
+    });
 }
 
-void SerialQueue::perform(Block block)
+bool SerialQueue::enqueue(Block block)
 {
     {
         std::lock_guard lock(state_->mutex);
+        if (state_->stopping)
+            return false;
         state_->blocks.push_back(std::move(block));
         state_->queued.fetch_add(1, std::memory_order_release);
     }
     state_->wake.notify_one();
+    return true;
+}
+
+void SerialQueue::perform(Block block)
+{
+    enqueue(std::move(block));
 }
 
 void SerialQueue::performAndWait(const Block& block)
@@ -93,12 +121,14 @@ void SerialQueue::performAndWait(const Block& block)
     std::atomic<bool> done { false };
     std::mutex mutex;
     std::condition_variable finished;
-    perform([&] {
+    const bool queued = enqueue([&] {
         block();
         std::lock_guard lock(mutex);
         done.store(true, std::memory_order_release);
         finished.notify_one();
     });
+    if (!queued)
+        return;
     spinUntil([&] { return done.load(std::memory_order_acquire); });
     // Taken even after a successful spin: the queue's thread lets go of these locals only then.
     std::unique_lock lock(mutex);
@@ -107,7 +137,7 @@ void SerialQueue::performAndWait(const Block& block)
 
 bool SerialQueue::isCurrent() const
 {
-    return thread_.get_id() == std::this_thread::get_id();
+    return threadId_ == std::this_thread::get_id();
 }
 
 } // namespace vimble

@@ -1,5 +1,7 @@
 #include "Platform/Keychain/SecretServiceKeychainBackend.h"
 
+#include "Platform/Dispatch/ApplicationQuit.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
@@ -22,7 +24,7 @@ class KeychainWorker {
 public:
     static KeychainWorker& shared()
     {
-        // Kept for the life of the process; the thread stops with the application object.
+        // Never destroyed; the thread stops when the application quits.
         static KeychainWorker* worker = new KeychainWorker();
         return *worker;
     }
@@ -32,6 +34,8 @@ public:
 
     /// Jobs whose callers stopped waiting and that have not finished yet.
     std::atomic<int> abandoned { 0 };
+    /// Set once the application quit; no job runs any more.
+    std::atomic<bool> stopped { false };
 
 private:
     KeychainWorker()
@@ -41,14 +45,14 @@ private:
         thread_->setObjectName(QStringLiteral("Keychain"));
         context_->moveToThread(thread_);
         thread_->start();
-        qAddPostRoutine(&KeychainWorker::stop);
+        ApplicationQuit::shared().add(ApplicationQuit::Stage::services, [this] { stop(); });
     }
 
-    static void stop()
+    void stop()
     {
-        KeychainWorker& worker = shared();
-        worker.thread_->quit();
-        worker.thread_->wait(std::chrono::seconds(2));
+        stopped = true;
+        thread_->quit();
+        thread_->wait(std::chrono::seconds(2));
     }
 
     QThread* thread_;
@@ -94,7 +98,7 @@ KeychainLookup runJob(std::chrono::milliseconds limit, MakeJob makeJob)
     if (worker.isCurrent())
         return { KeychainStatus::param, {} };
     // A job that hangs would hold up every job queued behind it on the one worker.
-    if (worker.abandoned.load() > 0)
+    if (worker.abandoned.load() > 0 || worker.stopped.load())
         return { KeychainStatus::notAvailable, {} };
     auto pending = std::make_shared<Pending>();
     QMetaObject::invokeMethod(

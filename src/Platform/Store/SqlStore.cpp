@@ -165,6 +165,13 @@ void SqlStore::closeConnection()
     }
 }
 
+void SqlStore::close()
+{
+    // A block queued while this runs finds the connection closed and does nothing.
+    queue_->perform([this] { closeConnection(); });
+    queue_->close();
+}
+
 void SqlStore::perform(Block block, FailureReport onFailure)
 {
     queue_->perform([this, block = std::move(block), onFailure = std::move(onFailure)] { runBlock(block, onFailure); });

@@ -42,6 +42,10 @@ public:
     void performAndWait(const Block& block, FailureReport onFailure = printFailure);
     bool isCurrent() const;
 
+    /// Lets the blocks already queued finish, each whole, then closes the connection on the
+    /// queue and stops its thread. Every block queued afterwards is dropped without a report.
+    void close();
+
     Cancellable observeChanges(ChangeObserver observer);
 
     const StoreSchema& schema() const { return schema_; }

@@ -1,5 +1,6 @@
 #include "Platform/Ui/ImageLoader.h"
 
+#include "Platform/Dispatch/ApplicationQuit.h"
 #include "Platform/Dispatch/SerialQueue.h"
 #include "Platform/Imaging/ImageCodec.h"
 #include "Platform/Ui/ImageView.h"
@@ -13,13 +14,15 @@ namespace vimble {
 
 ImageLoader& ImageLoader::shared()
 {
-    // Owned by the application object, so it goes before the network stack does; and gone while
-    // that object still exists, because its network thread closes the secure connections it keeps
-    // as it ends, which needs the application object.
+    // Gone when the application quits, while the application object still exists: its network
+    // thread closes the secure connections it keeps as it ends, which needs that object. One made
+    // after the quit goes with the application object, its parent.
     static QPointer<ImageLoader> instance;
     if (!instance) {
         instance = new ImageLoader(Scheduler::main(), Limits {}, QCoreApplication::instance());
-        qAddPostRoutine([] { delete instance.data(); });
+        ApplicationQuit& quit = ApplicationQuit::shared();
+        if (!quit.hasFinished())
+            quit.add(ApplicationQuit::Stage::services, [] { delete instance.data(); });
     }
     return *instance;
 }

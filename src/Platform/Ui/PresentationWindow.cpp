@@ -1,5 +1,6 @@
 #include "Platform/Ui/PresentationWindow.h"
 
+#include "Platform/Dispatch/ApplicationQuit.h"
 #include "Platform/Ui/InterfaceStyle.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/ViewController.h"
@@ -66,6 +67,11 @@ PresentationWindow::~PresentationWindow()
 
 void PresentationWindow::open()
 {
+    static const bool closesOnQuit = [] {
+        ApplicationQuit::shared().add(ApplicationQuit::Stage::windows, &PresentationWindow::closeAll);
+        return true;
+    }();
+    Q_UNUSED(closesOnQuit)
     forget(this);
     registry().append(this);
     place();
@@ -83,6 +89,23 @@ void PresentationWindow::release()
     if (anchor_)
         anchor_->removeEventFilter(this);
     deleteLater();
+}
+
+void PresentationWindow::closeAll()
+{
+    const QList<PresentationWindow*> windows = openWindows();
+    QList<QPointer<PresentationWindow>> newestFirst(windows.crbegin(), windows.crend());
+    // Closing one also closes those presented above it.
+    for (const auto& window : newestFirst) {
+        if (window)
+            window->endPresentation();
+    }
+}
+
+void PresentationWindow::endPresentation()
+{
+    if (ViewController* presenter = content_ ? content_->presentingViewController() : nullptr)
+        presenter->dismiss(false);
 }
 
 QList<PresentationWindow*> PresentationWindow::openWindows()
@@ -135,10 +158,17 @@ bool PresentationWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PresentationWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing from the window manager is a dismissal; the controller decides how it goes.
-    event->ignore();
-    if (content_)
-        content_->windowCloseRequested();
+    if (event->spontaneous()) {
+        // The user's close from the window manager is a dismissal; the controller decides how it goes.
+        event->ignore();
+        if (content_)
+            content_->windowCloseRequested();
+        return;
+    }
+    // Any other close, the application's quit first of all, is never refused; the presentation
+    // ends with it, so nothing stays presented in a hidden window.
+    event->accept();
+    endPresentation();
 }
 
 void PresentationWindow::keyPressEvent(QKeyEvent* event)

@@ -29,6 +29,9 @@ public:
     /// The library's open presentation windows, oldest first. Kept by the library itself, so
     /// finding its top window never depends on the system's focus.
     static QList<PresentationWindow*> openWindows();
+    /// Ends every open presentation without asking its screens, newest first; what the
+    /// application's quit does.
+    static void closeAll();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +41,8 @@ protected:
 private:
     void place();
     void detachContent();
+    /// Dismisses the content with everything presented above it.
+    void endPresentation();
 
     QPointer<ViewController> content_;
     QPointer<QWidget> anchor_;

@@ -107,6 +107,34 @@ TEST(SerialQueue, DestructionRunsWhatIsAlreadyQueued)
     EXPECT_EQ(ran.load(), 50);
 }
 
+TEST(SerialQueue, ClosingRunsWhatIsQueuedStopsTheThreadAndDropsWhatComesLater)
+{
+    SerialQueue queue("close");
+    std::atomic<int> ran = 0;
+    for (int i = 0; i < 500; ++i)
+        queue.perform([&] { ++ran; });
+
+    queue.close();
+    EXPECT_EQ(ran.load(), 500);
+
+    bool late = false;
+    queue.perform([&] { late = true; });
+    // Returns at once instead of waiting for a thread that is gone.
+    queue.performAndWait([&] { late = true; });
+    queue.close();
+    EXPECT_FALSE(late);
+}
+
+TEST(SerialQueue, ClosedFromOneOfItsOwnBlocksItFinishesTheQueueOnItsOwn)
+{
+    auto queue = std::make_shared<SerialQueue>("self-close");
+    std::promise<void> finished;
+    queue->perform([&] { queue->close(); });
+    queue->perform([&] { finished.set_value(); });
+    EXPECT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
+    queue.reset();
+}
+
 TEST(MainScheduler, PostsFromOtherThreadsOntoTheMainLoopInOrder)
 {
     std::vector<int> order;

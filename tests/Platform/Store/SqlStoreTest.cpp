@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 using namespace vimble;
 using namespace vimble::test;
@@ -195,6 +197,42 @@ TEST_F(SqlStoreTest, FailedWriteRollsBackItsWholeBlockPrintsOnceAndNeverRidesAlo
     EXPECT_EQ(console.linesStartingWith(QStringLiteral("CDERROR: ")), QStringList { QStringLiteral("CDERROR: refused by trigger") });
     EXPECT_EQ(ids(*store, { post }), std::vector<qint64> { 4 });
     EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(SqlStoreTest, ClosingFinishesEveryQueuedBlockWholeAndDropsTheLaterOnesWithoutAReport)
+{
+    constexpr int rowsPerBlock = 50;
+    auto store = SqlStore::open(blogSchema(), path());
+    ConsoleCapture console;
+    auto writeBlock = [&store](int block) {
+        store->perform([block](StoreContext& context) {
+            for (int row = 1; row <= rowsPerBlock; ++row)
+                context.upsert(post, block * rowsPerBlock + row, postValues(QStringLiteral("queued"), row));
+        });
+    };
+    for (int block = 0; block < 20; ++block)
+        writeBlock(block);
+    // Another thread keeps writing while the store closes.
+    std::atomic<bool> closed = false;
+    std::thread writer([&] {
+        for (int block = 20; !closed; ++block)
+            writeBlock(block);
+    });
+
+    store->close();
+    closed = true;
+    writer.join();
+    bool ranLate = false;
+    store->perform([&](StoreContext&) { ranLate = true; });
+    store->performAndWait([&](StoreContext&) { ranLate = true; });
+    store.reset();
+
+    EXPECT_FALSE(ranLate);
+    EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join('\n').toStdString();
+    auto reopened = SqlStore::open(blogSchema(), path());
+    const std::vector<qint64> written = ids(*reopened, { post });
+    EXPECT_GE(written.size(), 20u * rowsPerBlock) << "a block queued before the close was dropped";
+    EXPECT_EQ(written.size() % rowsPerBlock, 0u) << "a block was written in part";
 }
 
 TEST_F(SqlStoreTest, NestedWaitingBlockRunsAtOnceInsideTheRunningTransaction)

@@ -127,7 +127,7 @@ TEST_F(AlertTest, EscapeAndClosingTheWindowChooseTheCancelAction)
         if (escape)
             pressEscape(controller->presentationWindow());
         else
-            controller->presentationWindow()->close();
+            closeAsTheUser(*controller->presentationWindow());
         scheduler.runUntilIdle();
 
         EXPECT_EQ(chosenTitles, std::vector<std::string> { "Cancel" });

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace vimble;
@@ -193,9 +194,27 @@ TEST_F(PresentationTest, ClosingTheWindowIsADismissal)
     hostScreen().present(a, false);
     a->present(b, false);
 
-    a->presentationWindow()->close();
+    closeAsTheUser(*a->presentationWindow());
 
     EXPECT_EQ(hostScreen().presentedViewController(), nullptr);
+    EXPECT_TRUE(openWindows().isEmpty());
+    EXPECT_EQ(b->appearanceState(), ViewController::AppearanceState::disappeared);
+}
+
+TEST_F(PresentationTest, ClosingEveryWindowAsTheApplicationsQuitDoesIsNeverRefused)
+{
+    auto a = make("a");
+    auto b = make("b");
+    hostScreen().present(a, false);
+    a->present(b, false);
+    const QPointer<QWidget> windows[] = { a->presentationWindow(), b->presentationWindow() };
+
+    QApplication::closeAllWindows();
+
+    EXPECT_FALSE(host->isVisible()) << "a library window held the application's quit up";
+    for (const auto& window : windows)
+        EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_EQ(hostScreen().presentedViewController(), nullptr) << "the presentation outlived its window";
     EXPECT_TRUE(openWindows().isEmpty());
     EXPECT_EQ(b->appearanceState(), ViewController::AppearanceState::disappeared);
 }

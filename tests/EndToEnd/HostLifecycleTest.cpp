@@ -1,0 +1,281 @@
+#include "API/FilesAPIService.h"
+#include "API/TopicsAPIService.h"
+#include "EndToEnd/DeviceServices.h"
+#include "EntryObject.h"
+#include "Persistance/Core/CoreDataManager.h"
+#include "Persistance/Core/CoreDataService.h"
+#include "Persistance/Models/MessagesProvider.h"
+#include "Persistance/Models/TopicsProvider.h"
+#include "Platform/Store/SqlStore.h"
+#include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/TableView.h"
+#include "Presentation/Navigation/BaseNavigationController.h"
+#include "Presentation/Navigation/ComposerEnvironment.h"
+#include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Presentation/Topics/TopicsVC.h"
+#include "devservice/DevService.h"
+#include "devservice/ServiceControl.h"
+
+#include "support/ChildProcess.h"
+#include "support/ConsoleCapture.h"
+#include "support/EventLoop.h"
+#include "support/ProcessThreads.h"
+#include "support/TestCertificates.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+using namespace vimble;
+using namespace vimble::test;
+
+namespace {
+
+constexpr qint64 kWrittenTopicId = 990'001;
+constexpr int kWrittenMessages = 3'000;
+
+/// What the host does between opening the library and quitting.
+enum class Before {
+    /// The library is open with its topics.
+    nothing,
+    /// The person opened a topic's thread.
+    openThread,
+    /// The host dismissed the library.
+    dismissal,
+    /// The host quits right after `show()`, before any answer came.
+    nothingYet,
+    /// A read is on its way and the service holds its answer.
+    heldAnswer,
+    /// An upload is on its way and the service holds its answer.
+    heldUpload,
+    /// A large write has just been queued on the store.
+    storeWrite,
+};
+
+struct LifecycleCase {
+    const char* name;
+    Before before;
+    /// Ends the event loop with `exit()`, which closes no window, rather than `quit()`.
+    bool exits = false;
+};
+
+void PrintTo(const LifecycleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "host: %s\n", what);
+    return 3;
+}
+
+/// The names of the library's threads still running in this process.
+QStringList libraryThreads()
+{
+    QStringList names = threadNames();
+    names.removeIf([](const QString& name) {
+        return !name.startsWith(QLatin1String("vimble.")) && !name.startsWith(QLatin1String("topicDetail."))
+            && name != QLatin1String("Keychain");
+    });
+    return names;
+}
+
+BaseNavigationController* libraryContainer(QWidget& host)
+{
+    ViewController* root = KeyWindow::rootViewController(&host);
+    return root ? dynamic_cast<BaseNavigationController*>(root->presentedViewController()) : nullptr;
+}
+
+template <class Screen>
+Screen* topScreen(QWidget& host)
+{
+    BaseNavigationController* container = libraryContainer(host);
+    return container ? dynamic_cast<Screen*>(container->topViewController()) : nullptr;
+}
+
+/// A host application with one window of its own: it opens the library over that window against
+/// the local service, with the library's own store and defaults, does what the case says and
+/// quits. Its exit code is the event loop's. Nothing here touches Qt SQL before the library does,
+/// as in a host.
+int runHost(const QStringList& arguments)
+{
+    const auto before = static_cast<Before>(arguments.value(0).toInt());
+    const bool exits = arguments.value(1) == QLatin1String("exit");
+
+    // The device's store and defaults are the library's own, as in a host.
+    DeviceSession device;
+
+    TestCertificates::trustTestAuthority();
+    devservice::DevServiceOptions options;
+    options.certificatePath = TestCertificates::serverCertificatePath();
+    options.keyPath = TestCertificates::serverKeyPath();
+    options.seed = true;
+    devservice::DevService service(options);
+    QString error;
+    if (!service.start(&error))
+        return fail(qPrintable(error));
+    NetworkManager manager(device.tokens, device.status, device.requests,
+                           NetworkManager::Configuration { .baseUrl = service.baseUrl() });
+    TopicsAPIService topics(manager);
+    FilesAPIService files(manager);
+
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("Host"));
+    host.resize(480, 720);
+    host.show();
+
+    EntryObject::Environment environment;
+    environment.identity = &device.identity;
+    environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-00000000L1FE"); };
+    environment.openStore = [] { CoreDataManager::shared(); };
+    environment.makeContainer = [&](std::function<void()> closeLibrary) {
+        // The library's own store and defaults, as a host has them.
+        ComposerEnvironment composers;
+        composers.networkManager = &manager;
+        composers.tokens = &device.tokens;
+        composers.identity = &device.identity;
+        composers.renewal = &device.renewal;
+        return EntryObject::makeLibraryContainer(composers, std::move(closeLibrary));
+    };
+    environment.topViewController = [&host] { return KeyWindow::rootViewController(&host); };
+    EntryObject entry(environment);
+    entry.prepare();
+    entry.show();
+
+    if (before != Before::nothingYet) {
+        const bool topicsShown = waitUntil([&host] {
+            auto* screen = topScreen<TopicsVC>(host);
+            return screen && screen->tableView(TopicType::all)->numberOfRows(0) > 0;
+        }, std::chrono::seconds(20));
+        if (!topicsShown)
+            return fail("no topics");
+    }
+
+    switch (before) {
+    case Before::nothing:
+    case Before::nothingYet:
+        break;
+    case Before::dismissal:
+        entry.dismiss();
+        break;
+    case Before::openThread: {
+        TableView& table = *topScreen<TopicsVC>(host)->tableView(TopicType::all);
+        table.layoutIfNeeded();
+        const QPoint point = table.rectForRow(IndexPath { 0, 0 }).center() - table.contentOffset();
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, point);
+        if (!waitUntil([&host] { return topScreen<TopicDetailVC>(host) != nullptr; }))
+            return fail("no thread");
+        break;
+    }
+    case Before::heldAnswer:
+    case Before::heldUpload: {
+        // Sent with the session the library registered for its topics.
+        const bool upload = before == Before::heldUpload;
+        service.control().failNext(upload ? "POST" : "GET", upload ? "/v1/files/upload" : "/v1/chats/window", 1,
+                                   devservice::Fault::held(false));
+        if (upload)
+            files.uploadFile(UploadFileRequest { QByteArray(256 * 1024, 'x') }, nullptr, [](const APIFile&) { }, {});
+        else
+            topics.getTopics(GetTopicsRequest {}, nullptr, [](const APITopics&) { }, {});
+        if (!waitUntil([&service] { return !service.control().idle(); }))
+            return fail("the request never reached the service");
+        break;
+    }
+    case Before::storeWrite: {
+        APITopic topic;
+        topic.id = kWrittenTopicId;
+        topic.title = QStringLiteral("Written at quit");
+        CoreDataService& storage = CoreDataService::background();
+        TopicsProvider().update({ topic, 0 }, storage);
+        QList<MessageUpdate> updates;
+        for (int i = 0; i < kWrittenMessages; ++i) {
+            APIMessage message;
+            message.id = kWrittenTopicId * 10'000 + i;
+            message.authorId = 1;
+            message.type = QStringLiteral("text");
+            message.content = QStringLiteral("message %1").arg(i);
+            message.chatId = kWrittenTopicId;
+            message.createdAt = message.updatedAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + i, QTimeZone::utc());
+            updates.append({ message, kWrittenTopicId });
+        }
+        MessagesProvider().updateAll(updates, storage);
+        break;
+    }
+    }
+
+    // As a host's quit action does it: from inside the running event loop.
+    QTimer::singleShot(0, qApp, [exits] {
+        if (exits)
+            QCoreApplication::exit(0);
+        else
+            QCoreApplication::quit();
+    });
+    const int exitCode = QCoreApplication::exec();
+    // The library ended its threads when the application was about to quit.
+    if (const QStringList left = libraryThreads(); !left.isEmpty())
+        return fail(qPrintable(QStringLiteral("threads left after the quit: ") + left.join(QStringLiteral(", "))));
+    return exitCode;
+}
+
+const bool registered = ChildProcess::registerEntry("host-lifecycle", runHost);
+
+class HostLifecycleTest : public ::testing::TestWithParam<LifecycleCase> { };
+
+TEST_P(HostLifecycleTest, TheHostQuitsAtOnceAndExitsCleanly)
+{
+    ASSERT_TRUE(registered);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The library's store and defaults live under the host's own data and settings folders.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath("data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath("config"));
+
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::ForwardedChannels);
+    host.start(QCoreApplication::applicationFilePath(),
+               ChildProcess::argumentsFor("host-lifecycle", { QString::number(int(GetParam().before)),
+                                                              GetParam().exits ? QStringLiteral("exit") : QString() }));
+    ASSERT_TRUE(host.waitForStarted());
+    // Starting the service and showing the topics takes a few seconds; quitting must not add to it.
+    if (!host.waitForFinished(40'000)) {
+        host.kill();
+        host.waitForFinished();
+        FAIL() << "the host did not quit";
+    }
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << "the host crashed on its way out";
+    EXPECT_EQ(host.exitCode(), 0);
+
+    // What the library wrote is whole, and the store opens as it was left.
+    ConsoleCapture console;
+    const QString storePath
+        = folder.filePath("data/") + QCoreApplication::applicationName() + QStringLiteral("/VimbleDatabase.sqlite");
+    CoreDataManager reopened(storePath);
+    CoreDataService storage(reopened.backgroundContext());
+    EXPECT_TRUE(console.linesStartingWith("CDERROR").isEmpty()) << console.lines().join('\n').toStdString();
+    EXPECT_FALSE(storage.moc()->isInMemory());
+    const qsizetype written
+        = DataProvider<Message>().allObjects(storage, Message::Predicate::topicId(kWrittenTopicId), {}).size();
+    EXPECT_TRUE(written == 0 || written == kWrittenMessages) << written << " messages of one write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostLifecycleTest,
+                         ::testing::Values(LifecycleCase { "QuitWithTheLibraryOpen", Before::nothing },
+                                           LifecycleCase { "QuitWithAThreadOpen", Before::openThread },
+                                           LifecycleCase { "ExitWithAThreadOpen", Before::openThread, true },
+                                           LifecycleCase { "DismissThenQuit", Before::dismissal },
+                                           LifecycleCase { "QuitRightAfterShow", Before::nothingYet },
+                                           LifecycleCase { "QuitWithAnAnswerHeld", Before::heldAnswer },
+                                           LifecycleCase { "QuitWithAnUploadHeld", Before::heldUpload },
+                                           LifecycleCase { "QuitWithAStoreWriteQueued", Before::storeWrite }),
+                         [](const ::testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
