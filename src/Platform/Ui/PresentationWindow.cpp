@@ -143,7 +143,11 @@ void PresentationWindow::closeEvent(QCloseEvent* event)
 
 void PresentationWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && content_ && content_->escapePressed()) {
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool handled = content_
+        && ((event->key() == Qt::Key_Escape && content_->escapePressed()) || (enter && content_->returnPressed()));
+    if (handled) {
         event->accept();
         return;
     }

@@ -33,6 +33,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    /// Escape and Enter that no control took go to the controller.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
