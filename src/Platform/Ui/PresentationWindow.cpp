@@ -1,9 +1,12 @@
 #include "Platform/Ui/PresentationWindow.h"
 
 #include "Platform/Ui/InterfaceStyle.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/NavigationItem.h"
+#include "Platform/Ui/TabOrder.h"
 #include "Platform/Ui/ViewController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,6 +40,7 @@ PresentationWindow::PresentationWindow(QWidget& anchor, ViewController& content,
     , anchor_(&anchor)
     , sizedToContent_(sizedToContent)
 {
+    KeyboardFocus::install();
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     InterfaceStyle::apply(*this, UserInterfaceStyle::light);
@@ -152,6 +156,15 @@ void PresentationWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool PresentationWindow::focusNextPrevChild(bool next)
+{
+    QWidget* target = TabOrder::next(*this, QApplication::focusWidget(), next);
+    if (!target)
+        return false;
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace vimble

@@ -9,7 +9,8 @@ namespace vimble {
 class ViewController;
 
 /// The window of one modal presentation: window-modal over the presenting window, covering it or
-/// sized to its content and centred, always in the library's light palette.
+/// sized to its content and centred, always in the library's light palette. Its keyboard is the
+/// library's own (`KeyboardFocus`, `TabOrder`).
 class PresentationWindow final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     /// Escape and Enter that no control took go to the controller.
     void keyPressEvent(QKeyEvent* event) override;
+    /// Tab and Shift+Tab follow `TabOrder`.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void place();
