@@ -3,9 +3,28 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStandardPaths>
 
 namespace vimble {
+
+namespace {
+
+// Names that a person may type past the offered list and still mean a picture; the photo sources
+// then say what they make of it.
+QStringList pictureNamePatterns()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        // Raster photos only; icons, vector documents and bare bitmaps are no photos.
+        static const QList<QByteArray> skipped { "svg", "svgz", "ico", "cur", "icns", "pbm", "pgm", "ppm", "xbm", "xpm" };
+        if (!skipped.contains(format))
+            patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    }
+    return patterns;
+}
+
+} // namespace
 
 ImageFilePicker::ImageFilePicker(Source source, QObject* parent)
     : QObject(parent)
@@ -67,9 +86,8 @@ void ImageFilePicker::finished(int result)
 {
     const QStringList files = dialog_ ? dialog_->selectedFiles() : QStringList();
     dialog_.clear();
-    // A typed name can get past the list's filter; hold it to the same patterns.
     if (result == QDialog::Accepted && files.size() == 1
-        && QDir::match(imagePatterns(), QFileInfo(files.first()).fileName().toLower())) {
+        && QDir::match(pictureNamePatterns(), QFileInfo(files.first()).fileName().toLower())) {
         Q_EMIT picked(QUrl::fromLocalFile(files.first()));
         return;
     }

@@ -12,7 +12,8 @@ namespace vimble {
 
 /// Lets the user pick one image file: for the photo library and for the files alike, a
 /// window-modal, non-native file dialog that starts in the user's pictures folder (the home
-/// folder where there is none) and lists only the formats an upload takes.
+/// folder where there is none) and lists only the formats an upload takes. A picture of another
+/// format whose name is typed in is still reported, for the photo source to answer.
 class ImageFilePicker : public QObject {
     Q_OBJECT
 
