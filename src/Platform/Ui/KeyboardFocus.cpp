@@ -70,6 +70,12 @@ void KeyboardFocus::setRingColor(const QColor& color)
     }
 }
 
+void KeyboardFocus::handOver(QWidget& widget)
+{
+    KeyboardFocus* watcher = instance();
+    widget.setFocus(watcher && watcher->fromKeyboard_ ? Qt::OtherFocusReason : Qt::MouseFocusReason);
+}
+
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();

@@ -26,6 +26,9 @@ public:
     static FocusRing* ring();
     /// The ring's colour; the light palette's highlight until set.
     static void setRingColor(const QColor& color);
+    /// Gives `widget` the focus not by a key of its own: the ring goes along when the focus
+    /// wore it.
+    static void handOver(QWidget& widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

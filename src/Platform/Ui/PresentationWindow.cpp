@@ -160,10 +160,15 @@ void PresentationWindow::keyPressEvent(QKeyEvent* event)
 
 bool PresentationWindow::focusNextPrevChild(bool next)
 {
-    QWidget* target = TabOrder::next(*this, QApplication::focusWidget(), next);
+    QWidget* current = QApplication::focusWidget();
+    QWidget* target = TabOrder::next(*this, current, next);
     if (!target)
         return false;
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A control that hides or goes disabled with the focus hands it on without a key pressed.
+    if (current && isAncestorOf(current) && (!current->isVisibleTo(this) || !current->isEnabled()))
+        KeyboardFocus::handOver(*target);
+    else
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

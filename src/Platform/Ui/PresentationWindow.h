@@ -36,7 +36,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     /// Escape and Enter that no control took go to the controller.
     void keyPressEvent(QKeyEvent* event) override;
-    /// Tab and Shift+Tab follow `TabOrder`.
+    /// Tab and Shift+Tab follow `TabOrder`, and so does the focus of a control that hides or is
+    /// disabled.
     bool focusNextPrevChild(bool next) override;
 
 private:

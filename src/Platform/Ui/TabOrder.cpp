@@ -88,7 +88,7 @@ QList<QWidget*> TabOrder::chain(QWidget& window, QWidget* extra)
 
 QWidget* TabOrder::next(QWidget& window, QWidget* current, bool forward)
 {
-    const bool inside = current && current != &window && window.isAncestorOf(current) && current->isVisibleTo(&window);
+    const bool inside = current && current != &window && window.isAncestorOf(current);
     const QList<QWidget*> order = chain(window, inside ? current : nullptr);
     const qsizetype at = inside ? order.indexOf(current) : -1;
     QList<QWidget*> others = order;

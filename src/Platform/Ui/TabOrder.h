@@ -19,8 +19,8 @@ public:
     /// not standing in for another. `extra`, when given and inside `window`, gets its place too.
     static QList<QWidget*> chain(QWidget& window, QWidget* extra = nullptr);
     /// Where Tab (`forward`) or Shift+Tab goes from `current`, round the ends; nullptr when
-    /// nothing in `window` takes the focus. From a widget outside the chain it goes to the
-    /// neighbour of the place that widget would have.
+    /// nothing in `window` takes the focus. From a widget outside the chain (one that only takes
+    /// clicks, or has just been hidden) it goes to the neighbour of the place that widget has.
     static QWidget* next(QWidget& window, QWidget* current, bool forward);
 };
 

@@ -95,13 +95,15 @@ TEST_F(TabOrderTest, TabAndShiftTabGoRoundTheEndsAndFromAnyWidgetToItsNeighbours
         // Clicked into, not a stop itself: the focus goes on from where it stands.
         { "clickOnly", true, "list" },
         { "clickOnly", false, "second" },
+        // Just hidden with the focus: its place is still known.
+        { "hidden", false, "below" },
+        { "hidden", true, "left" },
     };
     for (const Case& c : cases) {
         QWidget* next = TabOrder::next(window, named(c.from), c.forward);
         EXPECT_EQ(next ? next->objectName() : QString(), QString::fromLatin1(c.to)) << c.from << (c.forward ? " Tab" : " Shift+Tab");
     }
     EXPECT_EQ(TabOrder::next(window, nullptr, true), named("left"));
-    EXPECT_EQ(TabOrder::next(window, named("hidden"), false), named("below"));
 }
 
 TEST(SegmentedControlKeys, EachSegmentIsAStopOfTabAndSpaceChoosesIt)
