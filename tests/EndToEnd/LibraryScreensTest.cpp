@@ -540,6 +540,11 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneGoesRoundTheListAndCreatesATopic)
     // The list has the focus; Tab goes on to the bottom button, round to the bar and the segments,
     // and Shift+Tab back.
     EXPECT_EQ(activeFocus(libraryWindow()), QStringLiteral("allTopicsTableView"));
+    // A click on a segment leaves the focus in the list, the one now shown.
+    selectSegment(TopicType::subscribed);
+    EXPECT_EQ(focusName(), QStringLiteral("subTopicsTableView"));
+    selectSegment(TopicType::all);
+    EXPECT_EQ(focusName(), QStringLiteral("allTopicsTableView"));
     const QString newTopic = localizedString(Localizations::Topics::vimbleMainToolCreateTopic);
     const QStringList round { QStringLiteral("allTopicsTableView"), newTopic, QStringLiteral("closeBarButton"),
                               QStringLiteral("profileBarButton"), title(TopicType::all), title(TopicType::subscribed) };
@@ -647,6 +652,15 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
     EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), "backBarButton, tableView, inputTextView");
     pressing(Qt::Key_Left, 1, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return container()->topViewController() == thread; }));
+
+    // Enter on the send button sends; the button goes with the text and the focus goes back to the
+    // input.
+    ASSERT_TRUE(tabTo(QStringLiteral("sendMessageButton")));
+    const int messages = thread->tableView()->numberOfRows(0);
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) == messages + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !thread->sendMessageButton()->isVisible(); }));
+    EXPECT_EQ(focusName(), QStringLiteral("inputTextView"));
 
     // Settings: Enter on their item; Escape cancels them.
     ASSERT_TRUE(tabTo(QStringLiteral("settingsBarButton")));
