@@ -213,29 +213,27 @@ void AlertController::choose(const std::shared_ptr<AlertAction>& action)
     });
 }
 
-bool AlertController::escapePressed()
+bool AlertController::chooseIfAny(const std::shared_ptr<AlertAction>& action)
 {
-    auto action = escapeAction();
     if (!action)
         return false;
     choose(action);
     return true;
+}
+
+bool AlertController::escapePressed()
+{
+    return chooseIfAny(escapeAction());
 }
 
 bool AlertController::returnPressed()
 {
-    auto action = defaultAction();
-    if (!action)
-        return false;
-    choose(action);
-    return true;
+    return chooseIfAny(defaultAction());
 }
 
 void AlertController::windowCloseRequested()
 {
-    if (auto action = escapeAction())
-        choose(action);
-    else
+    if (!chooseIfAny(escapeAction()))
         ViewController::windowCloseRequested();
 }
 

@@ -60,6 +60,8 @@ protected:
 private:
     void rebuildButtons();
     void choose(const std::shared_ptr<AlertAction>& action);
+    /// Chooses `action` when there is one; whether there was.
+    bool chooseIfAny(const std::shared_ptr<AlertAction>& action);
     std::shared_ptr<AlertAction> cancelAction() const;
     QList<std::shared_ptr<AlertAction>> displayOrder() const;
 

@@ -24,13 +24,13 @@ bool inLibraryWindow(const QWidget& widget)
     return qobject_cast<const PresentationWindow*>(widget.window()) != nullptr;
 }
 
-bool isPlainEnter(const QKeyEvent& key)
+} // namespace
+
+bool KeyboardFocus::isPlainEnter(const QKeyEvent& key)
 {
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     return enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
-
-} // namespace
 
 KeyboardFocus::KeyboardFocus(QObject* parent)
     : QObject(parent)

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 
 namespace vimble {
@@ -26,6 +26,8 @@ public:
     static FocusRing* ring();
     /// The ring's colour; the light palette's highlight until set.
     static void setRingColor(const QColor& color);
+    /// Enter or Return, of the keypad too, without a modifier.
+    static bool isPlainEnter(const QKeyEvent& key);
     /// Gives `widget` the focus not by a key of its own: the ring goes along when the focus
     /// wore it.
     static void handOver(QWidget& widget);

@@ -147,10 +147,9 @@ void PresentationWindow::closeEvent(QCloseEvent* event)
 
 void PresentationWindow::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool handled = content_
-        && ((event->key() == Qt::Key_Escape && content_->escapePressed()) || (enter && content_->returnPressed()));
+        && ((event->key() == Qt::Key_Escape && content_->escapePressed())
+            || (KeyboardFocus::isPlainEnter(*event) && content_->returnPressed()));
     if (handled) {
         event->accept();
         return;
