@@ -304,20 +304,27 @@ protected:
         widget->repaint();
     }
 
-    /// How far the icon of a button stands out of what is painted around it, as the window shows
-    /// it: the largest difference, summed over red, green and blue, between any of its pixels and
-    /// the one at the middle of its left edge.
-    static int iconContrast(QWidget* button)
+    /// How far the icon of `button` stands out of what is painted under it, as its window shows
+    /// them: the largest difference, summed over red, green and blue, that taking the icon away
+    /// makes to any pixel.
+    static int iconContrast(QAbstractButton* button)
     {
         QWidget* window = button->window();
-        const QImage shot = window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
-        const QColor around = shot.pixelColor(3, shot.height() / 2);
+        const auto shot = [&] {
+            return window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
+        };
+        const QImage with = shot();
+        const QIcon icon = button->icon();
+        button->setIcon(QIcon());
+        const QImage without = shot();
+        button->setIcon(icon);
         int contrast = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor pixel = shot.pixelColor(x, y);
-                contrast = std::max(contrast, std::abs(pixel.red() - around.red()) + std::abs(pixel.green() - around.green())
-                                                  + std::abs(pixel.blue() - around.blue()));
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                const QColor a = with.pixelColor(x, y);
+                const QColor b = without.pixelColor(x, y);
+                contrast = std::max(contrast, std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                                                  + std::abs(a.blue() - b.blue()));
             }
         }
         return contrast;
@@ -539,12 +546,12 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneGoesRoundTheListAndCreatesATopic)
 
     // The list has the focus; Tab goes on to the bottom button, round to the bar and the segments,
     // and Shift+Tab back.
-    EXPECT_EQ(activeFocus(libraryWindow()), QStringLiteral("allTopicsTableView"));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "allTopicsTableView");
     // A click on a segment leaves the focus in the list, the one now shown.
     selectSegment(TopicType::subscribed);
-    EXPECT_EQ(focusName(), QStringLiteral("subTopicsTableView"));
+    EXPECT_EQ(focusName().toStdString(), "subTopicsTableView");
     selectSegment(TopicType::all);
-    EXPECT_EQ(focusName(), QStringLiteral("allTopicsTableView"));
+    EXPECT_EQ(focusName().toStdString(), "allTopicsTableView");
     const QString newTopic = localizedString(Localizations::Topics::vimbleMainToolCreateTopic);
     const QStringList round { QStringLiteral("allTopicsTableView"), newTopic, QStringLiteral("closeBarButton"),
                               QStringLiteral("profileBarButton"), title(TopicType::all), title(TopicType::subscribed) };
@@ -562,7 +569,7 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneGoesRoundTheListAndCreatesATopic)
     auto* create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
     ASSERT_NE(create, nullptr);
     QWidget* createWindow = create->view()->window();
-    EXPECT_EQ(activeFocus(createWindow), QStringLiteral("topicTitleTextView"));
+    EXPECT_EQ(activeFocus(createWindow).toStdString(), "topicTitleTextView");
     EXPECT_EQ(joined(tabRound(QStringLiteral("cancelBarButton"))), "cancelBarButton, addPhotoButton, topicTitleTextView")
         << "Create takes no focus while it cannot be tapped";
     ASSERT_TRUE(tabTo(QStringLiteral("addPhotoButton")));
@@ -579,11 +586,11 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneGoesRoundTheListAndCreatesATopic)
     ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
 
     // Back on the list, Space opens it again; Ctrl+Enter creates the typed topic.
-    EXPECT_EQ(activeFocus(libraryWindow()), newTopic);
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), newTopic.toStdString()) << "the focus came back";
     pressing(Qt::Key_Space, 1);
     ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
     create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
-    EXPECT_EQ(activeFocus(create->view()->window()), QStringLiteral("topicTitleTextView"));
+    ASSERT_EQ(activeFocus(create->view()->window()).toStdString(), "topicTitleTextView");
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed with keys"));
     const std::shared_ptr<BarItem> createItem = create->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(waitUntil([&] { return createItem->isEnabled(); }));
@@ -615,7 +622,7 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
     ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
 
     // The thread opens ready to write; the send button joins the round once there is text.
-    EXPECT_EQ(activeFocus(libraryWindow()), QStringLiteral("inputTextView"));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "inputTextView");
     QStringList round { QStringLiteral("backBarButton"), QStringLiteral("settingsBarButton"),
                         title(FilterMessagesType::my), title(FilterMessagesType::top),
                         title(FilterMessagesType::newest), QStringLiteral("tableView"), QStringLiteral("inputTextView") };
@@ -648,7 +655,7 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
     ASSERT_TRUE(waitUntil([&] { return dynamic_cast<RepliesVC*>(container()->topViewController()) != nullptr; }));
     auto* replies = dynamic_cast<RepliesVC*>(container()->topViewController());
     ASSERT_TRUE(waitUntil([&] { return replies->tableView()->numberOfRows(0) > 1; }));
-    EXPECT_EQ(activeFocus(libraryWindow()), QStringLiteral("inputTextView"));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "inputTextView");
     EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), "backBarButton, tableView, inputTextView");
     pressing(Qt::Key_Left, 1, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return container()->topViewController() == thread; }));
@@ -660,7 +667,7 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
     pressing(Qt::Key_Return, 1);
     ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) == messages + 1; }));
     ASSERT_TRUE(waitUntil([&] { return !thread->sendMessageButton()->isVisible(); }));
-    EXPECT_EQ(focusName(), QStringLiteral("inputTextView"));
+    EXPECT_EQ(focusName().toStdString(), "inputTextView");
 
     // Settings: Enter on their item; Escape cancels them.
     ASSERT_TRUE(tabTo(QStringLiteral("settingsBarButton")));
@@ -675,12 +682,12 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
     snap(QStringLiteral("kb-05-settings-focus-on-subscribe"), settings->view()->window());
     pressing(Qt::Key_Escape, 1);
     ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
-    EXPECT_EQ(activeFocus(libraryWindow()), QStringLiteral("settingsBarButton"));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "settingsBarButton");
 
     // The profile, from the list: its bar, its list with the photo and the nickname.
     pressing(Qt::Key_Left, 1, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
-    EXPECT_EQ(focusName(), QStringLiteral("allTopicsTableView"));
+    EXPECT_EQ(focusName().toStdString(), "allTopicsTableView");
     ASSERT_TRUE(tabTo(QStringLiteral("profileBarButton")));
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget()->isEnabled(); }));
     pressing(Qt::Key_Space, 1);

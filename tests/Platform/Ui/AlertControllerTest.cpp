@@ -232,6 +232,8 @@ TEST_F(AlertTest, EnterPressesTheFocusedButtonAndTheDefaultOneWhenNoneIs)
         scheduler.runUntilIdle();
 
         EXPECT_EQ(chosenTitles, std::vector<std::string> { tabbed ? "Cancel" : "OK" });
+        if (hostScreen().presentedViewController())
+            hostScreen().dismiss(false);
     }
 }
 
