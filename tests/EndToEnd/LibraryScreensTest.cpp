@@ -22,6 +22,7 @@
 #include "Presentation/Profile/ProfileVC.h"
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Presentation/Replies/RepliesVC.h"
+#include "Presentation/TopicDetail/FilterMessagesType.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
 #include "Presentation/Topics/TopicActionSheetType.h"
@@ -34,6 +35,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -229,6 +231,103 @@ protected:
     void othersTopic(const QString& title)
     {
         ASSERT_TRUE(await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = title }, h, done); }));
+    }
+
+    /// How a person tells the focused control apart: its object name, else the text on it.
+    static QString focusName()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            return QStringLiteral("(nothing)");
+        if (!focused->objectName().isEmpty())
+            return focused->objectName();
+        if (auto* button = qobject_cast<QAbstractButton*>(focused))
+            return button->text();
+        return QString::fromLatin1(focused->metaObject()->className());
+    }
+
+    /// The controls the focus visits as `key` is pressed `count` times from where it is.
+    static QStringList pressing(Qt::Key key, int count, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QStringList visited;
+        for (int i = 0; i < count; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused)
+                break;
+            QTest::keyClick(focused, key, modifiers);
+            visited.append(focusName());
+        }
+        return visited;
+    }
+
+    static std::string joined(const QStringList& names) { return names.join(QStringLiteral(", ")).toStdString(); }
+
+    /// The focused control, once the library's window has been given the keyboard.
+    static QString activeFocus(QWidget* window)
+    {
+        window->activateWindow();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window && QApplication::focusWidget(); }));
+        return focusName();
+    }
+
+    /// The controls Tab visits once round, from `first` on: Tab is pressed until `first` has the
+    /// focus, then until it has it again.
+    static QStringList tabRound(const QString& first)
+    {
+        for (int i = 0; i < 30 && focusName() != first; ++i)
+            pressing(Qt::Key_Tab, 1);
+        QStringList round { focusName() };
+        for (int i = 0; i < 30; ++i) {
+            const QStringList next = pressing(Qt::Key_Tab, 1);
+            if (next.isEmpty() || next.first() == first)
+                break;
+            round.append(next.first());
+        }
+        return round;
+    }
+
+    /// Tab until `name` has the focus; whether it got there.
+    static bool tabTo(const QString& name) { return tabRound(name).value(0) == name; }
+
+    /// The pointer resting on `widget`, or leaving it, as the window system tells it.
+    static void hover(QWidget* widget, bool over)
+    {
+        widget->setAttribute(Qt::WA_UnderMouse, over);
+        if (over) {
+            const QPointF inside = QRectF(widget->rect()).center();
+            QEnterEvent enter(inside, inside, widget->mapToGlobal(inside));
+            QCoreApplication::sendEvent(widget, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(widget, &leave);
+        }
+        widget->repaint();
+    }
+
+    /// How far the icon of `button` stands out of what is painted under it, as its window shows
+    /// them: the largest difference, summed over red, green and blue, that taking the icon away
+    /// makes to any pixel.
+    static int iconContrast(QAbstractButton* button)
+    {
+        QWidget* window = button->window();
+        const auto shot = [&] {
+            return window->grab(QRect(button->mapTo(window, QPoint(0, 0)), button->size())).toImage();
+        };
+        const QImage with = shot();
+        const QIcon icon = button->icon();
+        button->setIcon(QIcon());
+        const QImage without = shot();
+        button->setIcon(icon);
+        int contrast = 0;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                const QColor a = with.pixelColor(x, y);
+                const QColor b = without.pixelColor(x, y);
+                contrast = std::max(contrast, std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                                                  + std::abs(a.blue() - b.blue()));
+            }
+        }
+        return contrast;
     }
 
     DeviceServices library;
@@ -465,6 +564,166 @@ TEST_F(LibraryScreensTest, ADeviceThatRegistersAnewShowsNothingOfTheEarlierMembe
     EXPECT_EQ(rows(TopicType::subscribed), 0);
     snap(QStringLiteral("18-new-member-subscribed"), libraryWindow());
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(LibraryScreensTest, TheKeyboardAloneGoesRoundTheListAndCreatesATopic)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen()->output().viewModel().state.value() != TopicsViewModel::ViewState::loading; }));
+    const int topics = rows(TopicType::all);
+
+    // The list has the focus; Tab goes on to the bottom button, round to the bar and the segments,
+    // and Shift+Tab back.
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "allTopicsTableView");
+    // A click on a segment leaves the focus in the list, the one now shown.
+    selectSegment(TopicType::subscribed);
+    EXPECT_EQ(focusName().toStdString(), "subTopicsTableView");
+    selectSegment(TopicType::all);
+    EXPECT_EQ(focusName().toStdString(), "allTopicsTableView");
+    const QString newTopic = localizedString(Localizations::Topics::vimbleMainToolCreateTopic);
+    const QStringList round { QStringLiteral("allTopicsTableView"), newTopic, QStringLiteral("closeBarButton"),
+                              QStringLiteral("profileBarButton"), title(TopicType::all), title(TopicType::subscribed) };
+    EXPECT_EQ(joined(tabRound(QStringLiteral("allTopicsTableView"))), joined(round));
+    QStringList back = round;
+    std::reverse(back.begin() + 1, back.end());
+    EXPECT_EQ(joined(pressing(Qt::Key_Backtab, int(round.size()))), joined(back.mid(1) << round.first()));
+
+    // Enter on New topic opens the screen with the title in the focus; the photo menu that Enter
+    // opens there closes with Escape.
+    ASSERT_TRUE(tabTo(newTopic));
+    snap(QStringLiteral("kb-01-topics-focus-on-new-topic"), libraryWindow());
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
+    auto* create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
+    ASSERT_NE(create, nullptr);
+    QWidget* createWindow = create->view()->window();
+    EXPECT_EQ(activeFocus(createWindow).toStdString(), "topicTitleTextView");
+    EXPECT_EQ(joined(tabRound(QStringLiteral("cancelBarButton"))), "cancelBarButton, addPhotoButton, topicTitleTextView")
+        << "Create takes no focus while it cannot be tapped";
+    ASSERT_TRUE(tabTo(QStringLiteral("addPhotoButton")));
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }));
+    EXPECT_EQ(container(1)->presentedViewController(), nullptr);
+
+    // Escape cancels the screen; nothing is created.
+    ASSERT_TRUE(tabTo(QStringLiteral("topicTitleTextView")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Not this one"));
+    pressing(Qt::Key_Escape, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
+
+    // Back on the list, Space opens it again; Ctrl+Enter creates the typed topic.
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), newTopic.toStdString()) << "the focus came back";
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
+    create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
+    ASSERT_EQ(activeFocus(create->view()->window()).toStdString(), "topicTitleTextView");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed with keys"));
+    const std::shared_ptr<BarItem> createItem = create->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(waitUntil([&] { return createItem->isEnabled(); }));
+    EXPECT_EQ(joined(tabRound(QStringLiteral("cancelBarButton"))), "cancelBarButton, createBarButton, addPhotoButton, topicTitleTextView");
+    ASSERT_TRUE(tabTo(QStringLiteral("createBarButton")));
+    snap(QStringLiteral("kb-02-create-focus-on-create"), create->view()->window());
+    ASSERT_TRUE(tabTo(QStringLiteral("topicTitleTextView")));
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) == topics + 1; }));
+    EXPECT_EQ(rowTitle(TopicType::all, 0), QStringLiteral("Typed with keys")) << "no line break in it";
+
+    // Escape closes a row's menu.
+    TopicTableCell* cell = rowWithTitle(TopicType::all, QStringLiteral("Typed with keys"));
+    ASSERT_NE(cell, nullptr);
+    cell->moreButton()->click();
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }));
+}
+
+TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndTheProfile)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+
+    // The thread opens ready to write; the send button joins the round once there is text.
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "inputTextView");
+    QStringList round { QStringLiteral("backBarButton"), QStringLiteral("settingsBarButton"),
+                        title(FilterMessagesType::my), title(FilterMessagesType::top),
+                        title(FilterMessagesType::newest), QStringLiteral("tableView"), QStringLiteral("inputTextView") };
+    EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), joined(round));
+    ASSERT_TRUE(tabTo(QStringLiteral("inputTextView")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed"));
+    ASSERT_TRUE(waitUntil([&] { return thread->sendMessageButton()->isVisible(); }));
+    EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), joined(round << QStringLiteral("sendMessageButton")));
+
+    // On the blue header the ring shows around the back button, and the pointer over the back
+    // and settings buttons leaves their white icons readable.
+    ASSERT_TRUE(tabTo(QStringLiteral("backBarButton")));
+    snap(QStringLiteral("kb-03-thread-focus-on-back"), libraryWindow());
+    ASSERT_TRUE(tabTo(QStringLiteral("inputTextView")));
+    for (const auto& item : { thread->navigationItem().leftBarButtonItem(), thread->navigationItem().rightBarButtonItem() }) {
+        QAbstractButton* button = barButton(container(), item);
+        ASSERT_NE(button, nullptr);
+        hover(button, true);
+        snap(QStringLiteral("kb-04-thread-hover-on-") + button->objectName(), libraryWindow());
+        EXPECT_GT(iconContrast(button), 150) << button->objectName().toStdString();
+        hover(button, false);
+    }
+
+    // Replies: the bar, the list, the input.
+    thread->tableView()->scrollToRow(IndexPath { 0, 0 }, TableView::ScrollPosition::none, false);
+    thread->tableView()->layoutIfNeeded();
+    auto* message = qobject_cast<MessageTableCell*>(thread->tableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_NE(message, nullptr);
+    message->property("commentsButton").value<QAbstractButton*>()->click();
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<RepliesVC*>(container()->topViewController()) != nullptr; }));
+    auto* replies = dynamic_cast<RepliesVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return replies->tableView()->numberOfRows(0) > 1; }));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "inputTextView");
+    EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), "backBarButton, tableView, inputTextView");
+    pressing(Qt::Key_Left, 1, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return container()->topViewController() == thread; }));
+
+    // Enter on the send button sends; the button goes with the text and the focus goes back to the
+    // input.
+    ASSERT_TRUE(tabTo(QStringLiteral("sendMessageButton")));
+    const int messages = thread->tableView()->numberOfRows(0);
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) == messages + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !thread->sendMessageButton()->isVisible(); }));
+    EXPECT_EQ(focusName().toStdString(), "inputTextView");
+
+    // Settings: Enter on their item; Escape cancels them.
+    ASSERT_TRUE(tabTo(QStringLiteral("settingsBarButton")));
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
+    auto* settings = dynamic_cast<TopicSettingsVC*>(container(1)->topViewController());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settings->tableView()->numberOfRows(0) > 0; }));
+    activeFocus(settings->view()->window());
+    EXPECT_EQ(joined(tabRound(QStringLiteral("cancelButton"))), "cancelButton, tableView, subscribeButton");
+    ASSERT_TRUE(tabTo(QStringLiteral("subscribeButton")));
+    snap(QStringLiteral("kb-05-settings-focus-on-subscribe"), settings->view()->window());
+    pressing(Qt::Key_Escape, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "settingsBarButton");
+
+    // The profile, from the list: its bar, its list with the photo and the nickname.
+    pressing(Qt::Key_Left, 1, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
+    EXPECT_EQ(focusName().toStdString(), "allTopicsTableView");
+    ASSERT_TRUE(tabTo(QStringLiteral("profileBarButton")));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget()->isEnabled(); }));
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ProfileVC*>(container()->topViewController()) != nullptr; }));
+    auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(0) > 0; }));
+    EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), "backBarButton, tableView, takePhotoButtom, textField");
 }
 
 } // namespace

@@ -41,6 +41,8 @@ TextView::TextView(QWidget* parent)
     // A drop could move text in unasked; text comes in by typing, pasting and input methods.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+    // Tab leaves the text for the next control, as everywhere else on a desktop form.
+    setTabChangesFocus(true);
     applyInsets();
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (removed || added)

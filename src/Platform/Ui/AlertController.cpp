@@ -71,6 +71,30 @@ std::shared_ptr<AlertAction> AlertController::cancelAction() const
     return nullptr;
 }
 
+std::shared_ptr<AlertAction> AlertController::defaultAction() const
+{
+    if (actions_.size() == 1)
+        return actions_.front();
+    std::shared_ptr<AlertAction> found;
+    for (const auto& action : actions_) {
+        if (action->style() == AlertAction::Style::cancel)
+            continue;
+        if (found)
+            return nullptr;
+        found = action;
+    }
+    return found;
+}
+
+std::shared_ptr<AlertAction> AlertController::escapeAction() const
+{
+    if (auto cancel = cancelAction())
+        return cancel;
+    if (actions_.size() == 1 && actions_.front()->style() == AlertAction::Style::defaultStyle)
+        return actions_.front();
+    return nullptr;
+}
+
 QList<std::shared_ptr<AlertAction>> AlertController::displayOrder() const
 {
     if (style_ == Style::alert)
@@ -164,6 +188,20 @@ void AlertController::viewWillAppear(bool animated)
     chosen_ = false;
 }
 
+void AlertController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // Enter presses the focused button: the one it takes without a focus, or the safe one.
+    auto action = defaultAction();
+    if (!action)
+        action = cancelAction();
+    const auto ordered = displayOrder();
+    for (qsizetype i = 0; action && i < ordered.size() && i < buttons_.size(); ++i) {
+        if (ordered.at(i) == action)
+            buttons_.at(i)->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void AlertController::choose(const std::shared_ptr<AlertAction>& action)
 {
     if (chosen_)
@@ -175,20 +213,27 @@ void AlertController::choose(const std::shared_ptr<AlertAction>& action)
     });
 }
 
+bool AlertController::chooseIfAny(const std::shared_ptr<AlertAction>& action)
+{
+    if (!action)
+        return false;
+    choose(action);
+    return true;
+}
+
 bool AlertController::escapePressed()
 {
-    auto cancel = cancelAction();
-    if (!cancel)
-        return false;
-    choose(cancel);
-    return true;
+    return chooseIfAny(escapeAction());
+}
+
+bool AlertController::returnPressed()
+{
+    return chooseIfAny(defaultAction());
 }
 
 void AlertController::windowCloseRequested()
 {
-    if (auto cancel = cancelAction())
-        choose(cancel);
-    else
+    if (!chooseIfAny(escapeAction()))
         ViewController::windowCloseRequested();
 }
 

@@ -39,16 +39,29 @@ public:
     /// The buttons in the order they are shown; an action sheet shows its cancel action last.
     QList<QAbstractButton*> actionButtons() const;
 
+    /// What Enter takes, and where the focus starts: the only action, or the only one that is
+    /// not a cancel action; none when that leaves a choice, and the focus starts on the cancel
+    /// action then, so that Enter takes nothing a person did not pick.
+    std::shared_ptr<AlertAction> defaultAction() const;
+    /// What Escape and closing the window take: the cancel action, or else an only action that
+    /// just acknowledges (default style); none otherwise, and the alert stays.
+    std::shared_ptr<AlertAction> escapeAction() const;
+
+    bool escapePressed() override;
+    bool returnPressed() override;
+
 protected:
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     bool presentsSizedToContent() const override { return true; }
-    bool escapePressed() override;
     void windowCloseRequested() override;
 
 private:
     void rebuildButtons();
     void choose(const std::shared_ptr<AlertAction>& action);
+    /// Chooses `action` when there is one; whether there was.
+    bool chooseIfAny(const std::shared_ptr<AlertAction>& action);
     std::shared_ptr<AlertAction> cancelAction() const;
     QList<std::shared_ptr<AlertAction>> displayOrder() const;
 

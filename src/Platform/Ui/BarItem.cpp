@@ -53,6 +53,14 @@ void BarItem::setFont(std::optional<QFont> font)
     Q_EMIT changed();
 }
 
+void BarItem::setAccessibilityLabel(const QString& label)
+{
+    if (accessibilityLabel_ == label)
+        return;
+    accessibilityLabel_ = label;
+    Q_EMIT changed();
+}
+
 void BarItem::setEnabled(bool enabled)
 {
     if (enabled_ == enabled)

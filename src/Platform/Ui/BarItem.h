@@ -14,7 +14,8 @@ class QWidget;
 
 namespace vimble {
 
-/// A button of a navigation bar: an icon and a title in a colour and font, or a custom view.
+/// A button of a navigation bar: an icon and a title in a colour and font, or a custom view. Its
+/// button takes the item's object name.
 /// A disabled item is drawn at half opacity and takes no taps; a hidden item takes no room.
 class BarItem : public QObject {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     void setTintColor(std::optional<QColor> color);
     std::optional<QFont> font() const { return font_; }
     void setFont(std::optional<QFont> font);
+    /// What a screen reader says for the item when its title is blank.
+    QString accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(const QString& label);
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -61,6 +65,7 @@ private:
     QIcon image_;
     std::optional<QColor> tintColor_;
     std::optional<QFont> font_;
+    QString accessibilityLabel_;
     bool enabled_ = true;
     bool hidden_ = false;
     QPointer<QWidget> customView_;

@@ -1,10 +1,30 @@
 #include "Platform/Ui/ImageFilePicker.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
 
 namespace vimble {
+
+namespace {
+
+// Names that a person may type past the offered list and still mean a picture; the photo sources
+// then say what they make of it.
+QStringList pictureNamePatterns()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        // Raster photos only; icons, vector documents and bare bitmaps are no photos.
+        static const QList<QByteArray> skipped { "svg", "svgz", "ico", "cur", "icns", "pbm", "pgm", "ppm", "xbm", "xpm" };
+        if (!skipped.contains(format))
+            patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    }
+    return patterns;
+}
+
+} // namespace
 
 ImageFilePicker::ImageFilePicker(Source source, QObject* parent)
     : QObject(parent)
@@ -21,12 +41,8 @@ ImageFilePicker::~ImageFilePicker()
 QStringList ImageFilePicker::imagePatterns()
 {
     QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        // Raster photos only; icons, vector documents and bare bitmaps are no photos.
-        static const QList<QByteArray> skipped { "svg", "svgz", "ico", "cur", "icns", "pbm", "pgm", "ppm", "xbm", "xpm" };
-        if (!skipped.contains(format))
-            patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    }
+    for (const QString& extension : photoLibraryExtensions())
+        patterns.append(QStringLiteral("*.") + extension);
     return patterns;
 }
 
@@ -35,14 +51,13 @@ QStringList ImageFilePicker::photoLibraryExtensions()
     return { QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("jpg") };
 }
 
-QStringList ImageFilePicker::patterns(Source source)
+QString ImageFilePicker::startDirectory()
 {
-    if (source == Source::files)
-        return imagePatterns();
-    QStringList patterns;
-    for (const QString& extension : photoLibraryExtensions())
-        patterns.append(QStringLiteral("*.") + extension);
-    return patterns;
+    // A folder that does not exist would leave the dialog in the working folder.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
 }
 
 QFileDialog* ImageFilePicker::dialog() const
@@ -54,14 +69,12 @@ void ImageFilePicker::open(QWidget* parent)
 {
     if (dialog_)
         return;
-    const bool library = source_ == Source::photoLibrary;
-    const auto location = library ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation;
     auto* dialog = new QFileDialog(parent ? parent->window() : nullptr);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(tr("Images (%1)").arg(patterns(source_).join(QLatin1Char(' '))));
-    dialog->setDirectory(QStandardPaths::writableLocation(location));
+    dialog->setNameFilter(tr("Images (%1)").arg(imagePatterns().join(QLatin1Char(' '))));
+    dialog->setDirectory(startDirectory());
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, &ImageFilePicker::finished);
@@ -73,9 +86,8 @@ void ImageFilePicker::finished(int result)
 {
     const QStringList files = dialog_ ? dialog_->selectedFiles() : QStringList();
     dialog_.clear();
-    // A typed name can get past the list's filter; hold it to the same patterns.
     if (result == QDialog::Accepted && files.size() == 1
-        && QDir::match(imagePatterns(), QFileInfo(files.first()).fileName().toLower())) {
+        && QDir::match(pictureNamePatterns(), QFileInfo(files.first()).fileName().toLower())) {
         Q_EMIT picked(QUrl::fromLocalFile(files.first()));
         return;
     }

@@ -10,8 +10,10 @@ class QWidget;
 
 namespace vimble {
 
-/// Lets the user pick one image file: from the pictures folder (the photo library) or from
-/// anywhere (the files). A window-modal, non-native file dialog that lists image files only.
+/// Lets the user pick one image file: for the photo library and for the files alike, a
+/// window-modal, non-native file dialog that starts in the user's pictures folder (the home
+/// folder where there is none) and lists only the formats an upload takes. A picture of another
+/// format whose name is typed in is still reported, for the photo source to answer.
 class ImageFilePicker : public QObject {
     Q_OBJECT
 
@@ -22,12 +24,12 @@ public:
     ~ImageFilePicker() override;
 
     Source source() const { return source_; }
-    /// The file name patterns offered for the files, such as "*.png".
+    /// The file name patterns offered, such as "*.png": the formats an upload takes.
     static QStringList imagePatterns();
-    /// The extensions of the photo library's files; it offers only these.
+    /// The extensions of the files offered: PNG and JPEG.
     static QStringList photoLibraryExtensions();
-    /// The patterns `source` offers.
-    static QStringList patterns(Source source);
+    /// Where the dialog opens: never the process's working folder.
+    static QString startDirectory();
 
     /// Opens over `parent`'s window and returns at once; does nothing while already open.
     void open(QWidget* parent);

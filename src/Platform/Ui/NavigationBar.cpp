@@ -1,6 +1,7 @@
 #include "Platform/Ui/NavigationBar.h"
 
 #include "Platform/Imaging/TemplateImage.h"
+#include "Platform/Ui/BarButton.h"
 #include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/InterfaceStyle.h"
 #include "Platform/Ui/Label.h"
@@ -50,9 +51,12 @@ void setTextColor(QWidget& widget, const QColor& color)
     widget.setPalette(palette);
 }
 
-void styleButton(QToolButton& button, const QString& title, const QIcon& icon, const QColor& color, const QFont& font)
+void styleButton(QToolButton& button, const QString& title, const QIcon& icon, const QColor& color, const QFont& font,
+                 const QString& name = {})
 {
     button.setText(buttonText(title));
+    // An icon alone tells a screen reader nothing.
+    button.setAccessibleName(title.trimmed().isEmpty() ? name : title);
     // Bar images are templates: they take the item's colour, or the bar's, like its title.
     button.setIcon(icon.isNull() ? icon : TemplateImage::tinted(icon, color));
     const bool hasTitle = !title.isEmpty();
@@ -252,10 +256,8 @@ NavigationBar::Pane& NavigationBar::addPane(NavigationItem& item)
     pane->left->setContentsMargins(0, 0, 0, 0);
     pane->left->setSpacing(itemSpacing);
 
-    pane->back = new QToolButton(pane->leftHost);
+    pane->back = new BarButton(pane->leftHost);
     pane->back->setObjectName(QStringLiteral("navigationBackButton"));
-    pane->back->setAutoRaise(true);
-    pane->back->setFocusPolicy(Qt::NoFocus);
     connect(pane->back, &QToolButton::clicked, this, &NavigationBar::backRequested);
 
     pane->rightHost = new QWidget(pane->widget);
@@ -329,7 +331,7 @@ void NavigationBar::refreshPane(Pane& pane)
             backTitle = tr("Back");
         styleButton(*pane.back, backTitle, style()->standardIcon(QStyle::SP_ArrowBack),
             backItem && backItem->tintColor() ? *backItem->tintColor() : tintColor_,
-            backItem && backItem->font() ? *backItem->font() : pixelFont(titlePixelSize, QFont::Normal));
+            backItem && backItem->font() ? *backItem->font() : pixelFont(titlePixelSize, QFont::Normal), tr("Back"));
         applyEnabled(*pane.back, !backItem || backItem->isEnabled());
         pane.back->setVisible(!backItem || !backItem->isHidden());
     } else {
@@ -380,9 +382,8 @@ void NavigationBar::syncSide(Pane& pane, bool right)
         if (custom) {
             entry.widget = custom;
         } else {
-            auto* button = new QToolButton(&host);
-            button->setAutoRaise(true);
-            button->setFocusPolicy(Qt::NoFocus);
+            auto* button = new BarButton(&host);
+            button->setObjectName(item->objectName());
             std::weak_ptr<BarItem> weak = item;
             connect(button, &QToolButton::clicked, button, [weak] {
                 if (auto tapped = weak.lock())
@@ -418,7 +419,7 @@ void NavigationBar::syncSide(Pane& pane, bool right)
         if (entry.own) {
             auto* button = static_cast<QToolButton*>(entry.widget.data());
             styleButton(*button, barItem->title(), barItem->image(), barItem->tintColor().value_or(tintColor_),
-                barItem->font().value_or(pixelFont(titlePixelSize, QFont::Normal)));
+                barItem->font().value_or(pixelFont(titlePixelSize, QFont::Normal)), barItem->accessibilityLabel());
             applyEnabled(*button, barItem->isEnabled());
             button->setVisible(!barItem->isHidden());
             continue;

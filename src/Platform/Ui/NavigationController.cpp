@@ -62,6 +62,18 @@ ViewController* NavigationController::topViewController() const
     return stack_.isEmpty() ? nullptr : stack_.last().get();
 }
 
+bool NavigationController::escapePressed()
+{
+    ViewController* top = topViewController();
+    return top && top->escapePressed();
+}
+
+bool NavigationController::returnPressed()
+{
+    ViewController* top = topViewController();
+    return top && top->returnPressed();
+}
+
 ViewController* NavigationController::visibleViewController() const
 {
     if (auto* presented = presentedViewController())

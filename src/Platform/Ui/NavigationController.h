@@ -45,6 +45,10 @@ public:
 
     QList<ViewController*> children() const override;
 
+    /// The top screen's.
+    bool escapePressed() override;
+    bool returnPressed() override;
+
 protected:
     void loadView() override;
     QList<ViewController*> appearanceChildren() const override;

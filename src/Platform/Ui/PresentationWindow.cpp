@@ -2,9 +2,12 @@
 
 #include "Platform/Dispatch/ApplicationQuit.h"
 #include "Platform/Ui/InterfaceStyle.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/NavigationItem.h"
+#include "Platform/Ui/TabOrder.h"
 #include "Platform/Ui/ViewController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,6 +41,7 @@ PresentationWindow::PresentationWindow(QWidget& anchor, ViewController& content,
     , anchor_(&anchor)
     , sizedToContent_(sizedToContent)
 {
+    KeyboardFocus::install();
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     InterfaceStyle::apply(*this, UserInterfaceStyle::light);
@@ -173,11 +177,28 @@ void PresentationWindow::closeEvent(QCloseEvent* event)
 
 void PresentationWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && content_ && content_->escapePressed()) {
+    const bool handled = content_
+        && ((event->key() == Qt::Key_Escape && content_->escapePressed())
+            || (KeyboardFocus::isPlainEnter(*event) && content_->returnPressed()));
+    if (handled) {
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool PresentationWindow::focusNextPrevChild(bool next)
+{
+    QWidget* current = QApplication::focusWidget();
+    QWidget* target = TabOrder::next(*this, current, next);
+    if (!target)
+        return false;
+    // A control that hides or goes disabled with the focus hands it on without a key pressed.
+    if (current && isAncestorOf(current) && (!current->isVisibleTo(this) || !current->isEnabled()))
+        KeyboardFocus::handOver(*target);
+    else
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace vimble

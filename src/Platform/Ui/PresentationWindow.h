@@ -9,7 +9,8 @@ namespace vimble {
 class ViewController;
 
 /// The window of one modal presentation: window-modal over the presenting window, covering it or
-/// sized to its content and centred, always in the library's light palette.
+/// sized to its content and centred, always in the library's light palette. Its keyboard is the
+/// library's own (`KeyboardFocus`, `TabOrder`).
 class PresentationWindow final : public QWidget {
     Q_OBJECT
 
@@ -36,7 +37,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    /// Escape and Enter that no control took go to the controller.
     void keyPressEvent(QKeyEvent* event) override;
+    /// Tab and Shift+Tab follow `TabOrder`, and so does the focus of a control that hides or is
+    /// disabled.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void place();

@@ -2,7 +2,6 @@
 
 #include "Platform/Ui/WidgetRegistry.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -14,17 +13,14 @@ VIMBLE_REGISTER_WIDGET(SegmentedControl)
 SegmentedControl::SegmentedControl(QWidget* parent)
     : QWidget(parent)
     , layout_(new QHBoxLayout(this))
-    , group_(new QButtonGroup(this))
 {
     layout_->setContentsMargins(2, 2, 2, 2);
     layout_->setSpacing(2);
-    group_->setExclusive(false);
-    connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::segmentClicked);
 }
 
 int SegmentedControl::numberOfSegments() const
 {
-    return int(group_->buttons().size());
+    return int(segments_.size());
 }
 
 QStringList SegmentedControl::titles() const
@@ -37,17 +33,18 @@ QStringList SegmentedControl::titles() const
 
 void SegmentedControl::setTitles(const QStringList& titles)
 {
-    for (QAbstractButton* button : group_->buttons()) {
-        group_->removeButton(button);
-        delete button;
-    }
+    qDeleteAll(segments_);
+    segments_.clear();
+    // Not a button group: a group's buttons share one stop of Tab.
     for (int segment = 0; segment < titles.size(); ++segment) {
         auto* button = new QToolButton(this);
         button->setText(titles[segment]);
         button->setCheckable(true);
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        group_->addButton(button, segment);
+        connect(button, &QAbstractButton::clicked, this, [this, segment] { segmentClicked(segment); });
+        segments_.append(button);
         layout_->addWidget(button);
     }
     if (selected_ >= titles.size())
@@ -57,13 +54,13 @@ void SegmentedControl::setTitles(const QStringList& titles)
 
 QString SegmentedControl::titleForSegment(int segment) const
 {
-    const QAbstractButton* button = group_->button(segment);
+    const QAbstractButton* button = segments_.value(segment);
     return button ? button->text() : QString();
 }
 
 void SegmentedControl::setTitle(const QString& title, int segment)
 {
-    if (QAbstractButton* button = group_->button(segment))
+    if (QAbstractButton* button = segments_.value(segment))
         button->setText(title);
 }
 
@@ -90,8 +87,9 @@ void SegmentedControl::segmentClicked(int segment)
 
 void SegmentedControl::restyle()
 {
-    for (QAbstractButton* button : group_->buttons()) {
-        const bool selected = group_->id(button) == selected_;
+    for (int segment = 0; segment < segments_.size(); ++segment) {
+        QAbstractButton* button = segments_.at(segment);
+        const bool selected = segment == selected_;
         button->setChecked(selected);
         button->setStyleSheet(selected ? QStringLiteral("QToolButton { background: %1; border-radius: 6px; font-weight: 600; }")
                                              .arg(selectedTint_.name(QColor::HexArgb))

@@ -4,13 +4,13 @@
 #include <QStringList>
 #include <QWidget>
 
-class QButtonGroup;
+class QAbstractButton;
 class QHBoxLayout;
 
 namespace vimble {
 
 /// A row of two or more exclusive segments. Only the user's choice of another segment sends
-/// `valueChanged`; selecting in code sends nothing.
+/// `valueChanged`; selecting in code sends nothing. Each segment is a stop of Tab of its own.
 class SegmentedControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList titles READ titles WRITE setTitles)
@@ -46,7 +46,7 @@ private:
     void restyle();
 
     QHBoxLayout* layout_;
-    QButtonGroup* group_;
+    QList<QAbstractButton*> segments_;
     int selected_ = noSegment;
     QColor selectedTint_ = Qt::white;
 };

@@ -1,6 +1,8 @@
 #include "Platform/Ui/SoundPlayer.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
+#include <QMediaDevices>
 #include <QSoundEffect>
 
 namespace vimble {
@@ -9,6 +11,12 @@ SoundPlayer& SoundPlayer::shared()
 {
     static SoundPlayer player;
     return player;
+}
+
+SoundPlayer::SoundPlayer(AudioOutputCheck hasAudioOutput)
+    : hasAudioOutput_(hasAudioOutput ? std::move(hasAudioOutput)
+                                     : [] { return !QMediaDevices::defaultAudioOutput().isNull(); })
+{
 }
 
 QUrl SoundPlayer::source(SystemSoundId id)
@@ -25,6 +33,11 @@ void SoundPlayer::playSystemSound(SystemSoundId id)
 {
     const QUrl url = source(id);
     if (url.isEmpty() || !QCoreApplication::instance())
+        return;
+    // A sound effect without a device complains on the console at every sound.
+    if (!audible_)
+        audible_ = hasAudioOutput_();
+    if (!*audible_)
         return;
     QPointer<QSoundEffect>& effect = effects_[id];
     if (!effect) {

@@ -99,6 +99,12 @@ public:
     /// The window this screen's presentation opened; nullptr when it was not presented.
     QWidget* presentationWindow() const;
 
+    // Keys of the presentation window that no control took.
+    /// Escape: what cancels this screen, if anything; true when handled.
+    virtual bool escapePressed() { return false; }
+    /// Enter: this screen's default action, if it has one; true when handled.
+    virtual bool returnPressed() { return false; }
+
     // Appearance.
     AppearanceState appearanceState() const { return appearance_; }
     /// Runs will-appear or will-disappear when the state changes, then for the shown children.
@@ -125,8 +131,6 @@ protected:
     virtual QList<ViewController*> appearanceChildren() const;
     /// Whether a presentation sizes its window to the view instead of covering the presenter.
     virtual bool presentsSizedToContent() const;
-    /// Escape in the presentation window; true when handled.
-    virtual bool escapePressed() { return false; }
     /// The window manager asked to close the presentation window; the default dismisses.
     virtual void windowCloseRequested();
 

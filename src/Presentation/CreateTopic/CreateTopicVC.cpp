@@ -2,17 +2,20 @@
 
 #include "Common/ViewExtensions.h"
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/SystemActivityIndicator.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/CreateTopic/CreateTopicStaticData.h"
 #include "Presentation/CreateTopic/CreateTopicViewModel.h"
+#include "Presentation/Navigation/CustomBarButtonItem.h"
 #include "Presentation/Photos/AvatarPhotoViews.h"
 #include "Presentation/TopicTitle/TopicTitleCounter.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -87,6 +90,31 @@ void CreateTopicVC::viewDidLoad()
     binding();
     setupUI();
     keepContentBelowTheBar();
+}
+
+void CreateTopicVC::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    if (topicTitleTextView_)
+        topicTitleTextView_->becomeFirstResponder();
+}
+
+bool CreateTopicVC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewIfLoaded() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && key->modifiers().testFlag(Qt::ControlModifier)) {
+            // What a tap on Create does, so nothing while it is disabled.
+            for (const auto& item : navigationItem().rightBarButtonItems()) {
+                auto create = std::dynamic_pointer_cast<CustomBarButtonItem>(item);
+                if (create && create->model() && create->model()->kind() == BarButtonItem::Kind::create)
+                    create->trigger();
+            }
+            return true;
+        }
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void CreateTopicVC::binding()

@@ -22,6 +22,7 @@ class SystemActivityIndicator;
 /// The create-topic screen: the title with the characters it has left, a line of explanation,
 /// and the photo button with the marks of its upload. It renders the core's view model, writes
 /// the typed title into it and reports the photo button; the core, which it owns, does the rest.
+/// It opens with the focus in the title; Ctrl+Enter creates, Escape cancels (its container's).
 class CreateTopicVC final : public BaseViewController,
                             public CreateTopicViewInput,
                             public PlaceholderTextViewDelegate {
@@ -56,6 +57,10 @@ public:
 
 protected:
     void viewDidLoad() override;
+    /// The title takes the focus: typing starts the topic.
+    void viewDidAppear(bool animated) override;
+    /// Ctrl+Enter anywhere on the screen taps Create, as it sends a message on the thread.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void binding();

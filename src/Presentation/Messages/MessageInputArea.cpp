@@ -11,6 +11,7 @@
 #include "Resources/R.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -120,8 +121,13 @@ void MessageInputArea::updateSendButtonContainer(const QString& text)
         inputTextView_->setText(text);
         resizeTextViewToFitText();
     }
-    if (sendButtonContainerStackView_)
-        sendButtonContainerStackView_->setHidden(inputTextView_->text().isEmpty());
+    if (!sendButtonContainerStackView_)
+        return;
+    const bool hidden = inputTextView_->text().isEmpty();
+    // The send button goes with the sent text; its focus goes back to the input, not on round.
+    if (hidden && sendButtonContainerStackView_->isAncestorOf(QApplication::focusWidget()))
+        inputTextView_->setFocus(Qt::OtherFocusReason);
+    sendButtonContainerStackView_->setHidden(hidden);
 }
 
 void MessageInputArea::configureMessageInputView(const MessageInputViewMode& mode)

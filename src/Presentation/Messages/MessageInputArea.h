@@ -28,6 +28,7 @@ class TableView;
 /// its text, the send button shown while there is text, and the edit panel over them. It keeps the
 /// input and the view model's text in step without feeding the user's typing back, mirrors the
 /// view model's mode, and takes Ctrl+Enter for a click on the send button; Enter breaks the line.
+/// A send button that goes with its sent text leaves the focus to the input.
 /// Each screen gives its own limits and how its rows are found. Main thread.
 class MessageInputArea final : public QObject, public PlaceholderTextViewDelegate {
     Q_OBJECT

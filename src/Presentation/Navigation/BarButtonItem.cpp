@@ -99,4 +99,44 @@ bool BarButtonItem::isBackNavigation() const
     return kind_ == Kind::customBack || kind_ == Kind::backWithTitle || kind_ == Kind::back;
 }
 
+QString BarButtonItem::objectName() const
+{
+    switch (kind_) {
+    case Kind::customBack:
+    case Kind::backWithTitle:
+    case Kind::back:
+        return QStringLiteral("backBarButton");
+    case Kind::close:
+        return QStringLiteral("closeBarButton");
+    case Kind::cancel:
+        return QStringLiteral("cancelBarButton");
+    case Kind::profile:
+        return QStringLiteral("profileBarButton");
+    case Kind::create:
+        return QStringLiteral("createBarButton");
+    case Kind::settings:
+        return QStringLiteral("settingsBarButton");
+    case Kind::save:
+        return QStringLiteral("saveBarButton");
+    case Kind::logo:
+        return QStringLiteral("logoBarButton");
+    }
+    return {};
+}
+
+QString BarButtonItem::accessibilityLabel() const
+{
+    switch (kind_) {
+    case Kind::customBack:
+    case Kind::back:
+        return localizedString(Localizations::General::vimbleBack);
+    case Kind::profile:
+        return localizedString(Localizations::Profile::vimbleProfileTitle);
+    case Kind::settings:
+        return localizedString(Localizations::TopicSettings::vimbleTopicSettingsTitle);
+    default:
+        return {};
+    }
+}
+
 } // namespace vimble

@@ -44,6 +44,10 @@ public:
     std::optional<QFont> textAttributes() const;
     /// Entries whose tap goes back one screen.
     bool isBackNavigation() const;
+    /// The object name of the entry's button, such as "closeBarButton".
+    QString objectName() const;
+    /// What a screen reader says for an entry that shows only an image; empty for the others.
+    QString accessibilityLabel() const;
 
 private:
     BarButtonItem(Kind kind, Action action = {}, QString title = {}, std::optional<QColor> color = std::nullopt);

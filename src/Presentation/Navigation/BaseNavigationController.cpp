@@ -6,6 +6,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/ImageView.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/NavigationBar.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/UiEnvironment.h"
@@ -251,13 +252,38 @@ void BaseNavigationController::performNavigationItemAction(CustomBarButtonItem& 
     }
 }
 
+namespace {
+
+// The top screen's left item when it is of `wanted`'s sort, shows and is enabled.
+std::shared_ptr<CustomBarButtonItem> usableLeftItem(ViewController* top,
+                                                    const std::function<bool(const BarButtonItem&)>& wanted)
+{
+    if (!top)
+        return nullptr;
+    auto item = std::dynamic_pointer_cast<CustomBarButtonItem>(top->navigationItem().leftBarButtonItem());
+    if (!item || !item->model() || !wanted(*item->model()) || !item->isEnabled() || item->isHidden())
+        return nullptr;
+    return item;
+}
+
+} // namespace
+
 bool BaseNavigationController::goBack()
 {
-    ViewController* top = topViewController();
-    if (!top)
+    auto item = usableLeftItem(topViewController(), [](const BarButtonItem& model) { return model.isBackNavigation(); });
+    if (!item)
         return false;
-    auto item = std::dynamic_pointer_cast<CustomBarButtonItem>(top->navigationItem().leftBarButtonItem());
-    if (!item || !item->model() || !item->model()->isBackNavigation() || !item->isEnabled() || item->isHidden())
+    item->trigger();
+    return true;
+}
+
+bool BaseNavigationController::escapePressed()
+{
+    if (NavigationController::escapePressed())
+        return true;
+    auto item = usableLeftItem(topViewController(),
+                               [](const BarButtonItem& model) { return model.kind() == BarButtonItem::Kind::cancel; });
+    if (!item)
         return false;
     item->trigger();
     return true;
@@ -266,6 +292,8 @@ bool BaseNavigationController::goBack()
 void BaseNavigationController::viewDidLoad()
 {
     NavigationController::viewDidLoad();
+    if (const auto accent = accentColor())
+        KeyboardFocus::setRingColor(*accent);
     setupUI();
     // Keys and mouse buttons go to the widget under them first; the application sees them before.
     qApp->installEventFilter(new BackKeysFilter(*this));

@@ -14,7 +14,8 @@ class CustomBarButtonItem;
 
 /// Every stack of screens the library shows: the bar in the library's look and the one object
 /// through which screen cores navigate. There is no swipe back on a desktop: Alt+Left and the
-/// mouse's back button tap the top screen's back item instead, while it shows and is enabled.
+/// mouse's back button tap the top screen's back item instead, while it shows and is enabled;
+/// Escape taps its Cancel item.
 class BaseNavigationController : public NavigationController,
                                  public TransitionHandlerProtocol,
                                  public CustomBarButtonItemDelegate {
@@ -66,6 +67,10 @@ public:
 
     /// Taps the top screen's back item when it shows and is enabled; whether it did.
     bool goBack();
+
+    /// What the top screen does with Escape, or else a tap on its Cancel item while that shows
+    /// and is enabled.
+    bool escapePressed() override;
 
 protected:
     void viewDidLoad() override;

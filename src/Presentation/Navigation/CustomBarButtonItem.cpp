@@ -12,6 +12,8 @@ CustomBarButtonItem::CustomBarButtonItem(BarButtonItem item, std::weak_ptr<Custo
     setImage(data.image);
     setTintColor(data.color);
     setFont(item.textAttributes());
+    setObjectName(item.objectName());
+    setAccessibilityLabel(item.accessibilityLabel());
     setAction([this] { barButtonTapped(); });
     model_ = std::move(item);
 }

@@ -52,6 +52,13 @@ void RepliesVC::viewDidLoad()
     binding();
 }
 
+void RepliesVC::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    if (inputTextView_)
+        inputTextView_->becomeFirstResponder();
+}
+
 void RepliesVC::setupUI()
 {
     if (NavigationController* navigation = navigationController())

@@ -108,6 +108,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    /// The input takes the focus: a person opens a conversation to read and to write.
+    void viewDidAppear(bool animated) override;
 
 private:
     void setupUI();

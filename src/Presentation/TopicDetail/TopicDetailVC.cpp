@@ -58,6 +58,13 @@ void TopicDetailVC::viewDidLoad()
     keepHeaderTextBelowTheBar();
 }
 
+void TopicDetailVC::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    if (inputTextView_)
+        inputTextView_->becomeFirstResponder();
+}
+
 void TopicDetailVC::connectOutlets()
 {
     topicExpandedView_ = outlet<TopicExpandedView>(QStringLiteral("topicExpandedView"));

@@ -119,6 +119,14 @@ void TopicSettingsVC::setupHeader()
         connect(subscribeButton_, &QAbstractButton::clicked, this, [this] { output_->subscribeTopicButtonTapped(); });
 }
 
+bool TopicSettingsVC::escapePressed()
+{
+    if (!cancelButton_ || !cancelButton_->isVisible() || !cancelButton_->isEnabled())
+        return false;
+    cancelButton_->click();
+    return true;
+}
+
 void TopicSettingsVC::setupTableView()
 {
     if (!tableView_)

@@ -78,6 +78,9 @@ public:
     ShakeButton* subscribeButton() const { return subscribeButton_; }
     TableView* tableView() const { return tableView_; }
 
+    /// Escape taps Cancel, as on every screen that has one.
+    bool escapePressed() override;
+
 protected:
     void viewDidLoad() override;
 

@@ -56,6 +56,13 @@ void TopicsVC::viewDidLoad()
     keepContentBelowTheBar();
 }
 
+void TopicsVC::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    if (TableView* table = tableView(output_->viewModel().currentSegmentType.value()))
+        table->setFocus(Qt::OtherFocusReason);
+}
+
 void TopicsVC::binding()
 {
     TopicsViewModel& model = output_->viewModel();
@@ -255,10 +262,16 @@ void TopicsVC::segmentControlDidChanged()
 
 void TopicsVC::showTable(TopicType type)
 {
-    if (allTopicsTableView_)
-        allTopicsTableView_->setVisible(type == TopicType::all);
-    if (subTopicsTableView_)
-        subTopicsTableView_->setVisible(type == TopicType::subscribed);
+    TableView* shown = tableView(type);
+    TableView* hidden = tableView(type == TopicType::all ? TopicType::subscribed : TopicType::all);
+    // The focus in the list goes over to the other list, not to the next control.
+    const bool hadFocus = hidden && hidden->hasFocus();
+    if (shown)
+        shown->setVisible(true);
+    if (hadFocus && shown)
+        shown->setFocus(Qt::OtherFocusReason);
+    if (hidden)
+        hidden->setVisible(false);
 }
 
 void TopicsVC::stopRefreshControls(bool delay)

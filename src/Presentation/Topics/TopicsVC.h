@@ -88,6 +88,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    /// The list shown takes the focus: a person starts there.
+    void viewDidAppear(bool animated) override;
 
 private:
     void binding();

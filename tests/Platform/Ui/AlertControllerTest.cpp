@@ -2,8 +2,10 @@
 #include "support/UiTestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 
 using namespace vimble;
 using namespace vimble::testing;
@@ -135,17 +137,117 @@ TEST_F(AlertTest, EscapeAndClosingTheWindowChooseTheCancelAction)
     }
 }
 
-TEST_F(AlertTest, EscapeWithoutACancelActionLeavesTheAlertUp)
+namespace {
+
+struct KeysCase {
+    const char* name;
+    AlertController::Style style;
+    std::vector<std::pair<const char*, Style>> actions;
+    /// What Enter and Escape take, as a person presses them on the alert just shown; nothing
+    /// leaves the alert up.
+    const char* enter;
+    const char* escape;
+};
+
+void PrintTo(const KeysCase& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+} // namespace
+
+class AlertKeysTest : public AlertTest, public ::testing::WithParamInterface<KeysCase> {
+protected:
+    /// Presses `key` where the keyboard is once the alert's window is active.
+    std::vector<std::string> press(Qt::Key key)
+    {
+        const KeysCase& keys = GetParam();
+        chosenTitles.clear();
+        auto controller = alert(keys.style);
+        for (const auto& [title, style] : keys.actions)
+            controller->addAction(action(title, style));
+        hostScreen().present(controller, false);
+        QWidget* window = controller->presentationWindow();
+        QApplication::setActiveWindow(window);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && window->isAncestorOf(focused) ? focused : window, key);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(hostScreen().presentedViewController() == nullptr, !chosenTitles.empty())
+            << "an alert closes exactly when it takes an action";
+        if (hostScreen().presentedViewController())
+            hostScreen().dismiss(false);
+        return chosenTitles;
+    }
+
+    static std::vector<std::string> taking(const char* title)
+    {
+        return title ? std::vector<std::string> { title } : std::vector<std::string> {};
+    }
+};
+
+TEST_P(AlertKeysTest, EnterTakesTheDefaultActionAndEscapeTheCancelOrAcknowledgingOne)
+{
+    EXPECT_EQ(press(Qt::Key_Return), taking(GetParam().enter)) << "Enter";
+    EXPECT_EQ(press(Qt::Key_Enter), taking(GetParam().enter)) << "Enter of the keypad";
+    EXPECT_EQ(press(Qt::Key_Escape), taking(GetParam().escape)) << "Escape";
+}
+
+INSTANTIATE_TEST_SUITE_P(Alerts, AlertKeysTest,
+    ::testing::Values(
+        KeysCase { "acknowledgement", AlertController::Style::alert, { { "OK", Style::defaultStyle } }, "OK", "OK" },
+        KeysCase { "confirmation", AlertController::Style::alert,
+            { { "OK", Style::defaultStyle }, { "Cancel", Style::cancel } }, "OK", "Cancel" },
+        KeysCase { "cancelFirst", AlertController::Style::alert,
+            { { "Cancel", Style::cancel }, { "Delete", Style::destructive } }, "Delete", "Cancel" },
+        KeysCase { "lonelyDestructive", AlertController::Style::alert, { { "Delete", Style::destructive } }, "Delete",
+            nullptr },
+        KeysCase { "choiceFallsToCancel", AlertController::Style::alert,
+            { { "Cancel", Style::cancel }, { "Delete", Style::destructive }, { "Keep", Style::defaultStyle } },
+            "Cancel", "Cancel" },
+        KeysCase { "sheet", AlertController::Style::actionSheet,
+            { { "Subscribe", Style::defaultStyle }, { "Report", Style::destructive }, { "Cancel", Style::cancel } },
+            "Cancel", "Cancel" }),
+    [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AlertTest, EnterPressesTheFocusedButtonAndTheDefaultOneWhenNoneIs)
+{
+    for (bool tabbed : { true, false }) {
+        chosenTitles.clear();
+        auto controller = alert();
+        controller->addAction(action("OK"));
+        controller->addAction(action("Cancel", Style::cancel));
+        hostScreen().present(controller, false);
+        QWidget* window = controller->presentationWindow();
+        QApplication::setActiveWindow(window);
+        ASSERT_EQ(QApplication::focusWidget(), controller->actionButtons().front()) << "the focus starts on OK";
+
+        if (tabbed) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), controller->actionButtons().back());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QApplication::focusWidget()->clearFocus();
+            QTest::keyClick(window, Qt::Key_Return);
+        }
+        scheduler.runUntilIdle();
+
+        EXPECT_EQ(chosenTitles, std::vector<std::string> { tabbed ? "Cancel" : "OK" });
+        if (hostScreen().presentedViewController())
+            hostScreen().dismiss(false);
+    }
+}
+
+TEST_F(AlertTest, ClosingTheWindowOfAnAcknowledgementTakesItsButton)
 {
     auto controller = alert();
     controller->addAction(action("OK"));
     hostScreen().present(controller, false);
 
-    pressEscape(controller->presentationWindow());
+    controller->presentationWindow()->close();
     scheduler.runUntilIdle();
 
-    EXPECT_TRUE(chosenTitles.empty());
-    EXPECT_EQ(hostScreen().presentedViewController(), controller.get());
+    EXPECT_EQ(chosenTitles, std::vector<std::string> { "OK" });
+    EXPECT_EQ(hostScreen().presentedViewController(), nullptr);
 }
 
 TEST_F(AlertTest, TextsArePlainAndButtonsShowAmpersands)

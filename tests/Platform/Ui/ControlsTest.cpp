@@ -7,12 +7,16 @@
 #include "Platform/Ui/Toolbar.h"
 #include "Platform/Ui/ToolbarButton.h"
 #include "Platform/Ui/WidgetRegistry.h"
+#include "support/ConsoleCapture.h"
+#include "support/EventLoop.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLayout>
 #include <QSignalSpy>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -203,20 +207,52 @@ TEST_F(ImageFilePickerTest, ReportsImageFilesOnly)
     EXPECT_EQ(cancelled.count(), 2);
 }
 
-TEST_F(ImageFilePickerTest, TheLibraryOffersOnlyTheFormatsItTakes)
-{
-    ImageFilePicker library(ImageFilePicker::Source::photoLibrary);
-    library.open(&window);
-    ASSERT_NE(library.dialog(), nullptr);
-    EXPECT_EQ(library.dialog()->nameFilters(), QStringList { "Images (*.png *.jpeg *.jpg)" })
-        << "a picture it would refuse is not offered";
-    library.dialog()->reject();
+/// A home folder of the test's own, with or without its pictures folder.
+class HomeFolder {
+public:
+    explicit HomeFolder(bool withPictures)
+        : home_(qgetenv("HOME"))
+        , config_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", folder_.path().toLocal8Bit());
+        // The pictures folder is then the one under the home folder.
+        qunsetenv("XDG_CONFIG_HOME");
+        if (withPictures)
+            QDir(folder_.path()).mkpath(QStringLiteral("Pictures"));
+    }
+    ~HomeFolder()
+    {
+        qputenv("HOME", home_);
+        if (config_.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config_);
+    }
 
-    ImageFilePicker files(ImageFilePicker::Source::files);
-    files.open(&window);
-    ASSERT_NE(files.dialog(), nullptr);
-    EXPECT_TRUE(files.dialog()->nameFilters().value(0).contains("*.png"));
-    files.dialog()->reject();
+    QString path() const { return QDir(folder_.path()).canonicalPath(); }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray home_;
+    QByteArray config_;
+};
+
+TEST_F(ImageFilePickerTest, BothSourcesOpenInThePicturesFolderAndOfferWhatAnUploadTakes)
+{
+    for (const bool withPictures : { true, false }) {
+        const HomeFolder home(withPictures);
+        const QString expected = withPictures ? home.path() + QStringLiteral("/Pictures") : home.path();
+        for (const auto source : { ImageFilePicker::Source::photoLibrary, ImageFilePicker::Source::files }) {
+            ImageFilePicker picker(source);
+            picker.open(&window);
+            ASSERT_NE(picker.dialog(), nullptr);
+            EXPECT_EQ(picker.dialog()->nameFilters(), QStringList { "Images (*.png *.jpeg *.jpg)" })
+                << "a picture the upload would refuse is not offered";
+            EXPECT_EQ(QDir(picker.dialog()->directory()).canonicalPath(), expected)
+                << (withPictures ? "the pictures folder" : "the home folder, never the working folder");
+            picker.dialog()->reject();
+        }
+    }
 }
 
 TEST(SoundPlayer, TheSentSoundIsAShortWaveOfTheBundle)
@@ -230,6 +266,38 @@ TEST(SoundPlayer, TheSentSoundIsAShortWaveOfTheBundle)
     EXPECT_EQ(header.mid(8, 4), "WAVE");
     EXPECT_LT(file.size(), 64 * 1024);
     EXPECT_TRUE(SoundPlayer::source(1005).isEmpty());
+}
+
+TEST(SoundPlayer, AMachineWithoutAudioIsAskedOnceAndStaysSilent)
+{
+    int asked = 0;
+    SoundPlayer player([&asked] {
+        ++asked;
+        return false;
+    });
+    const auto effects = [] { return QCoreApplication::instance()->findChildren<QSoundEffect*>().size(); };
+    const auto before = effects();
+    const test::ConsoleCapture console;
+
+    for (int i = 0; i < 3; ++i)
+        player.playSystemSound(SoundPlayer::sentMessageSound);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(effects(), before) << "no sound effect, which would complain at every sound";
+    EXPECT_TRUE(console.lines().isEmpty()) << console.lines().join('\n').toStdString();
+}
+
+TEST(SoundPlayer, TheSentSoundNeverComplainsOfAMissingDevice)
+{
+    SoundPlayer player;
+    const test::ConsoleCapture console;
+    for (int i = 0; i < 2; ++i)
+        player.playSystemSound(SoundPlayer::sentMessageSound);
+    // A sound loads, and looks for its device, on a thread of its own; where the machine has
+    // one nothing is printed either.
+    EXPECT_FALSE(test::waitUntil([&] { return console.contains(QStringLiteral("No audio device")); },
+                                 std::chrono::milliseconds(500)))
+        << console.lines().join('\n').toStdString();
 }
 
 TEST(Pasteboard, HoldsTextAddressesAndImages)
