@@ -243,7 +243,7 @@ TEST_F(AlertTest, ClosingTheWindowOfAnAcknowledgementTakesItsButton)
     controller->addAction(action("OK"));
     hostScreen().present(controller, false);
 
-    controller->presentationWindow()->close();
+    closeAsTheUser(*controller->presentationWindow());
     scheduler.runUntilIdle();
 
     EXPECT_EQ(chosenTitles, std::vector<std::string> { "OK" });
