@@ -1,9 +1,12 @@
 #include "Platform/Dispatch/FakeScheduler.h"
+#include "Platform/Ui/Label.h"
+#include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -324,6 +327,78 @@ TEST_F(TableViewTest, HeightsFollowTheWidth)
     table.resize(150, 400);
     EXPECT_GT(table.rectForRow({ 0, 0 }).height(), wide);
     EXPECT_EQ(table.rectForRow({ 0, 1 }).top(), table.rectForRow({ 0, 0 }).bottom() + 1);
+}
+
+/// A row whose text sits two widgets deep, as in a message row: a bubble inside a container.
+class NestedTextCell : public TableViewCell {
+public:
+    NestedTextCell()
+    {
+        auto* root = new QHBoxLayout(this);
+        root->setContentsMargins(12, 6, 12, 14);
+        auto* container = new QWidget(this);
+        root->addWidget(container);
+        auto* containerLayout = new QHBoxLayout(container);
+        containerLayout->setContentsMargins(0, 0, 0, 0);
+        auto* bubble = new QWidget(container);
+        containerLayout->addWidget(bubble);
+        auto* bubbleLayout = new QVBoxLayout(bubble);
+        bubbleLayout->setContentsMargins(12, 10, 12, 10);
+        label = new Label(bubble);
+        label->setWordWrap(true);
+        bubbleLayout->addWidget(label);
+    }
+    Label* label;
+};
+
+/// One to five lines of text at the table's width, another for each version of the row.
+QString nestedText(const Row& row)
+{
+    return QStringLiteral("word ").repeated(4 + ((row.id * 7 + row.version * 3) % 5) * 9);
+}
+
+TEST_F(TableViewTest, RowHeightsFollowTheirTextThroughQuickChangesAndWidths)
+{
+    table.registerCell("nested", [] { return new NestedTextCell; });
+    dataSource = std::make_unique<DataSource>(table, [](TableView& tableView, const IndexPath& indexPath, const Row& row) {
+        auto* cell = static_cast<NestedTextCell*>(tableView.dequeueReusableCell("nested", indexPath));
+        cell->label->setText(nestedText(row));
+        return cell;
+    });
+    // Each visible row as high as a row built afresh for its text; none clipped.
+    const auto expectRowsFitTheirText = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const QList<Row> items = dataSource->snapshot().itemIdentifiers();
+        for (const IndexPath& indexPath : table.indexPathsForVisibleRows()) {
+            NestedTextCell fresh;
+            fresh.label->setText(nestedText(items.at(indexPath.row)));
+            const int expected = preferredHeight(fresh, table.rectForRow(indexPath).width());
+            EXPECT_EQ(table.rectForRow(indexPath).height(), expected) << "row " << indexPath.row;
+            EXPECT_EQ(table.cellForRow(indexPath)->height(), expected) << "row " << indexPath.row;
+        }
+    };
+
+    QList<Row> items = makeRows(6);
+    apply(items);
+    expectRowsFitTheirText("first rows");
+
+    // Sends in quick succession, each also changing an earlier row's text, with no turn of the
+    // event loop between them: the cells of changed rows are filled again at once.
+    for (int step = 0; step < 12; ++step) {
+        items.prepend({ 100 + step });
+        items[1 + step % 4].version += 1;
+        apply(items);
+        if (step == 6)
+            table.resize(220, 400);
+        if (step == 9)
+            table.resize(300, 400);
+    }
+    expectRowsFitTheirText("after quick changes");
+    table.setContentOffset(QPoint(0, 300));
+    table.setContentOffset(QPoint(0, 0));
+    expectRowsFitTheirText("scrolled away and back");
+    QCoreApplication::processEvents();
+    expectRowsFitTheirText("after the event loop ran");
 }
 
 TEST_F(TableViewTest, RowsAreMeasuredOnceAtTheWidthTheScrollBarLeavesThem)

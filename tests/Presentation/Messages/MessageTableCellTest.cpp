@@ -1,6 +1,7 @@
 #include "Presentation/Messages/MessageTableCell.h"
 #include "Presentation/Messages/MessageTableCellDelegate.h"
 #include "Presentation/Messages/MessageTableCellModel.h"
+#include "Platform/Ui/PreferredHeight.h"
 #include "Resources/R.h"
 
 #include <QDir>
@@ -178,6 +179,28 @@ TEST_F(MessageTableCellTest, AnUnusableAvatarAddressClearsTheReusedPicture)
         cell->configure(row);
         EXPECT_EQ(avatar->image(), nullptr);
     }
+}
+
+TEST_F(MessageTableCellTest, AReusedRowIsMeasuredForItsNewMessageAtWidthsSeenBefore)
+{
+    // A list whose scroll bar comes and goes measures its rows at two widths; a row handed a new
+    // message must not get back the height its last one had at either.
+    MessageTableCellModel row = model();
+    row.text = QStringLiteral("Short");
+    cell->configure(row);
+    const int narrow = 361;
+    const int wide = 375;
+    const int shortHeight = preferredHeight(*cell, narrow);
+    preferredHeight(*cell, wide);
+
+    row.id = 8;
+    row.text = QStringLiteral("word ").repeated(60);
+    cell->configure(row);
+    std::unique_ptr<MessageTableCell> fresh = R::nib::messageTableCell(nullptr);
+    fresh->configure(row);
+    EXPECT_EQ(preferredHeight(*cell, wide), preferredHeight(*fresh, wide));
+    EXPECT_EQ(preferredHeight(*cell, narrow), preferredHeight(*fresh, narrow));
+    EXPECT_GT(preferredHeight(*cell, narrow), shortHeight);
 }
 
 } // namespace
