@@ -5,6 +5,8 @@
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 
+#include "support/PointerEvents.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -589,6 +591,36 @@ TEST_F(TableViewTest, RefreshStartsOnPullWheelAndF5)
     wheel(3);
     EXPECT_EQ(changed.count(), 3);
     EXPECT_LT(table.contentOffset().y(), 300);
+}
+
+TEST_F(TableViewTest, TheWheelOverAWidgetFloatingOverTheRowsPullsAndScrollsAsOverThem)
+{
+    RefreshControl control;
+    table.setRefreshControl(&control);
+    QSignalSpy changed(&control, &RefreshControl::valueChanged);
+    // A stub over an empty list, a child of the table as the screens float theirs.
+    auto* stub = new QWidget(&table);
+    stub->setGeometry(table.rect());
+    auto* text = new QLabel(QStringLiteral("Something went wrong"), stub);
+    text->setGeometry(50, 150, 200, 30);
+    stub->show();
+    apply({});
+
+    EXPECT_EQ(test::wheelAt(table, QPoint(100, 160), 1), text);
+    EXPECT_EQ(changed.count(), 0) << "one step over the text is not yet a pull";
+    test::wheelAt(table, QPoint(100, 160), 1);
+    EXPECT_EQ(changed.count(), 1);
+    control.endRefreshing();
+    EXPECT_EQ(test::wheelAt(table, QPoint(20, 20), 2), stub);
+    EXPECT_EQ(changed.count(), 2) << "over the stub's own background";
+    control.endRefreshing();
+
+    // Over rows it scrolls them.
+    apply(makeRows(30));
+    table.setContentOffset(QPoint(0, 300));
+    test::wheelAt(table, QPoint(20, 20), 3);
+    EXPECT_LT(table.contentOffset().y(), 300);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(TableViewTest, OneRefreshControlServesTwoTables)

@@ -20,6 +20,7 @@
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
+#include "support/PointerEvents.h"
 #include "support/TextInputEvents.h"
 #include "support/ThreadTestSupport.h"
 #include "support/UiTestEnvironment.h"
@@ -550,6 +551,29 @@ TEST_F(ThreadScreenTest, StubsSpinnerAndRefreshLiveInTheList)
     EXPECT_TRUE(screen->refreshControl()->isRefreshing());
     screen->stopRefreshing();
     EXPECT_FALSE(screen->refreshControl()->isRefreshing());
+}
+
+TEST_F(ThreadScreenTest, TheWheelOverTheStubAndF5FromTheInputRefreshTheList)
+{
+    screen->updateView(StubType::noConnection);
+    scheduler.runUntilIdle();
+    auto* stub = table().findChild<StubView*>();
+    ASSERT_NE(stub, nullptr);
+    output->model.currentFilter = FilterMessagesType::top;
+    output->take();
+
+    QLabel& text = *stub->descriptionLabel();
+    const QPoint onText = text.mapTo(&table(), text.rect().center());
+    EXPECT_EQ(vimble::test::wheelAt(table(), onText, 1), &text);
+    vimble::test::wheelAt(table(), onText, 1);
+    EXPECT_THAT(output->take(), ElementsAre("refresh 1 pulled"));
+    screen->stopRefreshing();
+
+    QApplication::setActiveWindow(screen->view()->window());
+    input().setFocus();
+    QTest::keyClick(&input(), Qt::Key_F5);
+    EXPECT_THAT(output->take(), ElementsAre("refresh 1 pulled"));
+    EXPECT_TRUE(screen->refreshControl()->isRefreshing());
 }
 
 } // namespace
