@@ -224,7 +224,6 @@ private:
     void placeWidgets();
     void recycleOutside(int firstEntry, int lastEntry);
     void makeCell(int entry);
-    void placeScrollBar();
     void updateScrollBar();
     void notifyWillDisplay();
     void fadeInPendingCells();

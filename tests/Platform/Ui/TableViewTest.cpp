@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -403,10 +404,10 @@ TEST_F(TableViewTest, RowHeightsFollowTheirTextThroughQuickChangesAndWidths)
     expectRowsFitTheirText("after the event loop ran");
 }
 
-TEST_F(TableViewTest, RowsAreMeasuredOnceAtTheWidthTheScrollBarLeavesThem)
+TEST_F(TableViewTest, RowsKeepTheirWidthWhetherTheScrollBarShowsOrNot)
 {
-    // The bar comes with the first rows of a long list; measured before it takes its room, every
-    // row shown would be measured again, narrower.
+    // A list that grows just past the viewport brings the bar; a bar that took room would narrow
+    // every row and have it measured again.
     class WidthCell : public TableViewCell {
     public:
         bool hasHeightForWidth() const override { return true; }
@@ -426,16 +427,47 @@ TEST_F(TableViewTest, RowsAreMeasuredOnceAtTheWidthTheScrollBarLeavesThem)
     dataSource = std::make_unique<DataSource>(table, [](TableView& tableView, const IndexPath& indexPath, const Row&) {
         return tableView.dequeueReusableCell("width", indexPath);
     });
-    const int fullWidth = table.viewport()->width();
+    const int fullWidth = table.width();
 
-    apply(makeRows(100));
+    apply(makeRows(7));
     QCoreApplication::processEvents();
+    ASSERT_FALSE(table.verticalScrollBar()->isVisible());
+    EXPECT_EQ(table.rectForRow({ 0, 0 }).width(), fullWidth);
+    EXPECT_EQ(table.cellForRow({ 0, 0 })->width(), fullWidth);
 
+    apply(makeRows(9));
+    QCoreApplication::processEvents();
     ASSERT_TRUE(table.verticalScrollBar()->isVisible());
-    const int narrowed = table.viewport()->width();
-    EXPECT_LT(narrowed, fullWidth);
-    EXPECT_EQ(widths, std::vector<int>(widths.size(), narrowed));
-    EXPECT_EQ(widths.size(), 8u) << "each row shown measured once";
+    EXPECT_EQ(table.viewport()->width(), fullWidth);
+    EXPECT_EQ(table.rectForRow({ 0, 0 }).width(), fullWidth);
+    EXPECT_EQ(table.cellForRow({ 0, 0 })->width(), fullWidth);
+    EXPECT_EQ(widths, std::vector<int>(8, fullWidth)) << "each row shown measured once, at the full width";
+
+    // The bar lies over the rows' right edge, in the table, and scrolls with the mouse.
+    QScrollBar& bar = *table.verticalScrollBar();
+    const QRect barRect(bar.mapTo(&table, QPoint(0, 0)), bar.size());
+    EXPECT_TRUE(table.rect().contains(barRect));
+    EXPECT_EQ(barRect.right(), table.rect().right());
+    EXPECT_LE(barRect.width(), 12);
+    EXPECT_EQ(bar.width(), barRect.width());
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.pageStep = bar.pageStep();
+    option.singleStep = bar.singleStep();
+    const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+    ASSERT_FALSE(handle.isEmpty());
+    QTest::mousePress(&bar, Qt::LeftButton, {}, handle.center());
+    QTest::mouseMove(&bar, handle.center() + QPoint(0, 30));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, handle.center() + QPoint(0, 30));
+    EXPECT_GT(table.contentOffset().y(), 0) << "the handle drags the rows";
+    const int dragged = table.contentOffset().y();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() / 2, bar.height() - 2));
+    EXPECT_GT(table.contentOffset().y(), dragged) << "a click under the handle pages down";
 }
 
 TEST_F(TableViewTest, KeepingTheReadingPositionHoldsTheTopmostKeptRowInPlace)
