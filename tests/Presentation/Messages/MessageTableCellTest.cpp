@@ -2,10 +2,14 @@
 #include "Presentation/Messages/MessageTableCellDelegate.h"
 #include "Presentation/Messages/MessageTableCellModel.h"
 #include "Platform/Ui/PreferredHeight.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/TableViewDiffableDataSource.h"
 #include "Resources/R.h"
+#include "support/WholeText.h"
 
 #include <QDir>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QLayout>
 
 using namespace vimble;
@@ -178,6 +182,40 @@ TEST_F(MessageTableCellTest, AnUnusableAvatarAddressClearsTheReusedPicture)
         row.userAvatarModel.imageUrl = address;
         cell->configure(row);
         EXPECT_EQ(avatar->image(), nullptr);
+    }
+}
+
+TEST_F(MessageTableCellTest, AWordWiderThanTheBubbleBreaksAtItsEdgeAndTheRowGrows)
+{
+    TableView table;
+    table.resize(375, 600);
+    MessageTableCell::registerCells(table);
+    TableViewDiffableDataSource<int, MessageTableCellModel> rows(
+        table, [](TableView& tableView, const IndexPath& indexPath, const MessageTableCellModel& row) {
+            return MessageTableCell::dequeue(tableView, indexPath, row);
+        });
+    const QString texts[] { QStringLiteral("Short"), vimble::test::longToken(),
+                            QStringLiteral("See ") + vimble::test::longToken() + QStringLiteral(" for details") };
+    DiffableDataSourceSnapshot<int, MessageTableCellModel> snapshot;
+    snapshot.appendSections({ 0 });
+    for (const QString& text : texts) {
+        MessageTableCellModel row = model();
+        row.id = snapshot.numberOfItems() + 1;
+        row.text = text;
+        snapshot.appendItems({ row });
+    }
+    table.show();
+    rows.apply(snapshot, false);
+    QCoreApplication::processEvents();
+
+    const int shortRow = table.rectForRow(IndexPath { 0, 0 }).height();
+    for (int index = 1; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        auto* row = qobject_cast<MessageTableCell*>(table.cellForRow(IndexPath { 0, index }));
+        ASSERT_TRUE(row);
+        EXPECT_GT(table.rectForRow(IndexPath { 0, index }).height(), shortRow + 3 * row->fontMetrics().height());
+        EXPECT_EQ(row->height(), table.rectForRow(IndexPath { 0, index }).height());
+        EXPECT_TRUE(vimble::test::showsWholeText(*row->findChild<QLabel*>(QStringLiteral("messageTextView")), *row));
     }
 }
 

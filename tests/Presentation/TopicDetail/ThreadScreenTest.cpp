@@ -23,6 +23,7 @@
 #include "support/PointerEvents.h"
 #include "support/TextInputEvents.h"
 #include "support/ThreadTestSupport.h"
+#include "support/WholeText.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -522,6 +523,18 @@ TEST_F(ThreadScreenTest, HeaderFadesItsLinesByHeight)
     scheduler.runUntilIdle();
     EXPECT_EQ(title->contentsMargins().left(), inset);
     EXPECT_EQ(ViewAlpha::alpha(*filters), 0.0);
+}
+
+TEST_F(ThreadScreenTest, ATitleWordWiderThanTheHeaderBreaksAtItsEdge)
+{
+    TopicExpandedView& header = *screen->topicExpandedView();
+    // As long as a title may be: 100 characters.
+    header.configure(TopicExpandedViewModel { QStringLiteral("Ann"), QStringLiteral("now"),
+                                              vimble::test::longToken().left(100), {} },
+                     {});
+    QCoreApplication::processEvents();
+    auto* title = header.findChild<QLabel*>(QStringLiteral("titleLabel"));
+    EXPECT_TRUE(vimble::test::showsWholeText(*title, header));
 }
 
 TEST_F(ThreadScreenTest, StubsSpinnerAndRefreshLiveInTheList)
