@@ -1,6 +1,7 @@
 #include "Common/FoundationExtensions.h"
 #include "Persistance/Models/MessageType.h"
 #include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/ViewAlpha.h"
@@ -19,7 +20,9 @@
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicExpandedView.h"
 #include "Resources/Localizations.h"
+#include "Resources/R.h"
 
+#include "support/PointerEvents.h"
 #include "support/TextInputEvents.h"
 #include "ThreadFixture.h"
 
@@ -405,6 +408,62 @@ TEST_F(ThreadScreenEndToEndTest, AMessagesRepliesOpenFromItsRowAndTheThreadShows
     saveScreen(QStringLiteral("17-back"));
     EXPECT_EQ(sounds, 2);
     EXPECT_EQ(container->presentedViewController(), nullptr) << "no alert came up";
+}
+
+TEST_F(ThreadScreenEndToEndTest, RowsSentInQuickSuccessionAreAsHighAsTheirText)
+{
+    openThread(30);
+    ASSERT_TRUE(settle([&] { return !texts().isEmpty(); })) << texts().join(" | ").toStdString();
+
+    // A dozen two-line messages, each sent as soon as the last one left the input, while the
+    // list still takes in the ones before.
+    PlaceholderTextView& input = *screen->inputTextView();
+    QStringList sent;
+    for (int index = 1; index <= 12; ++index) {
+        const QString text = QStringLiteral("Message %1 is long enough to wrap onto a second line of its bubble").arg(index)
+            + (index % 3 == 0 ? QStringLiteral(", and this one goes on to a third line as well") : QString());
+        input.setFocus();
+        type(input, text);
+        ASSERT_TRUE(waitUntil([&] {
+            scheduler.advance(Scheduler::Duration(10));
+            return !screen->sendButtonContainerStackView()->isHidden() && !screen->sendMessageButton()->isLoading();
+        })) << index;
+        press(input, Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] {
+            scheduler.advance(Scheduler::Duration(10));
+            return input.text().isEmpty();
+        })) << index;
+        sent.append(text);
+    }
+    ASSERT_TRUE(settle([&] {
+        const QStringList shown = texts();
+        return std::all_of(sent.cbegin(), sent.cend(), [&](const QString& text) { return shown.contains(text); });
+    })) << texts().join(" | ").toStdString();
+    // Scrolled down and back, as one reads: rows leave and their cells come back for others.
+    for (int step = 0; step < 12; ++step)
+        wheelAt(table(), QPoint(200, 200), -1);
+    for (int step = 0; step < 12; ++step)
+        wheelAt(table(), QPoint(200, 200), 1);
+    saveScreen(QStringLiteral("18-sent-quickly"));
+
+    // Each row on screen is as high as a row made afresh for its message at its width.
+    const QList<MessageTableCellModel> shown = rows();
+    int compared = 0;
+    for (const IndexPath& indexPath : table().indexPathsForVisibleRows()) {
+        const MessageTableCellModel& model = shown.at(indexPath.row);
+        if (model.isDeleted)
+            continue;
+        std::unique_ptr<MessageTableCell> fresh = R::nib::messageTableCell(nullptr);
+        ASSERT_TRUE(fresh);
+        fresh->setParent(table().viewport());
+        fresh->hide();
+        fresh->configure(model);
+        const QRect rect = table().rectForRow(indexPath);
+        EXPECT_EQ(rect.height(), preferredHeight(*fresh, rect.width())) << model.text.toStdString();
+        EXPECT_EQ(table().cellForRow(indexPath)->height(), rect.height()) << model.text.toStdString();
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
 }
 
 } // namespace

@@ -18,6 +18,11 @@ namespace {
 // Layouts that name a QLabel get this class.
 [[maybe_unused]] const bool registeredAsQLabel = WidgetRegistry::shared().add<Label>(QStringLiteral("QLabel"));
 
+ShapedText::LongWords longWords(bool breaks)
+{
+    return breaks ? ShapedText::LongWords::breakAnywhere : ShapedText::LongWords::overflow;
+}
+
 } // namespace
 
 Label::Label(QWidget* parent)
@@ -37,6 +42,15 @@ Label::~Label() = default;
 void Label::setTextFormat(Qt::TextFormat)
 {
     QLabel::setTextFormat(Qt::PlainText);
+}
+
+void Label::setBreaksLongWords(bool breaks)
+{
+    if (breaksLongWords_ == breaks)
+        return;
+    breaksLongWords_ = breaks;
+    updateGeometry();
+    update();
 }
 
 bool Label::drawsOwnText() const
@@ -78,7 +92,7 @@ ShapedText& Label::measuredText() const
 {
     if (!measured_)
         measured_ = std::make_unique<ShapedText>();
-    measured_->setContent(text(), font(), Qt::LeftToRight, measuringExpandsTabs());
+    measured_->setContent(text(), font(), Qt::LeftToRight, measuringExpandsTabs(), longWords(breaksLongWords_));
     return *measured_;
 }
 
@@ -203,7 +217,7 @@ void Label::paintEvent(QPaintEvent* event)
     if (direction == Qt::RightToLeft || expandTabs != measuringExpandsTabs()) {
         if (!drawn_)
             drawn_ = std::make_unique<ShapedText>();
-        drawn_->setContent(this->text(), font(), direction, expandTabs);
+        drawn_->setContent(this->text(), font(), direction, expandTabs, longWords(breaksLongWords_));
         text = drawn_.get();
     }
     text->draw(painter, documentRect(), int(align) | (wordWrap() ? Qt::TextWordWrap : 0));

@@ -18,9 +18,14 @@ class ShapedText;
 /// justified text, or underlines a buddy's mnemonic is measured and drawn by QLabel (as plain
 /// text). A label shows text after U+009C, where a QLabel takes it for a second variant of
 /// the text.
+///
+/// A wrapped label that breaks long words breaks a word wider than its line (a link, a long token)
+/// where it reaches the edge, so that all of it shows; off unless set, as in a QLabel. A label
+/// that QLabel measures and draws never breaks words.
 class Label : public QLabel {
     Q_OBJECT
     Q_PROPERTY(Qt::TextFormat textFormat READ textFormat WRITE setTextFormat)
+    Q_PROPERTY(bool breaksLongWords READ breaksLongWords WRITE setBreaksLongWords)
 
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -29,6 +34,9 @@ public:
 
     /// Any format is taken as plain text.
     void setTextFormat(Qt::TextFormat format);
+
+    bool breaksLongWords() const { return breaksLongWords_; }
+    void setBreaksLongWords(bool breaks);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -65,6 +73,7 @@ private:
     mutable std::unique_ptr<ShapedText> measured_;
     mutable std::unique_ptr<ShapedText> drawn_;
     mutable std::unique_ptr<FontNumbers> fontNumbers_;
+    bool breaksLongWords_ = false;
 };
 
 } // namespace vimble

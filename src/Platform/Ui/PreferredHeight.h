@@ -1,30 +1,21 @@
 #pragma once
 
-#include <QLayout>
 #include <QWidget>
 
 namespace vimble {
 
-/// Runs now the layouts within `widget` that wait for a later turn, innermost first. A part shown
-/// or hidden only asks for a layout pass, and until it has run the size hints above that part
-/// still count it as it was: a reused row would be measured as the row it showed before.
-inline void activateLayouts(QWidget& widget)
-{
-    for (QObject* child : widget.children()) {
-        auto* part = qobject_cast<QWidget*>(child);
-        if (part && !part->isWindow())
-            activateLayouts(*part);
-    }
-    if (QLayout* layout = widget.layout())
-        layout->activate();
-}
+/// Makes `widget` measure afresh. Qt keeps what it measured in every layout, and for every child
+/// widget in the layout item that holds it; a change inside a child widget reaches the layouts
+/// around it only a turn of the event loop per level later, and not at all while hidden. A row
+/// filled again and measured at once would otherwise get the height of its last content.
+void forgetMeasuredSizes(QWidget& widget);
 
-/// The height a widget asks for at `width`, with its layouts up to date: its height for that
-/// width when it has one, else the height of its size hint (-1 when that says nothing either).
+/// The height a widget asks for at `width`, measured afresh: its height for that width when it
+/// has one, else the height of its size hint (-1 when that says nothing either).
 inline int preferredHeight(QWidget& widget, int width)
 {
     widget.ensurePolished();
-    activateLayouts(widget);
+    forgetMeasuredSizes(widget);
     if (widget.hasHeightForWidth()) {
         const int height = widget.heightForWidth(width);
         if (height >= 0)

@@ -65,12 +65,13 @@ ShapedText::ShapedText() = default;
 
 ShapedText::~ShapedText() = default;
 
-void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs)
+void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs,
+                            LongWords longWords)
 {
     const bool fontChanged = !layout_ || font != font_;
     // A label hands back the very string it was given, which spares comparing the characters.
     const bool sameText = text.size() == text_.size() && (text.constData() == text_.constData() || text == text_);
-    if (!fontChanged && direction == direction_ && expandTabs == expandTabs_ && sameText)
+    if (!fontChanged && direction == direction_ && expandTabs == expandTabs_ && longWords == longWords_ && sameText)
         return;
     if (fontChanged) {
         font_ = font;
@@ -88,6 +89,7 @@ void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDi
     text_ = text;
     direction_ = direction;
     expandTabs_ = expandTabs;
+    longWords_ = longWords;
     laidOutText_ = asPainterLaysOut(text, expandTabs);
     kept_ = {};
     brokenAt_ = -1;
@@ -102,11 +104,13 @@ void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDi
     // Font before text: a new text drops all the layout knew.
     layout_->setFont(font);
     layout_->setText(laidOutText_);
-    QTextOption option;
-    option.setTextDirection(direction);
+    option_ = QTextOption();
+    option_.setTextDirection(direction);
     if (expandTabs && text.contains(u'\t'))
-        option.setTabStopDistance(tabStop_);
-    layout_->setTextOption(option);
+        option_.setTabStopDistance(tabStop_);
+    option_.setWrapMode(longWords == LongWords::breakAnywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                               : QTextOption::WordWrap);
+    layout_->setTextOption(option_);
     // One layout pass for the text's whole life: lines are cleared and made again inside it, which
     // keeps the shaping, where a new pass would shape the text again.
     layout_->beginLayout();
@@ -149,18 +153,31 @@ void ShapedText::keep(qreal lineWidth, const Extent& extent)
 void ShapedText::readRuns()
 {
     runsRead_ = true;
-    // The narrowest lines hold one unbreakable run each.
-    keep(0, breakLines(0, Placing::measureOnly));
+    // The narrowest lines hold one unbreakable run each, read with words that do not break; text
+    // whose words break anywhere is broken so again afterwards.
+    const bool breaksWords = longWords_ == LongWords::breakAnywhere;
+    if (breaksWords) {
+        QTextOption wholeWords = option_;
+        wholeWords.setWrapMode(QTextOption::WordWrap);
+        layout_->setTextOption(wholeWords);
+    }
+    const Extent narrowest = breakLines(0, Placing::measureOnly);
+    if (!breaksWords)
+        keep(0, narrowest);
     runs_ = TextRuns::read(*layout_, laidOutText_, spaceAdvance_, leading_, bearingReach_,
-                           [this](QChar c) { return overhangOf(c); });
-    if (!runs_ || (runs_->spacesBesideOnlyAscii() && spacesStandApartFromAscii(font_)))
-        return;
-    breakLines(unbounded, Placing::measureOnly);
-    std::vector<qreal> paragraphAdvances;
-    for (int i = 0; i < layout_->lineCount(); ++i)
-        paragraphAdvances.push_back(layout_->lineAt(i).horizontalAdvance());
-    if (!runs_->spacesAreEven(paragraphAdvances))
-        runs_.reset();
+                           [this](QChar c) { return overhangOf(c); }, breaksWords);
+    if (runs_ && !(runs_->spacesBesideOnlyAscii() && spacesStandApartFromAscii(font_))) {
+        breakLines(unbounded, Placing::measureOnly);
+        std::vector<qreal> paragraphAdvances;
+        for (int i = 0; i < layout_->lineCount(); ++i)
+            paragraphAdvances.push_back(layout_->lineAt(i).horizontalAdvance());
+        if (!runs_->spacesAreEven(paragraphAdvances))
+            runs_.reset();
+    }
+    if (breaksWords) {
+        layout_->setTextOption(option_);
+        brokenAt_ = -1;
+    }
 }
 
 std::optional<qreal> ShapedText::overhangOf(QChar c)

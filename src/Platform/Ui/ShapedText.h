@@ -33,12 +33,18 @@ public:
     ShapedText(const ShapedText&) = delete;
     ShapedText& operator=(const ShapedText&) = delete;
 
+    /// How lines break where a word is wider than the line: not at all (the word overflows), or
+    /// wherever the word reaches the edge.
+    enum class LongWords { overflow, breakAnywhere };
+
     /// Takes `text` in `font`, laid out with `direction` as the paragraph's direction, its tabs
     /// expanded to stops eight times an x apart or else shown as spaces. The shaping and the kept
     /// extents stay while all of these are as they were.
-    void setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs);
+    void setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs,
+                    LongWords longWords = LongWords::overflow);
 
-    /// The lines broken at `lineWidth`; a line holds at least one unbreakable run.
+    /// The lines broken at `lineWidth`; a line holds at least one unbreakable run, or as much of
+    /// one as fits when long words break anywhere.
     Extent extent(qreal lineWidth);
 
     /// Draws the lines into `rect` with the painter's pen, broken at its width when `flags` ask for
@@ -65,6 +71,8 @@ private:
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     bool expandTabs_ = false;
+    LongWords longWords_ = LongWords::overflow;
+    QTextOption option_;
     std::optional<QTextLayout> layout_;
     qreal leading_ = 0;
     qreal tabStop_ = 0;

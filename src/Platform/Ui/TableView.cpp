@@ -5,11 +5,12 @@
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableFocusMark.h"
 #include "Platform/Ui/TableRowMatch.h"
+#include "Platform/Ui/TableScrollBarStyle.h"
 #include "Platform/Ui/TableViewDataSource.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/WidgetRegistry.h"
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -44,6 +45,11 @@ TableView::TableView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
+    // The bar lies over the rows: one that took room beside them would narrow every row (and
+    // measure it again) whenever a list grows just past the window's height.
+    auto* barStyle = new TableScrollBarStyle;
+    barStyle->setParent(this);
+    verticalScrollBar()->setStyle(barStyle);
     verticalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setRange(0, 0);
 }
@@ -459,7 +465,6 @@ void TableView::layoutRows()
 
 void TableView::layoutOnce()
 {
-    placeScrollBar();
     const int width = rowWidth();
     if (width != measuredWidth_) {
         measuredWidth_ = width;
@@ -601,20 +606,6 @@ void TableView::placeWidgets()
         backgroundView_->lower();
     }
     placeFocusMark();
-}
-
-void TableView::placeScrollBar()
-{
-    // The bar the rows call for, by their heights as far as known, takes its room before any row
-    // is measured: the scroll area would show it a turn later and narrow every row just measured.
-    if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
-        return;
-    const TableScrollRange range = scrollRange();
-    if ((range.maxOffset() > range.minOffset()) == verticalScrollBar()->isVisibleTo(this))
-        return;
-    updateScrollBar();
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(this, &request);
 }
 
 void TableView::updateScrollBar()

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,7 +41,8 @@ class TableViewDataSource;
 /// `endUpdates()` says otherwise.
 ///
 /// Widgets added as direct children of the table float over the rows (empty-state stubs go there);
-/// the background view sits under them and does not scroll.
+/// the wheel over them scrolls and pulls as over the rows. The background view sits under them and
+/// does not scroll.
 class TableView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -172,12 +174,18 @@ public:
     /// Where press-and-hold and the end of wheel runs are timed; the main loop unless set.
     void setScheduler(Scheduler& scheduler);
 
+    /// F5 (and the platform's refresh key) refreshes the table `list` names, as a pull would,
+    /// wherever the focus is in `screen`'s window while `screen` shows; without a table, nothing.
+    /// A focused table does so by itself.
+    static void refreshOnKeyWithin(QWidget& screen, std::function<TableView*()> list);
+
     /// How far the user drags past the top before a refresh starts; wheel steps need twice that.
     static constexpr int refreshPullDistance = 60;
     /// How long a press is held before it asks for the context menu.
     static constexpr int pressAndHoldMilliseconds = 500;
 
 protected:
+    bool event(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -229,7 +237,6 @@ private:
     void placeWidgets();
     void recycleOutside(int firstEntry, int lastEntry);
     void makeCell(int entry);
-    void placeScrollBar();
     void updateScrollBar();
     void notifyWillDisplay();
     void fadeInPendingCells();

@@ -1,6 +1,6 @@
 // The table's pointer, wheel and key input: selection by click, press-and-hold and right-click
-// for context menus, dragging, pulling past the top (or F5) to refresh, and the current row that
-// the keys move, open and open the menu of.
+// for context menus, dragging, pulling past the top (or F5, also from elsewhere on its screen) to
+// refresh, and the current row that the keys move, open and open the menu of.
 
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/RefreshControl.h"
@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWheelEvent>
 
 namespace vimble {
@@ -40,6 +41,22 @@ void TableView::beginUserRefresh()
         refreshControl_->hide();
     }
     refreshControl_->beginRefreshingFromUser();
+}
+
+bool TableView::event(QEvent* event)
+{
+    // A scroll area leaves wheel steps that reach it from its own children unhandled, and those
+    // from a widget floating over the rows (an empty-list stub) would never pull: they count as
+    // over the rows. Those that came through the viewport were handled there already.
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QWidget* under = childAt(wheel->position().toPoint());
+        if (under && under != viewport() && !viewport()->isAncestorOf(under)) {
+            wheelEvent(wheel);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void TableView::wheelEvent(QWheelEvent* event)
@@ -227,6 +244,21 @@ void TableView::openRow(const IndexPath& indexPath)
     } else if (delegate_) {
         delegate_->performPrimaryActionForRow(*this, indexPath);
     }
+}
+
+void TableView::refreshOnKeyWithin(QWidget& screen, std::function<TableView*()> list)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
+    if (!keys.contains(QKeySequence(Qt::Key_F5)))
+        keys.prepend(QKeySequence(Qt::Key_F5));
+    auto* shortcut = new QShortcut(&screen);
+    shortcut->setKeys(keys);
+    // Only the screen shown in its window takes it: a screen under another one is hidden.
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &screen, [list = std::move(list)] {
+        if (TableView* table = list ? list() : nullptr)
+            table->beginUserRefresh();
+    });
 }
 
 void TableView::keyPressEvent(QKeyEvent* event)

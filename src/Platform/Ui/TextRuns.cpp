@@ -58,7 +58,8 @@ bool mayEndInAnotherGlyph(const QString& text, int at, int runStart)
 } // namespace
 
 std::optional<TextRuns> TextRuns::read(const QTextLayout& narrowest, const QString& text, qreal spaceAdvance,
-                                       qreal leading, qreal bearingReach, const OverhangOf& overhangOf)
+                                       qreal leading, qreal bearingReach, const OverhangOf& overhangOf,
+                                       bool breaksLongRuns)
 {
     TextRuns result;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -70,6 +71,7 @@ std::optional<TextRuns> TextRuns::read(const QTextLayout& narrowest, const QStri
     }
     result.leading_ = leading;
     result.bearingReach_ = bearingReach;
+    result.breaksLongRuns_ = breaksLongRuns;
     result.runs_.reserve(size_t(narrowest.lineCount()));
     for (int i = 0; i < narrowest.lineCount(); ++i) {
         const QTextLine line = narrowest.lineAt(i);
@@ -135,6 +137,9 @@ std::optional<LinesExtent> TextRuns::extent(qreal lineWidth) const
         for (bool first = true;; first = false) {
             const Run& run = runs_[next];
             const qreal width = taken + spacesBefore + run.advance;
+            // Where the layout would break the run itself is its own reckoning.
+            if (first && breaksLongRuns_ && width + bearingReach_ > lineWidth)
+                return std::nullopt;
             // The layout looks at the overhang only where the font says it could reach past the edge.
             if (!first && width + bearingReach_ > lineWidth) {
                 if (!run.overhang && width <= lineWidth)

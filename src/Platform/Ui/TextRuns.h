@@ -40,9 +40,12 @@ public:
 
     /// `narrowest` holds the lines of `text` broken at width 0 (one run each), `spaceAdvance` is
     /// the width of a space and `bearingReach` how far the font says a glyph may reach past its
-    /// advance.
+    /// advance. With `breaksLongRuns` the lines are those of a layout that breaks a run wider than
+    /// the line where it reaches the edge (QTextOption::WrapAtWordBoundaryOrAnywhere), which the
+    /// runs do not answer for: only where every run that starts a line fits on it.
     static std::optional<TextRuns> read(const QTextLayout& narrowest, const QString& text, qreal spaceAdvance,
-                                        qreal leading, qreal bearingReach, const OverhangOf& overhangOf);
+                                        qreal leading, qreal bearingReach, const OverhangOf& overhangOf,
+                                        bool breaksLongRuns = false);
 
     /// Whether every space is as wide as the font's space: whether the runs and the spaces between
     /// them add up to the advance of each paragraph on one line. Spaces kerned with their
@@ -52,7 +55,8 @@ public:
     /// them apart from its spaces makes every space even.
     bool spacesBesideOnlyAscii() const { return spacesBesideOnlyAscii_; }
 
-    /// None where a run near the edge has an overhang that is not known.
+    /// None where a run near the edge has an overhang that is not known, or where a run that
+    /// breaks when too long comes near the edge of a line it starts.
     std::optional<LinesExtent> extent(qreal lineWidth) const;
 
 private:
@@ -70,6 +74,7 @@ private:
     bool spacesBesideOnlyAscii_ = true;
     qreal leading_ = 0;
     qreal bearingReach_ = 0;
+    bool breaksLongRuns_ = false;
 };
 
 } // namespace vimble

@@ -6,10 +6,10 @@
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/StubModel.h"
-#include "Presentation/Common/StubView.h"
 #include "Presentation/Messages/MessageContextMenuService.h"
 #include "Presentation/Messages/MessageInputArea.h"
 #include "Presentation/Messages/MessageTableCell.h"
+#include "Presentation/Navigation/ViewControllerExtensions.h"
 #include "Presentation/Replies/RepliesNavigationViewModel.h"
 #include "Presentation/Replies/RepliesStaticData.h"
 #include "Presentation/Replies/RepliesViewModel.h"
@@ -124,6 +124,7 @@ void RepliesVC::setupTableView()
     refreshControl_ = new RefreshControl(view());
     tableView_->setRefreshControl(refreshControl_);
     connect(refreshControl_, &RefreshControl::valueChanged, this, &RepliesVC::handleTopRefresh);
+    TableView::refreshOnKeyWithin(*view(), [table = tableView_] { return table.data(); });
     tableView_->setContentInset(Constants::tableContentInsets);
     tableView_->setEstimatedRowHeight(Constants::estimatedRowHeight);
     tableView_->setBackgroundView(new QWidget);
@@ -230,13 +231,14 @@ void RepliesVC::stopSpinner()
 void RepliesVC::hidePlaceholder()
 {
     if (tableView_)
-        StubView::hideIn(*tableView_);
+        hidePlaceholderView(*tableView_);
 }
 
 void RepliesVC::updateView(StubType type)
 {
+    // Inside the table, which takes the wheel over it; the table starts below the header.
     if (tableView_)
-        StubView::showAbove(*tableView_, StubModel(type, false));
+        showPlaceholderViewInside(*this, *tableView_, EdgeInsets {}, StubModel(type, false));
 }
 
 void RepliesVC::updateButton(ShakeButtonState state, std::function<void()> completion)

@@ -121,6 +121,7 @@ void TopicDetailVC::setupTableView()
     refreshControl_ = new RefreshControl(&table);
     table.setRefreshControl(refreshControl_);
     connect(refreshControl_, &RefreshControl::valueChanged, this, [this] { handleTopRefresh(); });
+    TableView::refreshOnKeyWithin(*view(), [table = QPointer<TableView>(&table)] { return table.data(); });
     table.setContentInset(Constants::tableContentInsets);
     table.setEstimatedRowHeight(Constants::estimatedRowHeight);
     table.setBackgroundView(new QWidget);

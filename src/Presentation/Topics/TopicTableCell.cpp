@@ -2,6 +2,7 @@
 
 #include "Common/ViewExtensions.h"
 #include "Platform/Ui/ImageView.h"
+#include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/WidgetRegistry.h"
 #include "Presentation/Topics/TopicTableCellDelegate.h"
 #include "Resources/Localizations.h"
@@ -49,16 +50,6 @@ QList<QSpacerItem*> spaceOut(QBoxLayout& stack, const QList<QLayoutItem*>& items
 QLayoutItem* itemOf(QLayout& layout, QWidget* widget)
 {
     return layout.itemAt(layout.indexOf(widget));
-}
-
-// Measured sizes are kept by every box of the row, not only the outermost.
-void invalidateBoxes(QLayout* layout)
-{
-    if (!layout)
-        return;
-    layout->invalidate();
-    for (int i = 0; i < layout->count(); ++i)
-        invalidateBoxes(layout->itemAt(i)->layout());
 }
 
 } // namespace
@@ -156,7 +147,7 @@ void TopicTableCell::configure(const TopicTableCellModel& model, bool isLast,
     setSpacerHeight(spacingAfterPhoto_, model.avatarUrl ? kStackSpacing : 0);
     // The row forgets the sizes it measured for the last topic: a cell out of sight gets no
     // layout request, yet the table measures it for its new row at once.
-    invalidateBoxes(layout());
+    forgetMeasuredSizes(*this);
     updateGeometry();
     delegate_ = std::move(delegate);
 }

@@ -148,6 +148,10 @@ void TopicsVC::setupTableViews()
     setupTableView(TopicType::all);
     setupTableView(TopicType::subscribed);
     showTable(TopicType::all);
+    QPointer<TopicsVC> self(this);
+    TableView::refreshOnKeyWithin(*view(), [self] {
+        return self ? self->tableView(self->output_->viewModel().currentSegmentType.value()) : nullptr;
+    });
     const TopicsViewModel& model = output_->viewModel();
     apply(TopicType::all, model.allTopicsCellModels.value());
     apply(TopicType::subscribed, model.subTopicsCellModels.value());

@@ -1,6 +1,7 @@
 #include "Platform/Ui/Label.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -305,4 +306,48 @@ TEST(Label, ShowsTextAfterAVariantSeparatorThatQLabelWouldHide)
     whole.setText(QStringLiteral("Short and the rest of what was said"));
     EXPECT_LT(reference.sizeHint().width(), whole.sizeHint().width() / 2);
     EXPECT_GE(label.sizeHint().width(), whole.sizeHint().width());
+}
+
+TEST(Label, BreaksAWordWiderThanItsLineWhereItReachesTheEdge)
+{
+    const QString token = QStringLiteral("abcdefghij").repeated(30);
+    Label label;
+    label.setWordWrap(true);
+    label.setBreaksLongWords(true);
+    label.setText(token);
+    const QFontMetrics metrics(label.font());
+    for (const int width : { 40, 97, 150, 376 }) {
+        const QRect lines = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWrapAnywhere, token);
+        ASSERT_LE(lines.width(), width);
+        EXPECT_EQ(label.heightForWidth(width), lines.height()) << "at width " << width;
+    }
+    EXPECT_LT(label.minimumSizeHint().width(), metrics.horizontalAdvance(QStringLiteral("abc"))) << "the word never holds the label wide";
+
+    // Drawn as the painter draws text wrapped anywhere.
+    class DrawnAnywhere : public QLabel {
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(contentsRect(), int(alignment()) | Qt::TextWrapAnywhere, text());
+        }
+    } reference;
+    reference.setText(token);
+    const QSize size(150, label.heightForWidth(150));
+    EXPECT_EQ(imageDifference(renderedLabel(label, size), renderedLabel(reference, size)), "");
+
+    // Words that fit on their lines still break only between them, as in a QLabel.
+    for (const QString& text : { QStringLiteral("The quick brown fox jumps over the lazy dog"),
+                                 QStringLiteral("lorem ipsum dolor ").repeated(14) }) {
+        LabelPair pair;
+        pair.set([&](QLabel& same) {
+            same.setWordWrap(true);
+            same.setText(text);
+        });
+        pair.label.setBreaksLongWords(true);
+        for (const int width : { 97, 150, 376, 1000 })
+            EXPECT_EQ(pair.label.heightForWidth(width), pair.reference.heightForWidth(width)) << "at width " << width;
+        EXPECT_EQ(imageDifference(renderedLabel(pair.label, { 150, 120 }), renderedLabel(pair.reference, { 150, 120 })), "");
+    }
 }

@@ -1,15 +1,21 @@
 #include "Platform/Dispatch/FakeScheduler.h"
+#include "Platform/Ui/Label.h"
+#include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 
+#include "support/PointerEvents.h"
+
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -372,10 +378,82 @@ TEST_F(TableViewTest, HeightsFollowTheWidth)
     EXPECT_EQ(table.rectForRow({ 0, 1 }).top(), table.rectForRow({ 0, 0 }).bottom() + 1);
 }
 
-TEST_F(TableViewTest, RowsAreMeasuredOnceAtTheWidthTheScrollBarLeavesThem)
+/// A row whose text sits two widgets deep, as in a message row: a bubble inside a container.
+class NestedTextCell : public TableViewCell {
+public:
+    NestedTextCell()
+    {
+        auto* root = new QHBoxLayout(this);
+        root->setContentsMargins(12, 6, 12, 14);
+        auto* container = new QWidget(this);
+        root->addWidget(container);
+        auto* containerLayout = new QHBoxLayout(container);
+        containerLayout->setContentsMargins(0, 0, 0, 0);
+        auto* bubble = new QWidget(container);
+        containerLayout->addWidget(bubble);
+        auto* bubbleLayout = new QVBoxLayout(bubble);
+        bubbleLayout->setContentsMargins(12, 10, 12, 10);
+        label = new Label(bubble);
+        label->setWordWrap(true);
+        bubbleLayout->addWidget(label);
+    }
+    Label* label;
+};
+
+/// One to five lines of text at the table's width, another for each version of the row.
+QString nestedText(const Row& row)
 {
-    // The bar comes with the first rows of a long list; measured before it takes its room, every
-    // row shown would be measured again, narrower.
+    return QStringLiteral("word ").repeated(4 + ((row.id * 7 + row.version * 3) % 5) * 9);
+}
+
+TEST_F(TableViewTest, RowHeightsFollowTheirTextThroughQuickChangesAndWidths)
+{
+    table.registerCell("nested", [] { return new NestedTextCell; });
+    dataSource = std::make_unique<DataSource>(table, [](TableView& tableView, const IndexPath& indexPath, const Row& row) {
+        auto* cell = static_cast<NestedTextCell*>(tableView.dequeueReusableCell("nested", indexPath));
+        cell->label->setText(nestedText(row));
+        return cell;
+    });
+    // Each visible row as high as a row built afresh for its text; none clipped.
+    const auto expectRowsFitTheirText = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const QList<Row> items = dataSource->snapshot().itemIdentifiers();
+        for (const IndexPath& indexPath : table.indexPathsForVisibleRows()) {
+            NestedTextCell fresh;
+            fresh.label->setText(nestedText(items.at(indexPath.row)));
+            const int expected = preferredHeight(fresh, table.rectForRow(indexPath).width());
+            EXPECT_EQ(table.rectForRow(indexPath).height(), expected) << "row " << indexPath.row;
+            EXPECT_EQ(table.cellForRow(indexPath)->height(), expected) << "row " << indexPath.row;
+        }
+    };
+
+    QList<Row> items = makeRows(6);
+    apply(items);
+    expectRowsFitTheirText("first rows");
+
+    // Sends in quick succession, each also changing an earlier row's text, with no turn of the
+    // event loop between them: the cells of changed rows are filled again at once.
+    for (int step = 0; step < 12; ++step) {
+        items.prepend({ 100 + step });
+        items[1 + step % 4].version += 1;
+        apply(items);
+        if (step == 6)
+            table.resize(220, 400);
+        if (step == 9)
+            table.resize(300, 400);
+    }
+    expectRowsFitTheirText("after quick changes");
+    table.setContentOffset(QPoint(0, 300));
+    table.setContentOffset(QPoint(0, 0));
+    expectRowsFitTheirText("scrolled away and back");
+    QCoreApplication::processEvents();
+    expectRowsFitTheirText("after the event loop ran");
+}
+
+TEST_F(TableViewTest, RowsKeepTheirWidthWhetherTheScrollBarShowsOrNot)
+{
+    // A list that grows just past the viewport brings the bar; a bar that took room would narrow
+    // every row and have it measured again.
     class WidthCell : public TableViewCell {
     public:
         bool hasHeightForWidth() const override { return true; }
@@ -395,16 +473,47 @@ TEST_F(TableViewTest, RowsAreMeasuredOnceAtTheWidthTheScrollBarLeavesThem)
     dataSource = std::make_unique<DataSource>(table, [](TableView& tableView, const IndexPath& indexPath, const Row&) {
         return tableView.dequeueReusableCell("width", indexPath);
     });
-    const int fullWidth = table.viewport()->width();
+    const int fullWidth = table.width();
 
-    apply(makeRows(100));
+    apply(makeRows(7));
     QCoreApplication::processEvents();
+    ASSERT_FALSE(table.verticalScrollBar()->isVisible());
+    EXPECT_EQ(table.rectForRow({ 0, 0 }).width(), fullWidth);
+    EXPECT_EQ(table.cellForRow({ 0, 0 })->width(), fullWidth);
 
+    apply(makeRows(9));
+    QCoreApplication::processEvents();
     ASSERT_TRUE(table.verticalScrollBar()->isVisible());
-    const int narrowed = table.viewport()->width();
-    EXPECT_LT(narrowed, fullWidth);
-    EXPECT_EQ(widths, std::vector<int>(widths.size(), narrowed));
-    EXPECT_EQ(widths.size(), 8u) << "each row shown measured once";
+    EXPECT_EQ(table.viewport()->width(), fullWidth);
+    EXPECT_EQ(table.rectForRow({ 0, 0 }).width(), fullWidth);
+    EXPECT_EQ(table.cellForRow({ 0, 0 })->width(), fullWidth);
+    EXPECT_EQ(widths, std::vector<int>(8, fullWidth)) << "each row shown measured once, at the full width";
+
+    // The bar lies over the rows' right edge, in the table, and scrolls with the mouse.
+    QScrollBar& bar = *table.verticalScrollBar();
+    const QRect barRect(bar.mapTo(&table, QPoint(0, 0)), bar.size());
+    EXPECT_TRUE(table.rect().contains(barRect));
+    EXPECT_EQ(barRect.right(), table.rect().right());
+    EXPECT_LE(barRect.width(), 12);
+    EXPECT_EQ(bar.width(), barRect.width());
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.pageStep = bar.pageStep();
+    option.singleStep = bar.singleStep();
+    const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+    ASSERT_FALSE(handle.isEmpty());
+    QTest::mousePress(&bar, Qt::LeftButton, {}, handle.center());
+    QTest::mouseMove(&bar, handle.center() + QPoint(0, 30));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, handle.center() + QPoint(0, 30));
+    EXPECT_GT(table.contentOffset().y(), 0) << "the handle drags the rows";
+    const int dragged = table.contentOffset().y();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() / 2, bar.height() - 2));
+    EXPECT_GT(table.contentOffset().y(), dragged) << "a click under the handle pages down";
 }
 
 TEST_F(TableViewTest, KeepingTheReadingPositionHoldsTheTopmostKeptRowInPlace)
@@ -560,6 +669,36 @@ TEST_F(TableViewTest, RefreshStartsOnPullWheelAndF5)
     wheel(3);
     EXPECT_EQ(changed.count(), 3);
     EXPECT_LT(table.contentOffset().y(), 300);
+}
+
+TEST_F(TableViewTest, TheWheelOverAWidgetFloatingOverTheRowsPullsAndScrollsAsOverThem)
+{
+    RefreshControl control;
+    table.setRefreshControl(&control);
+    QSignalSpy changed(&control, &RefreshControl::valueChanged);
+    // A stub over an empty list, a child of the table as the screens float theirs.
+    auto* stub = new QWidget(&table);
+    stub->setGeometry(table.rect());
+    auto* text = new QLabel(QStringLiteral("Something went wrong"), stub);
+    text->setGeometry(50, 150, 200, 30);
+    stub->show();
+    apply({});
+
+    EXPECT_EQ(test::wheelAt(table, QPoint(100, 160), 1), text);
+    EXPECT_EQ(changed.count(), 0) << "one step over the text is not yet a pull";
+    test::wheelAt(table, QPoint(100, 160), 1);
+    EXPECT_EQ(changed.count(), 1);
+    control.endRefreshing();
+    EXPECT_EQ(test::wheelAt(table, QPoint(20, 20), 2), stub);
+    EXPECT_EQ(changed.count(), 2) << "over the stub's own background";
+    control.endRefreshing();
+
+    // Over rows it scrolls them.
+    apply(makeRows(30));
+    table.setContentOffset(QPoint(0, 300));
+    test::wheelAt(table, QPoint(20, 20), 3);
+    EXPECT_LT(table.contentOffset().y(), 300);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(TableViewTest, OneRefreshControlServesTwoTables)

@@ -12,9 +12,13 @@ using namespace vimble;
 namespace {
 
 // The lines QTextLayout makes of `text` at `lineWidth`, measured as the painter measures them.
-LinesExtent brokenByQt(const QString& text, const QFont& font, qreal lineWidth)
+LinesExtent brokenByQt(const QString& text, const QFont& font, qreal lineWidth,
+                       QTextOption::WrapMode wrapMode = QTextOption::WordWrap)
 {
     QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrapMode);
+    layout.setTextOption(option);
     layout.beginLayout();
     const qreal leading = QFontMetricsF(font).leading();
     LinesExtent extent { 0, -leading };
@@ -28,7 +32,7 @@ LinesExtent brokenByQt(const QString& text, const QFont& font, qreal lineWidth)
 }
 
 // The runs of `text`, as long as its spaces are even.
-std::optional<TextRuns> runsOf(const QString& text, const QFont& font)
+std::optional<TextRuns> runsOf(const QString& text, const QFont& font, bool breaksLongRuns = false)
 {
     const QFontMetricsF metrics(font);
     QTextLayout layout(text, font);
@@ -42,7 +46,8 @@ std::optional<TextRuns> runsOf(const QString& text, const QFont& font)
         return -std::min<qreal>(0, inLayoutUnits(metrics.rightBearing(c)));
     };
     std::optional<TextRuns> runs
-        = TextRuns::read(layout, text, metrics.horizontalAdvance(u' '), metrics.leading(), bearingReach, overhangOf);
+        = TextRuns::read(layout, text, metrics.horizontalAdvance(u' '), metrics.leading(), bearingReach, overhangOf,
+                         breaksLongRuns);
     layout.clearLayout();
     std::vector<qreal> paragraphAdvances;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -88,31 +93,43 @@ TEST(TextRuns, LinesAtEveryWidthMeasureAsQtBreaksThem)
     QFont large = QApplication::font();
     large.setPixelSize(23);
     large.setBold(true);
-    std::mt19937 random(20240607);
-    int withRuns = 0;
-    int answered = 0;
-    int asked = 0;
-    for (const QFont& font : { QApplication::font(), italic, large }) {
-        for (int t = 0; t < 60; ++t) {
-            const QString text = randomText(random);
-            const std::optional<TextRuns> runs = runsOf(text, font);
-            if (!runs)
-                continue;
-            ++withRuns;
-            for (int width = 0; width <= 700; width += (width < 120 ? 1 : 7)) {
-                ++asked;
-                const std::optional<LinesExtent> packed = runs->extent(width);
-                if (!packed)
+    struct Mode {
+        const char* name;
+        QTextOption::WrapMode wrapMode;
+        bool breaksLongRuns;
+        int answeredPercent;  // of the widths asked at least
+    };
+    // Where a run wider than the line breaks, the layout answers for that width: at the narrow
+    // widths most of those asked here.
+    for (const Mode& mode : { Mode { "words overflow", QTextOption::WordWrap, false, 75 },
+                              Mode { "long words break", QTextOption::WrapAtWordBoundaryOrAnywhere, true, 35 } }) {
+        SCOPED_TRACE(mode.name);
+        std::mt19937 random(20240607);
+        int withRuns = 0;
+        int answered = 0;
+        int asked = 0;
+        for (const QFont& font : { QApplication::font(), italic, large }) {
+            for (int t = 0; t < 60; ++t) {
+                const QString text = randomText(random);
+                const std::optional<TextRuns> runs = runsOf(text, font, mode.breaksLongRuns);
+                if (!runs)
                     continue;
-                ++answered;
-                const LinesExtent expected = brokenByQt(text, font, width);
-                ASSERT_EQ(packed->width, expected.width) << text.toStdString() << " at " << width;
-                ASSERT_EQ(packed->height, expected.height) << text.toStdString() << " at " << width;
+                ++withRuns;
+                for (int width = 0; width <= 700; width += (width < 120 ? 1 : 7)) {
+                    ++asked;
+                    const std::optional<LinesExtent> packed = runs->extent(width);
+                    if (!packed)
+                        continue;
+                    ++answered;
+                    const LinesExtent expected = brokenByQt(text, font, width, mode.wrapMode);
+                    ASSERT_EQ(packed->width, expected.width) << text.toStdString() << " at " << width;
+                    ASSERT_EQ(packed->height, expected.height) << text.toStdString() << " at " << width;
+                }
             }
         }
+        EXPECT_GT(withRuns, 150) << "most plain texts are measured from their runs";
+        EXPECT_GT(answered, asked * mode.answeredPercent / 100) << "runs answer for most widths";
     }
-    EXPECT_GT(withRuns, 150) << "most plain texts are measured from their runs";
-    EXPECT_GT(answered, asked * 3 / 4) << "runs answer for most widths";
 }
 
 TEST(TextRuns, TextsThatBreakByOtherRulesHaveNone)

@@ -1,10 +1,15 @@
 #include "Presentation/Messages/MessageTableCell.h"
 #include "Presentation/Messages/MessageTableCellDelegate.h"
 #include "Presentation/Messages/MessageTableCellModel.h"
+#include "Platform/Ui/PreferredHeight.h"
+#include "Platform/Ui/TableView.h"
+#include "Platform/Ui/TableViewDiffableDataSource.h"
 #include "Resources/R.h"
+#include "support/WholeText.h"
 
 #include <QDir>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QLayout>
 
 using namespace vimble;
@@ -178,6 +183,62 @@ TEST_F(MessageTableCellTest, AnUnusableAvatarAddressClearsTheReusedPicture)
         cell->configure(row);
         EXPECT_EQ(avatar->image(), nullptr);
     }
+}
+
+TEST_F(MessageTableCellTest, AWordWiderThanTheBubbleBreaksAtItsEdgeAndTheRowGrows)
+{
+    TableView table;
+    table.resize(375, 600);
+    MessageTableCell::registerCells(table);
+    TableViewDiffableDataSource<int, MessageTableCellModel> rows(
+        table, [](TableView& tableView, const IndexPath& indexPath, const MessageTableCellModel& row) {
+            return MessageTableCell::dequeue(tableView, indexPath, row);
+        });
+    const QString texts[] { QStringLiteral("Short"), vimble::test::longToken(),
+                            QStringLiteral("See ") + vimble::test::longToken() + QStringLiteral(" for details") };
+    DiffableDataSourceSnapshot<int, MessageTableCellModel> snapshot;
+    snapshot.appendSections({ 0 });
+    for (const QString& text : texts) {
+        MessageTableCellModel row = model();
+        row.id = snapshot.numberOfItems() + 1;
+        row.text = text;
+        snapshot.appendItems({ row });
+    }
+    table.show();
+    rows.apply(snapshot, false);
+    QCoreApplication::processEvents();
+
+    const int shortRow = table.rectForRow(IndexPath { 0, 0 }).height();
+    for (int index = 1; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        auto* row = qobject_cast<MessageTableCell*>(table.cellForRow(IndexPath { 0, index }));
+        ASSERT_TRUE(row);
+        EXPECT_GT(table.rectForRow(IndexPath { 0, index }).height(), shortRow + 3 * row->fontMetrics().height());
+        EXPECT_EQ(row->height(), table.rectForRow(IndexPath { 0, index }).height());
+        EXPECT_TRUE(vimble::test::showsWholeText(*row->findChild<QLabel*>(QStringLiteral("messageTextView")), *row));
+    }
+}
+
+TEST_F(MessageTableCellTest, AReusedRowIsMeasuredForItsNewMessageAtWidthsSeenBefore)
+{
+    // A list whose scroll bar comes and goes measures its rows at two widths; a row handed a new
+    // message must not get back the height its last one had at either.
+    MessageTableCellModel row = model();
+    row.text = QStringLiteral("Short");
+    cell->configure(row);
+    const int narrow = 361;
+    const int wide = 375;
+    const int shortHeight = preferredHeight(*cell, narrow);
+    preferredHeight(*cell, wide);
+
+    row.id = 8;
+    row.text = QStringLiteral("word ").repeated(60);
+    cell->configure(row);
+    std::unique_ptr<MessageTableCell> fresh = R::nib::messageTableCell(nullptr);
+    fresh->configure(row);
+    EXPECT_EQ(preferredHeight(*cell, wide), preferredHeight(*fresh, wide));
+    EXPECT_EQ(preferredHeight(*cell, narrow), preferredHeight(*fresh, narrow));
+    EXPECT_GT(preferredHeight(*cell, narrow), shortHeight);
 }
 
 } // namespace

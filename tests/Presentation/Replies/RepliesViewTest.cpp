@@ -2,6 +2,7 @@
 #include "Platform/Ui/RefreshControl.h"
 #include "Presentation/Common/GradientView.h"
 #include "Presentation/Messages/MessageContextMenuService.h"
+#include "Presentation/Common/StubView.h"
 #include "Presentation/Messages/MessageTableCell.h"
 #include "Presentation/Replies/RepliesNavigationView.h"
 #include "Presentation/Replies/RepliesNavigationViewModel.h"
@@ -11,6 +12,7 @@
 #include "Presentation/Replies/RepliesViewOutput.h"
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
+#include "support/PointerEvents.h"
 #include "support/TextInputEvents.h"
 #include "support/UiTestEnvironment.h"
 
@@ -457,6 +459,32 @@ TEST_F(RepliesViewTest, RowsArrivingAboveOrChangingThereLeaveTheRowsBeingReadInP
                                         [&](const MessageTableCellModel& model) { return model.id == readId; });
         EXPECT_EQ(shownTop(int(moved - list.begin())), readTop);
     }
+}
+
+TEST_F(RepliesViewTest, TheWheelOverAStubAndF5FromTheInputRefreshTheReplies)
+{
+    TableView& table = *screen->tableView();
+    screen->updateView(StubType::somethingWasWrong);
+    scheduler.runUntilIdle();
+    auto* stub = table.findChild<StubView*>();
+    ASSERT_NE(stub, nullptr) << "the stub lies in the list";
+    EXPECT_EQ(stub->geometry(), table.rect());
+    core->events.clear();
+
+    QLabel& text = *stub->descriptionLabel();
+    const QPoint onText = text.mapTo(&table, text.rect().center());
+    EXPECT_EQ(wheelAt(table, onText, 1), &text);
+    wheelAt(table, onText, 1);
+    EXPECT_EQ(core->events, std::vector<std::string> { "pull" });
+    screen->stopRefreshing();
+    screen->hidePlaceholder();
+    EXPECT_EQ(table.findChild<StubView*>(), nullptr);
+
+    QApplication::setActiveWindow(host.get());
+    screen->inputTextView()->setFocus();
+    QTest::keyClick(screen->inputTextView(), Qt::Key_F5);
+    EXPECT_EQ(core->events, (std::vector<std::string> { "pull", "pull" }));
+    EXPECT_TRUE(screen->refreshControl()->isRefreshing());
 }
 
 } // namespace

@@ -20,19 +20,21 @@
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 
+#include "support/PointerEvents.h"
 #include "support/ScreenPicture.h"
 #include "support/TabStops.h"
 #include "support/TextInputEvents.h"
 #include "support/ThreadTestSupport.h"
 #include "support/UiTestEnvironment.h"
+#include "support/WholeText.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTest>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace vimble;
 using namespace vimble::test;
@@ -597,6 +599,18 @@ TEST_F(ThreadScreenTest, HeaderFadesItsLinesByHeight)
     EXPECT_EQ(ViewAlpha::alpha(*filters), 0.0);
 }
 
+TEST_F(ThreadScreenTest, ATitleWordWiderThanTheHeaderBreaksAtItsEdge)
+{
+    TopicExpandedView& header = *screen->topicExpandedView();
+    // As long as a title may be: 100 characters.
+    header.configure(TopicExpandedViewModel { QStringLiteral("Ann"), QStringLiteral("now"),
+                                              vimble::test::longToken().left(100), {} },
+                     {});
+    QCoreApplication::processEvents();
+    auto* title = header.findChild<QLabel*>(QStringLiteral("titleLabel"));
+    EXPECT_TRUE(vimble::test::showsWholeText(*title, header));
+}
+
 TEST_F(ThreadScreenTest, StubsSpinnerAndRefreshLiveInTheList)
 {
     screen->updateView(StubType::noConnection);
@@ -624,6 +638,29 @@ TEST_F(ThreadScreenTest, StubsSpinnerAndRefreshLiveInTheList)
     EXPECT_TRUE(screen->refreshControl()->isRefreshing());
     screen->stopRefreshing();
     EXPECT_FALSE(screen->refreshControl()->isRefreshing());
+}
+
+TEST_F(ThreadScreenTest, TheWheelOverTheStubAndF5FromTheInputRefreshTheList)
+{
+    screen->updateView(StubType::noConnection);
+    scheduler.runUntilIdle();
+    auto* stub = table().findChild<StubView*>();
+    ASSERT_NE(stub, nullptr);
+    output->model.currentFilter = FilterMessagesType::top;
+    output->take();
+
+    QLabel& text = *stub->descriptionLabel();
+    const QPoint onText = text.mapTo(&table(), text.rect().center());
+    EXPECT_EQ(vimble::test::wheelAt(table(), onText, 1), &text);
+    vimble::test::wheelAt(table(), onText, 1);
+    EXPECT_THAT(output->take(), ElementsAre("refresh 1 pulled"));
+    screen->stopRefreshing();
+
+    QApplication::setActiveWindow(screen->view()->window());
+    input().setFocus();
+    QTest::keyClick(&input(), Qt::Key_F5);
+    EXPECT_THAT(output->take(), ElementsAre("refresh 1 pulled"));
+    EXPECT_TRUE(screen->refreshControl()->isRefreshing());
 }
 
 } // namespace

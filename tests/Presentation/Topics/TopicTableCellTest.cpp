@@ -4,6 +4,7 @@
 #include "Presentation/Topics/TopicsComposer.h"
 #include "Resources/Localizations.h"
 #include "support/UiTestEnvironment.h"
+#include "support/WholeText.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -121,6 +122,23 @@ TEST_F(TopicTableCellTest, AReusedCellAsksForTheHeightOfItsNewTopic)
     EXPECT_GE(cell->heightForWidth(375), plain + 160) << plain;
     cell->configure(model(3), false, listener);
     EXPECT_EQ(cell->heightForWidth(375), plain);
+}
+
+TEST_F(TopicTableCellTest, ATitleWordWiderThanTheRowBreaksAtItsEdgeAndTheRowGrows)
+{
+    cell->configure(model(1), false, listener);
+    const int shortTitle = cell->heightForWidth(375);
+    TopicTableCellModel row = model(2);
+    row.title = vimble::test::longToken();
+    cell->configure(row, false, listener);
+    const int height = cell->heightForWidth(375);
+    EXPECT_GT(height, shortTitle + 3 * label("titleLabel")->fontMetrics().height());
+    cell->resize(375, height);
+    cell->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell->width(), 375) << "the title holds the row no wider";
+    EXPECT_TRUE(vimble::test::showsWholeText(*label("titleLabel"), *cell));
+    EXPECT_LE(part("moreButton")->geometry().right(), cell->width()) << "the row's button stays in it";
 }
 
 TEST_F(TopicTableCellTest, MoreButtonReportsTheLastTopicToALivingDelegate)

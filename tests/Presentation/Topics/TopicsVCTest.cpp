@@ -1,15 +1,16 @@
 #include "Platform/Ui/RefreshControl.h"
-#include "Presentation/Common/ActivityIndicatorPresenter.h"
-#include "Presentation/Common/ActivityIndicatorView.h"
-#include "Presentation/Common/StubView.h"
 #include "Platform/Ui/SegmentedControl.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/Toolbar.h"
 #include "Platform/Ui/ToolbarButton.h"
-#include "Presentation/Topics/TopicTableCell.h"
+#include "Presentation/Common/ActivityIndicatorPresenter.h"
+#include "Presentation/Common/ActivityIndicatorView.h"
+#include "Presentation/Common/StubView.h"
 #include "Presentation/Topics/TopicsVC.h"
 #include "Presentation/Topics/TopicsViewModel.h"
+#include "Presentation/Topics/TopicTableCell.h"
 #include "Resources/R.h"
+#include "support/PointerEvents.h"
 #include "support/ScreenPicture.h"
 #include "support/TabStops.h"
 #include "support/UiTestEnvironment.h"
@@ -17,6 +18,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QTest>
 
 using namespace vimble;
@@ -331,6 +334,43 @@ TEST_F(TopicsVCTest, StubsShowInTheirTableOnceLoadingEnded)
 
     screen->hidePlaceholder(TopicType::all);
     EXPECT_EQ(stubIn(all), nullptr);
+}
+
+TEST_F(TopicsVCTest, TheWheelOverAStubAndF5AnywhereOnTheScreenRefreshTheListShown)
+{
+    TableView& all = *screen->tableView(TopicType::all);
+    output->model.state = ViewState::success;
+    scheduler.runUntilIdle();
+    screen->updateView(StubType::somethingWasWrong, TopicType::all);
+    scheduler.runUntilIdle();
+    auto* stub = all.findChild<StubView*>();
+    ASSERT_NE(stub, nullptr);
+    output->events.clear();
+
+    // A retry after a failed first start: the wheel over the stub's text pulls the list.
+    QLabel& text = *stub->descriptionLabel();
+    const QPoint onText = text.mapTo(&all, text.rect().center());
+    EXPECT_EQ(vimble::test::wheelAt(all, onText, 1), &text);
+    vimble::test::wheelAt(all, onText, 1);
+    EXPECT_THAT(output->events, ElementsAre("refresh"));
+    EXPECT_TRUE(screen->refreshControl(TopicType::all)->isRefreshing());
+    if (const QByteArray dir = qgetenv("VIMBLE_TEST_BUILD_DIR"); !dir.isEmpty()) {
+        QDir(QString::fromLocal8Bit(dir)).mkpath(QStringLiteral("screens"));
+        screen->view()->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screens/TopicsVC-PulledOverStub.png"));
+    }
+    screen->stopRefreshing();
+    scheduler.advance(TopicsVC::refreshEndDelay);
+
+    // F5 with the focus on the segments, after choosing the subscribed ones: their list.
+    screen->segmentControl()->setSelectedSegmentIndex(1);
+    emit screen->segmentControl()->valueChanged();
+    QApplication::setActiveWindow(screen->view()->window());
+    screen->segmentControl()->setFocus();
+    output->events.clear();
+    QTest::keyClick(screen->segmentControl(), Qt::Key_F5);
+    EXPECT_THAT(output->events, ElementsAre("refresh"));
+    EXPECT_TRUE(screen->refreshControl(TopicType::subscribed)->isRefreshing());
+    EXPECT_FALSE(screen->refreshControl(TopicType::all)->isRefreshing());
 }
 
 } // namespace
