@@ -33,6 +33,8 @@ public:
     virtual void didSelectRow(TableView&, const IndexPath&) { }
     /// Enter on the current row of a table whose rows cannot be selected: what the row opens.
     virtual void performPrimaryActionForRow(TableView&, const IndexPath&) { }
+    /// Space on the current row: the row's other action where it has one, as its button would.
+    virtual void performSecondaryActionForRow(TableView&, const IndexPath&) { }
     /// Right click, a press held on a row, or the menu key (or Shift+F10) on the current row, for
     /// which the position lies on the row.
     virtual void contextMenuRequested(TableView&, const IndexPath&, const QPoint& /*globalPosition*/) { }

@@ -280,6 +280,12 @@ void TableView::keyPressEvent(QKeyEvent* event)
             openRow(*current_);
             return;
         }
+        if (event->key() == Qt::Key_Space && current_) {
+            event->accept();
+            if (delegate_ && !event->isAutoRepeat())
+                delegate_->performSecondaryActionForRow(*this, *current_);
+            return;
+        }
         if (const std::optional<IndexPath> row = rowForKey(event->key())) {
             event->accept();
             setCurrentRow(row);

@@ -262,6 +262,15 @@ void TopicDetailVC::performPrimaryActionForRow(TableView&, const IndexPath& inde
         commentButtonDidTapped(row->id);
 }
 
+void TopicDetailVC::performSecondaryActionForRow(TableView& tableView, const IndexPath& indexPath)
+{
+    // The like button takes no focus of its own: the list is one stop for Tab.
+    auto* cell = qobject_cast<MessageTableCell*>(tableView.cellForRow(indexPath));
+    auto* like = cell ? cell->property("likeButton").value<QAbstractButton*>() : nullptr;
+    if (like && like->isVisibleTo(cell) && like->isEnabled())
+        like->click();
+}
+
 // MARK: - View input
 
 void TopicDetailVC::present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion)

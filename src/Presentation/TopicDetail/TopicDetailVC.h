@@ -95,6 +95,8 @@ public:
     void contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint& globalPosition) override;
     /// Enter on a message opens its replies, as its comment button does.
     void performPrimaryActionForRow(TableView& tableView, const IndexPath& indexPath) override;
+    /// Space likes or unlikes the current message, as its like button does.
+    void performSecondaryActionForRow(TableView& tableView, const IndexPath& indexPath) override;
     void didScroll(TableView& tableView) override;
     void didEndDragging(TableView& tableView, bool willDecelerate) override;
 

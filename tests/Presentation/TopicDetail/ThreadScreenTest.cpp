@@ -254,7 +254,7 @@ TEST_F(ThreadScreenTest, EachRowsMenuOffersWhatTheUserMayDoWithItsMessage)
     }
 }
 
-TEST_F(ThreadScreenTest, TheKeysOpenTheCurrentMessagesRepliesAndItsMenuAtTheRow)
+TEST_F(ThreadScreenTest, TheKeysOpenTheCurrentMessagesRepliesLikeItAndOpenItsMenuAtTheRow)
 {
     show(rows(3));
     QApplication::setActiveWindow(table().window());
@@ -266,6 +266,10 @@ TEST_F(ThreadScreenTest, TheKeysOpenTheCurrentMessagesRepliesAndItsMenuAtTheRow)
 
     QTest::keyClick(&table(), Qt::Key_Return);
     EXPECT_THAT(output->take(), ElementsAre("comment 2"));
+
+    // Space presses the like button the row's Tab stop leaves out; the row shows no like yet.
+    QTest::keyClick(&table(), Qt::Key_Space);
+    EXPECT_THAT(output->take(), ElementsAre("like 2 on"));
 
     QCursor::setPos(host->mapToGlobal(QPoint(5, 5)));
     QTest::keyClick(&table(), Qt::Key_Menu);
