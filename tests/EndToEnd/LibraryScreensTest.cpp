@@ -106,6 +106,22 @@ protected:
         EXPECT_TRUE(window->grab().save(folder.filePath(name + QStringLiteral(".png")))) << name.toStdString();
     }
 
+    /// Saves `window` with the popup `menu` drawn where it shows over it.
+    void snapWithMenu(const QString& name, QWidget* window, QMenu* menu)
+    {
+        ASSERT_NE(window, nullptr);
+        settle();
+        QPixmap picture = window->grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(window->mapFromGlobal(menu->mapToGlobal(QPoint())), menu->grab());
+        painter.end();
+        const QString build = qEnvironmentVariable("VIMBLE_TEST_BUILD_DIR",
+                                                   QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+        QDir screens(build + QStringLiteral("/screens"));
+        screens.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(picture.save(screens.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+    }
+
     /// Lets queued work and painting run for a moment.
     static void settle()
     {
@@ -724,6 +740,78 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
     auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
     ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(0) > 0; }));
     EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), "backBarButton, tableView, takePhotoButtom, textField");
+}
+
+TEST_F(LibraryScreensTest, TheKeyboardAloneCreatesATopicWritesInItAndClosesTheLibrary)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen()->output().viewModel().state.value() != TopicsViewModel::ViewState::loading; }));
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), "allTopicsTableView");
+    const int topics = rows(TopicType::all);
+
+    // New topic, reached with Tab; Ctrl+Enter creates what was typed.
+    const QString newTopic = localizedString(Localizations::Topics::vimbleMainToolCreateTopic);
+    ASSERT_TRUE(tabTo(newTopic));
+    snap(QStringLiteral("kb-flow-01-new-topic"), libraryWindow());
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
+    auto* create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
+    ASSERT_NE(create, nullptr);
+    ASSERT_EQ(activeFocus(create->view()->window()).toStdString(), "topicTitleTextView");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Planned by keyboard"));
+    ASSERT_TRUE(waitUntil([&] { return create->navigationItem().rightBarButtonItem()->isEnabled(); }));
+    snap(QStringLiteral("kb-flow-02-title-typed"), create->view()->window());
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr && rows(TopicType::all) == topics + 1; }));
+
+    // Tab to the list; the new topic is its first row, and Enter opens it.
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), newTopic.toStdString()) << "the focus came back";
+    ASSERT_TRUE(tabTo(QStringLiteral("allTopicsTableView")));
+    pressing(Qt::Key_Home, 1);
+    ASSERT_EQ(table(TopicType::all).currentRow(), (IndexPath { 0, 0 }));
+    ASSERT_EQ(rowTitle(TopicType::all, 0), QStringLiteral("Planned by keyboard"));
+    snap(QStringLiteral("kb-flow-03-list-current-row"), libraryWindow());
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+
+    // The thread opens ready to write; Ctrl+Enter sends.
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QStringLiteral("inputTextView"); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Written without a mouse"));
+    snap(QStringLiteral("kb-flow-04-message-typed"), libraryWindow());
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) == 1; }));
+    EXPECT_TRUE(thread->inputTextView()->toPlainText().isEmpty());
+
+    // The message's menu opens at its row with the menu key and closes with Escape.
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    ASSERT_EQ(thread->tableView()->currentRow(), (IndexPath { 0, 0 }));
+    pressing(Qt::Key_Menu, 1);
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    QMenu* menu = openMenu();
+    const QRect row(thread->tableView()->cellForRow(IndexPath { 0, 0 })->mapToGlobal(QPoint()),
+                    thread->tableView()->cellForRow(IndexPath { 0, 0 })->size());
+    EXPECT_TRUE(menu->geometry().intersects(row)) << "at the row";
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_TRUE(entries.contains(localizedString(Localizations::TopicDetail::vimbleMessageActionEdit)))
+        << entries.join(QStringLiteral(", ")).toStdString();
+    snapWithMenu(QStringLiteral("kb-flow-05-message-menu"), libraryWindow(), menu);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }));
+    EXPECT_EQ(focusName().toStdString(), "tableView");
+
+    // Alt+Left goes back; Tab reaches Close, and Enter closes the library.
+    pressing(Qt::Key_Left, 1, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
+    ASSERT_TRUE(tabTo(QStringLiteral("closeBarButton")));
+    snap(QStringLiteral("kb-flow-06-close"), libraryWindow());
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return !entry->isShown(); }));
+    snap(QStringLiteral("kb-flow-07-host"), host.get());
+    EXPECT_TRUE(shown.empty());
 }
 
 } // namespace
