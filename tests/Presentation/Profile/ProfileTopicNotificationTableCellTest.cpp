@@ -1,6 +1,9 @@
+#include "Platform/Ui/PreferredHeight.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCell.h"
 #include "Presentation/Profile/ProfileTopicNotificationTableCellDelegate.h"
 #include "Resources/R.h"
+
+#include "support/WholeText.h"
 
 using namespace vimble;
 
@@ -84,3 +87,21 @@ TEST_F(ProfileTopicNotificationTableCellTest, OffMeansMutedAndOnlyTheUsersFlipsA
 }
 
 } // namespace
+
+TEST_F(ProfileTopicNotificationTableCellTest, ATitleWordWiderThanTheRowBreaksAtItsEdgeAndTheSwitchStays)
+{
+    cell->configure(notificationRow(1, false));
+    const int shortTitle = preferredHeight(*cell, 375);
+    ProfileTopicNotificationTableCellModel row = notificationRow(2, false);
+    row.topicName = vimble::test::longToken();
+    cell->configure(row);
+    const int height = preferredHeight(*cell, 375);
+    EXPECT_GT(height, shortTitle) << "the row grows for the title's lines";
+    cell->resize(375, height);
+    cell->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell->width(), 375) << "the title holds the row no wider";
+    EXPECT_TRUE(vimble::test::showsWholeText(*cell->topicNameLabel(), *cell));
+    const QRect toggle(cell->topicNotificationSwitch()->mapTo(cell.get(), QPoint()), cell->topicNotificationSwitch()->size());
+    EXPECT_TRUE(cell->rect().contains(toggle)) << "the switch stays in the row";
+}
