@@ -79,11 +79,19 @@ void KeyboardFocus::handOver(QWidget& widget)
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress)
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress
+        && type != QEvent::MouseButtonPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !inLibraryWindow(*widget))
         return false;
+    if (type == QEvent::MouseButtonPress) {
+        // A person who clicks has left the keyboard, also on a control a click does not focus:
+        // the window it opens shows no ring.
+        fromKeyboard_ = false;
+        showRing(nullptr);
+        return false;
+    }
     if (type == QEvent::FocusIn) {
         focusEntered(*widget, static_cast<QFocusEvent*>(event)->reason());
         return false;
@@ -119,11 +127,11 @@ void KeyboardFocus::focusEntered(QWidget& widget, Qt::FocusReason reason)
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
         fromKeyboard_ = true;
         break;
     default:
-        // The focus coming back to a window or from a menu keeps the mark it had.
+        // A screen's first focus, the focus coming back to a window or from a menu: the person
+        // goes on as before.
         break;
     }
     showRing(fromKeyboard_ && qobject_cast<QAbstractButton*>(&widget) ? &widget : nullptr);

@@ -208,6 +208,20 @@ TEST_F(BarKeysTest, TheFocusRingMarksAButtonReachedByKeyboardNotByAClick)
     EXPECT_EQ(KeyboardFocus::ring(), nullptr);
     closeButton->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(KeyboardFocus::ring(), nullptr);
+
+    // A screen's own first focus, or a window's on activation, goes on as the person did: no
+    // ring after a click, even on a control the click did not focus.
+    closeButton->clearFocus();
+    closeButton->setFocus(Qt::TabFocusReason);
+    ASSERT_NE(KeyboardFocus::ring(), nullptr);
+    QTest::mouseClick(navigation->navigationBar(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(KeyboardFocus::ring(), nullptr) << "the click hides it";
+    closeButton->clearFocus();
+    closeButton->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(KeyboardFocus::ring(), nullptr);
+    closeButton->clearFocus();
+    closeButton->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(KeyboardFocus::ring(), nullptr);
 }
 
 /// Two buttons, one on white and one on the blue of a header, in one of the library's windows.
