@@ -8,6 +8,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <numeric>
+
 namespace vimble::test {
 
 namespace {
@@ -173,24 +176,55 @@ bool SoakSequence::prepare()
     }
     topic_ = topic->id;
     otherTopic_ = other->id;
-    // Every fourth in the other topic; the calls work on the rest.
-    int made = 0;
-    for (int i = 0; i < kMessagePool; ++i) {
-        s.messages->createMessage(CreateMessageRequest(i % 4 == 0 ? otherTopic_ : topic_, MessageType::text,
-                                                       QStringLiteral("pool %1").arg(i)),
-                                  s.failureHandler(), [this, &made](const APIMessage& message) {
-                                      ++made;
-                                      if (message.chatId == topic_)
-                                          messages_.push_back(message.id);
-                                  });
+    if (!makeMessagePool())
+        return false;
+    s.control().recordRequests(true);
+    return true;
+}
+
+bool SoakSequence::makeMessagePool()
+{
+    LocalServiceSession& s = *session_;
+    // The pool is ground for the batches, not under test: a create that a loaded machine lets time
+    // out is sent again. One the service wrote all the same only adds a message no call uses.
+    constexpr int kRounds = 5;
+    std::vector<int> missing(kMessagePool);
+    std::iota(missing.begin(), missing.end(), 0);
+    // Shared: an answer may come after its round gave up waiting.
+    auto failures = std::make_shared<QStringList>();
+    for (int round = 0; round < kRounds && !missing.empty(); ++round) {
+        auto made = std::make_shared<std::vector<int>>();
+        auto failed = std::make_shared<int>(0);
+        failures->clear();
+        for (int i : missing) {
+            // Every fourth in the other topic; the calls work on the rest.
+            const qint64 chat = i % 4 == 0 ? otherTopic_ : topic_;
+            auto action = std::make_shared<ViewAlertAction>(
+                s.screen, [failed, failures](const NetworkError& error) {
+                    ++*failed;
+                    *failures << error.description();
+                });
+            s.messages->createMessage(
+                CreateMessageRequest(chat, MessageType::text, QStringLiteral("pool %1").arg(i)),
+                s.failureHandlers().make(s.screen, action), [this, made, i, chat](const APIMessage& message) {
+                    made->push_back(i);
+                    if (chat == topic_)
+                        messages_.push_back(message.id);
+                });
+        }
+        const std::size_t sent = missing.size();
+        if (!waitUntil([&] { return made->size() + std::size_t(*failed) == sent; }, std::chrono::seconds(30)))
+            break;
+        std::erase_if(missing, [&](int i) { return std::ranges::find(*made, i) != made->end(); });
     }
-    if (!waitUntil([&] { return made == kMessagePool; })) {
-        report_.violations << QStringLiteral("the messages could not be made");
+    if (!missing.empty()) {
+        report_.violations << QStringLiteral("the messages could not be made: %1 missing, the last round's failures: %2")
+                                  .arg(missing.size())
+                                  .arg(failures->join(QStringLiteral("; ")));
         return false;
     }
     // In the order they were made, whatever order their answers came in.
     std::sort(messages_.begin(), messages_.end());
-    s.control().recordRequests(true);
     return true;
 }
 

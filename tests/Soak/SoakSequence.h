@@ -42,6 +42,7 @@ private:
     struct Batch;
 
     bool prepare();
+    bool makeMessagePool();
     void registerAgainWhenForgotten();
     void runBatch(int index);
     void planSession(Batch& batch);
