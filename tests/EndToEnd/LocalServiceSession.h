@@ -148,14 +148,20 @@ public:
         return *answer;
     }
 
-    /// Registers this device anonymously; the account holder.
-    APIAccountHolder registerDevice()
+    /// Registers this device anonymously, calling `completion` with the account holder.
+    void registerDevice(Handler handler, std::function<void(const APIAccountHolder&)> completion)
     {
         // The entry object keeps the device id before it registers.
         identity.save(UserDeviceModel { kDeviceId }, UserDeviceData::deviceId);
+        auth->register_(RegisterRequest { kDeviceId, AppConstants::operationSystem() }, std::move(handler),
+                        std::move(completion), {});
+    }
+
+    /// Registers this device anonymously; the account holder.
+    APIAccountHolder registerDevice()
+    {
         auto holder = std::make_shared<std::optional<APIAccountHolder>>();
-        auth->register_(RegisterRequest { kDeviceId, AppConstants::operationSystem() }, failureHandler(),
-                        [holder](const APIAccountHolder& value) { *holder = value; }, {});
+        registerDevice(failureHandler(), [holder](const APIAccountHolder& value) { *holder = value; });
         EXPECT_TRUE(waitUntil([&] { return holder->has_value(); })) << "registration failed";
         return holder->value_or(APIAccountHolder {});
     }

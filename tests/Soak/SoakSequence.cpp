@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <numeric>
 
 namespace vimble::test {
 
@@ -19,6 +18,10 @@ using devservice::Fault;
 using devservice::SeenRequest;
 
 constexpr int kMessagePool = 20;
+/// Preparation is ground for the batches, not under test: a call that a loaded machine lets
+/// time out is sent again, this many times at most. One the service made all the same only
+/// leaves a record no call uses.
+constexpr int kPreparationRounds = 5;
 const QString kRefreshPath = QStringLiteral("/v1/auth/refresh");
 const QString kRestorePath = QStringLiteral("/v1/auth/restore");
 
@@ -165,74 +168,92 @@ bool SoakSequence::prepare()
         return false;
     }
     LocalServiceSession& s = *session_;
-    holder_ = s.registerDevice().user.id;
-    std::optional<APITopic> topic;
-    std::optional<APITopic> other;
-    s.topics->createTopic({ .title = "soak" }, s.failureHandler(), [&](const APITopic& made) { topic = made; });
-    s.topics->createTopic({ .title = "other" }, s.failureHandler(), [&](const APITopic& made) { other = made; });
-    if (!waitUntil([&] { return topic && other; })) {
-        report_.violations << QStringLiteral("the topics could not be made");
+    if (!registerDevice())
         return false;
+    const auto topic = [&s](const char* title, qint64& id) -> PreparationCall {
+        return [&s, title, &id](const Handler& handler, const std::function<void()>& made) {
+            s.topics->createTopic({ .title = title }, handler, [&id, made](const APITopic& topic) {
+                id = topic.id;
+                made();
+            });
+        };
+    };
+    if (!makeAll(QStringLiteral("the topics"), { topic("soak", topic_), topic("other", otherTopic_) }))
+        return false;
+    std::vector<PreparationCall> pool;
+    for (int i = 0; i < kMessagePool; ++i) {
+        // Every fourth in the other topic; the calls work on the rest.
+        const qint64 chat = i % 4 == 0 ? otherTopic_ : topic_;
+        pool.push_back([this, &s, i, chat](const Handler& handler, const std::function<void()>& made) {
+            s.messages->createMessage(CreateMessageRequest(chat, MessageType::text, QStringLiteral("pool %1").arg(i)),
+                                      handler, [this, chat, made](const APIMessage& message) {
+                                          if (chat == topic_)
+                                              messages_.push_back(message.id);
+                                          made();
+                                      });
+        });
     }
-    topic_ = topic->id;
-    otherTopic_ = other->id;
-    if (!makeMessagePool())
+    if (!makeAll(QStringLiteral("the messages"), pool))
         return false;
+    // In the order they were made, whatever order their answers came in.
+    std::sort(messages_.begin(), messages_.end());
     s.control().recordRequests(true);
     return true;
 }
 
-bool SoakSequence::makeMessagePool()
+bool SoakSequence::makeAll(const QString& what, std::vector<PreparationCall> calls)
 {
     LocalServiceSession& s = *session_;
-    // The pool is ground for the batches, not under test: a create that a loaded machine lets time
-    // out is sent again. One the service wrote all the same only adds a message no call uses.
-    constexpr int kRounds = 5;
-    std::vector<int> missing(kMessagePool);
-    std::iota(missing.begin(), missing.end(), 0);
     // Shared: an answer may come after its round gave up waiting.
     auto failures = std::make_shared<QStringList>();
-    for (int round = 0; round < kRounds && !missing.empty(); ++round) {
-        auto made = std::make_shared<std::vector<int>>();
-        auto failed = std::make_shared<int>(0);
+    for (int round = 0; round < kPreparationRounds && !calls.empty(); ++round) {
+        auto made = std::make_shared<std::vector<bool>>(calls.size(), false);
+        auto failed = std::make_shared<std::size_t>(0);
         failures->clear();
-        for (int i : missing) {
-            // Every fourth in the other topic; the calls work on the rest.
-            const qint64 chat = i % 4 == 0 ? otherTopic_ : topic_;
-            auto action = std::make_shared<ViewAlertAction>(
-                s.screen, [failed, failures](const NetworkError& error) {
-                    ++*failed;
-                    *failures << error.description();
-                });
-            s.messages->createMessage(
-                CreateMessageRequest(chat, MessageType::text, QStringLiteral("pool %1").arg(i)),
-                s.failureHandlers().make(s.screen, action), [this, made, i, chat](const APIMessage& message) {
-                    made->push_back(i);
-                    if (chat == topic_)
-                        messages_.push_back(message.id);
-                });
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            auto action = std::make_shared<ViewAlertAction>(s.screen, [failed, failures](const NetworkError& error) {
+                ++*failed;
+                *failures << error.description();
+            });
+            calls[i](s.failureHandlers().make(s.screen, action), [made, i] { (*made)[i] = true; });
         }
-        const std::size_t sent = missing.size();
-        if (!waitUntil([&] { return made->size() + std::size_t(*failed) == sent; }, std::chrono::seconds(30)))
+        const auto outcomes = [&] { return std::size_t(std::ranges::count(*made, true)) + *failed; };
+        if (!waitUntil([&] { return outcomes() == calls.size(); }, std::chrono::seconds(30)))
             break;
-        std::erase_if(missing, [&](int i) { return std::ranges::find(*made, i) != made->end(); });
+        std::vector<PreparationCall> missing;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (!(*made)[i])
+                missing.push_back(std::move(calls[i]));
+        }
+        calls = std::move(missing);
     }
-    if (!missing.empty()) {
-        report_.violations << QStringLiteral("the messages could not be made: %1 missing, the last round's failures: %2")
-                                  .arg(missing.size())
+    if (!calls.empty()) {
+        report_.violations << QStringLiteral("%1 could not be made: %2 missing, the last round's failures: %3")
+                                  .arg(what)
+                                  .arg(calls.size())
                                   .arg(failures->join(QStringLiteral("; ")));
         return false;
     }
-    // In the order they were made, whatever order their answers came in.
-    std::sort(messages_.begin(), messages_.end());
     return true;
+}
+
+bool SoakSequence::registerDevice()
+{
+    LocalServiceSession& s = *session_;
+    return makeAll(QStringLiteral("the registration"),
+                   { [this, &s](const Handler& handler, const std::function<void()>& made) {
+                       s.registerDevice(handler, [this, made](const APIAccountHolder& holder) {
+                           holder_ = holder.user.id;
+                           made();
+                       });
+                   } });
 }
 
 void SoakSequence::registerAgainWhenForgotten()
 {
     // As the topics screen does the next time the library is shown.
     if (!session_->identity.load(UserDeviceData::uid))
-        holder_ = session_->registerDevice().user.id;
+        registerDevice();
 }
 
 struct SoakSequence::Batch {

@@ -3,8 +3,13 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
+
+namespace vimble {
+class APIFailureHandable;
+}
 
 namespace vimble::devservice {
 struct Fault;
@@ -40,9 +45,15 @@ public:
 private:
     struct CallState;
     struct Batch;
+    using Handler = std::shared_ptr<APIFailureHandable>;
+    /// A call that prepares the ground, given its failure handler and what to call once made.
+    using PreparationCall = std::function<void(const Handler&, const std::function<void()>&)>;
 
     bool prepare();
-    bool makeMessagePool();
+    /// Sends `calls` at once, then again those that failed; whether all were made, else a
+    /// violation naming `what`.
+    bool makeAll(const QString& what, std::vector<PreparationCall> calls);
+    bool registerDevice();
     void registerAgainWhenForgotten();
     void runBatch(int index);
     void planSession(Batch& batch);
