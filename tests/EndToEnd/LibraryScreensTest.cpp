@@ -32,12 +32,12 @@
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Resources/Localizations.h"
+#include "support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,12 +98,8 @@ protected:
     void snap(const QString& name, QWidget* window)
     {
         ASSERT_NE(window, nullptr) << name.toStdString();
-        const QString build = qEnvironmentVariable("VIMBLE_TEST_BUILD_DIR",
-                                                   QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-        QDir folder(build + QStringLiteral("/screens"));
-        folder.mkpath(QStringLiteral("."));
         settle();
-        EXPECT_TRUE(window->grab().save(folder.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+        EXPECT_TRUE(saveScreenshot(*window, name)) << name.toStdString();
     }
 
     /// Saves `window` with the popup `menu` drawn where it shows over it.
@@ -115,11 +111,7 @@ protected:
         QPainter painter(&picture);
         painter.drawPixmap(window->mapFromGlobal(menu->mapToGlobal(QPoint())), menu->grab());
         painter.end();
-        const QString build = qEnvironmentVariable("VIMBLE_TEST_BUILD_DIR",
-                                                   QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-        QDir screens(build + QStringLiteral("/screens"));
-        screens.mkpath(QStringLiteral("."));
-        EXPECT_TRUE(picture.save(screens.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+        EXPECT_TRUE(saveScreenshot(picture, name)) << name.toStdString();
     }
 
     /// Lets queued work and painting run for a moment.
@@ -136,6 +128,11 @@ protected:
         return dynamic_cast<BaseNavigationController*>(screen);
     }
     TopicsVC* topicsScreen() { return container() ? dynamic_cast<TopicsVC*>(container()->topViewController()) : nullptr; }
+    /// New topic, shown over the library; none while it is not.
+    CreateTopicVC* createScreen()
+    {
+        return container(1) ? dynamic_cast<CreateTopicVC*>(container(1)->topViewController()) : nullptr;
+    }
     QWidget* libraryWindow() { return container() ? container()->view()->window() : nullptr; }
     TableView& table(TopicType type) { return *topicsScreen()->tableView(type); }
     int rows(TopicType type) { return topicsScreen() ? table(type).numberOfRows(0) : 0; }
@@ -416,9 +413,8 @@ TEST_F(LibraryScreensTest, ThePersonRegistersBrowsesActsSharesAndCreatesATopicWi
     auto* toolbar = topicsScreen()->view()->findChild<Toolbar*>(QStringLiteral("newTopicToolbar"));
     ASSERT_NE(toolbar, nullptr);
     qobject_cast<QAbstractButton*>(toolbar->item(topicsScreen()->newTopicBarButtonItem())->customView())->click();
-    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
-    auto* create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
-    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return createScreen() != nullptr; }));
+    auto* create = createScreen();
     QWidget* createWindow = create->view()->window();
     ASSERT_TRUE(waitUntil([&] { return create->addPhotoButton()->isVisible(); }));
     snap(QStringLiteral("09-create-empty"), createWindow);
@@ -610,9 +606,8 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneGoesRoundTheListAndCreatesATopic)
     ASSERT_TRUE(tabTo(newTopic));
     snap(QStringLiteral("kb-01-topics-focus-on-new-topic"), libraryWindow());
     pressing(Qt::Key_Return, 1);
-    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
-    auto* create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
-    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return createScreen() != nullptr; }));
+    auto* create = createScreen();
     QWidget* createWindow = create->view()->window();
     EXPECT_EQ(activeFocus(createWindow).toStdString(), "topicTitleTextView");
     EXPECT_EQ(joined(tabRound(QStringLiteral("cancelBarButton"))), "cancelBarButton, addPhotoButton, topicTitleTextView")
@@ -633,8 +628,8 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneGoesRoundTheListAndCreatesATopic)
     // Back on the list, Space opens it again; Ctrl+Enter creates the typed topic.
     ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), newTopic.toStdString()) << "the focus came back";
     pressing(Qt::Key_Space, 1);
-    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
-    create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return createScreen() != nullptr; }));
+    create = createScreen();
     ASSERT_EQ(activeFocus(create->view()->window()).toStdString(), "topicTitleTextView");
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Typed with keys"));
     const std::shared_ptr<BarItem> createItem = create->navigationItem().rightBarButtonItem();
@@ -755,9 +750,8 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneCreatesATopicWritesInItAndClosesTheLi
     ASSERT_TRUE(tabTo(newTopic));
     snap(QStringLiteral("kb-flow-01-new-topic"), libraryWindow());
     pressing(Qt::Key_Return, 1);
-    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
-    auto* create = dynamic_cast<CreateTopicVC*>(container(1)->topViewController());
-    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return createScreen() != nullptr; }));
+    auto* create = createScreen();
     ASSERT_EQ(activeFocus(create->view()->window()).toStdString(), "topicTitleTextView");
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Planned by keyboard"));
     ASSERT_TRUE(waitUntil([&] { return create->navigationItem().rightBarButtonItem()->isEnabled(); }));

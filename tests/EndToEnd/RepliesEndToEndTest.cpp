@@ -16,9 +16,9 @@
 #include "Resources/Localizations.h"
 
 #include "EndToEnd/LocalServiceFixture.h"
+#include "support/Screenshots.h"
 #include "support/TextInputEvents.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 
@@ -182,13 +182,9 @@ protected:
 
     void saveScreen(const char* name)
     {
-        const QByteArray dir = qgetenv("VIMBLE_TEST_BUILD_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir(QString::fromLocal8Bit(dir)).mkpath(QStringLiteral("screens"));
         QWidget* window = container->presentationWindow();
         ASSERT_TRUE(window);
-        window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screens/") + QLatin1String(name));
+        saveScreenshot(*window, QString::fromLatin1(name));
     }
 
     APIAccountHolder holder;
@@ -227,7 +223,7 @@ TEST_F(RepliesEndToEndTest, AMessagesRepliesPageSendEditAndDeleteAndTheParentsCo
     EXPECT_TRUE(cache.getRepliesFetchTime(parent.id).has_value());
     EXPECT_FALSE(logged(QStringLiteral("GET /v1/chats/%1/messages/%2/replies/after").arg(welcome.id).arg(parent.id))
                      .isEmpty());
-    saveScreen("RepliesOpened.png");
+    saveScreen("RepliesOpened");
 
     // Send with the keyboard.
     write(QStringLiteral("Sent from the replies screen"));
@@ -239,14 +235,14 @@ TEST_F(RepliesEndToEndTest, AMessagesRepliesPageSendEditAndDeleteAndTheParentsCo
     EXPECT_EQ(backTitle(), expectedBackTitle(4));
     EXPECT_TRUE(repliesScreen->inputTextView()->text().isEmpty());
     EXPECT_EQ(sounds, 1);
-    saveScreen("RepliesSent.png");
+    saveScreen("RepliesSent");
 
     // Edit it through its menu.
     choose(row(QStringLiteral("Sent from the replies screen")), ContextMenuActionType::edit);
     scheduler.runUntilIdle();
     EXPECT_EQ(repliesScreen->inputTextView()->text(), QStringLiteral("Sent from the replies screen"));
     EXPECT_FALSE(repliesScreen->editMessageView()->isHidden());
-    saveScreen("RepliesEditing.png");
+    saveScreen("RepliesEditing");
     write(QStringLiteral("Edited on the replies screen"));
     repliesScreen->sendMessageButton()->click();
     ASSERT_TRUE(settle([&] { return row(QStringLiteral("Edited on the replies screen")) > 0; }))
@@ -265,7 +261,7 @@ TEST_F(RepliesEndToEndTest, AMessagesRepliesPageSendEditAndDeleteAndTheParentsCo
     EXPECT_EQ(repliesScreen->tableView()->rectForRow({ 0, int(texts().size()) - 1 }).height(), 0);
     EXPECT_EQ(storedParent()->repliesCount, 3);
     ASSERT_TRUE(settle([&] { return backTitle() == expectedBackTitle(3); }));
-    saveScreen("RepliesDeleted.png");
+    saveScreen("RepliesDeleted");
 
     // The service counts the same.
     EXPECT_EQ(firstMessage().repliesCount, 3);

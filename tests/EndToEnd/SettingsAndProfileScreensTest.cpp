@@ -17,12 +17,12 @@
 #include "Presentation/TopicSettings/TopicSettingsVC.h"
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Resources/Localizations.h"
+#include "support/Screenshots.h"
 #include "support/TableCells.h"
 #include "support/TextInputEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
@@ -69,16 +69,11 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return container->presentationWindow() && container->presentationWindow()->isVisible(); }));
     }
 
-    /// Keeps what the window shows under build/screens/ when the suite runs from scripts/test.
+    /// Keeps what the window shows under build/screens/.
     void saveScreen(const QString& name)
     {
-        const QByteArray build = qgetenv("VIMBLE_TEST_BUILD_DIR");
-        QWidget* window = container->presentationWindow();
-        if (build.isEmpty() || !window)
-            return;
-        const QString folder = QString::fromLocal8Bit(build) + QStringLiteral("/screens");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        if (QWidget* window = container->presentationWindow())
+            EXPECT_TRUE(saveScreenshot(*window, name));
     }
 
     /// Chooses the picture file through the photo sheet the screen opened, as a person would.

@@ -23,12 +23,12 @@
 #include "Resources/R.h"
 
 #include "support/PointerEvents.h"
+#include "support/Screenshots.h"
 #include "support/TextInputEvents.h"
 #include "ThreadFixture.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -98,13 +98,8 @@ protected:
         scheduler.advance(1s);
         // Layouts settle on the event loop, as they do between a user's actions.
         QCoreApplication::processEvents();
-        const QByteArray buildDir = qgetenv("VIMBLE_TEST_BUILD_DIR");
-        const QString dir = (buildDir.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..")
-                                                : QString::fromLocal8Bit(buildDir))
-            + QStringLiteral("/screens");
-        QDir().mkpath(dir);
         QWidget* shown = widget ? widget : screen->view()->window();
-        EXPECT_TRUE(shown->grab().save(dir + QStringLiteral("/Thread-") + name + QStringLiteral(".png"))) << name.toStdString();
+        EXPECT_TRUE(saveScreenshot(*shown, QStringLiteral("Thread-") + name)) << name.toStdString();
     }
 
     TableView& table() const { return *screen->tableView(); }

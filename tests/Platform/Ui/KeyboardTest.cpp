@@ -292,13 +292,13 @@ TEST_F(FocusRingTest, TheRingShowsOnWhiteAndOnTheHeadersBlue)
     ASSERT_EQ(QApplication::focusWidget(), screen->onBlue.data());
     EXPECT_EQ(leftOf(screen->onBlue, 1), QColor(Qt::white)) << "the white rims around the ring";
     EXPECT_EQ(leftOf(screen->onBlue, 5), QColor(Qt::white)) << "the white rims around the ring";
-    EXPECT_TRUE(saveScreenshot(screen->presentationWindow()->grab(), QStringLiteral("FocusRing-OnBlue")));
+    EXPECT_TRUE(saveScreenshot(*screen->presentationWindow(), QStringLiteral("FocusRing-OnBlue")));
 
     QTest::keyClick(screen->onBlue, Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), screen->onWhite.data());
     EXPECT_EQ(leftOf(screen->onWhite, 2), RingScreen::blue) << "the ring in the accent colour";
     EXPECT_EQ(leftOf(screen->onBlue, 1), RingScreen::blue) << "the ring moved on";
-    EXPECT_TRUE(saveScreenshot(screen->presentationWindow()->grab(), QStringLiteral("FocusRing-OnWhite")));
+    EXPECT_TRUE(saveScreenshot(*screen->presentationWindow(), QStringLiteral("FocusRing-OnWhite")));
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
 #include "Resources/R.h"
+#include "support/Screenshots.h"
 #include "support/WholeText.h"
 
-#include <QDir>
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QLayout>
@@ -87,11 +87,8 @@ TEST_F(MessageTableCellTest, ShowsTheModelAsPlainText)
     EXPECT_EQ(outlet<QWidget>("avatarContentView")->palette().color(QPalette::Window), row.userAvatarModel.color);
     EXPECT_EQ(cell->messageView(), outlet<QWidget>("messageView"));
 
-    if (const QByteArray dir = qgetenv("VIMBLE_TEST_BUILD_DIR"); !dir.isEmpty()) {
-        QDir(QString::fromLocal8Bit(dir)).mkpath(QStringLiteral("screens"));
-        cell->show();
-        cell->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screens/MessageTableCell.png"));
-    }
+    cell->show();
+    test::saveScreenshot(*cell, QStringLiteral("MessageTableCell"));
 
     // The parent above its replies and a reply: no avatar, no actions, no space below.
     row.isSuperuser = false;

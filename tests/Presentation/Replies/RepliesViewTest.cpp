@@ -13,12 +13,12 @@
 #include "Resources/Localizations.h"
 #include "Resources/R.h"
 #include "support/PointerEvents.h"
+#include "support/Screenshots.h"
 #include "support/TextInputEvents.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QLabel>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QMenu>
 
@@ -137,13 +137,7 @@ protected:
         }
         return entries;
     }
-    void saveScreen(const char* name)
-    {
-        if (const QByteArray dir = qgetenv("VIMBLE_TEST_BUILD_DIR"); !dir.isEmpty()) {
-            QDir(QString::fromLocal8Bit(dir)).mkpath(QStringLiteral("screens"));
-            screen->view()->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screens/") + name);
-        }
-    }
+    void saveScreen(const char* name) { saveScreenshot(*screen->view(), QString::fromLatin1(name)); }
 
     std::shared_ptr<RecordingRepliesCore> core = std::make_shared<RecordingRepliesCore>();
     std::shared_ptr<MessageContextMenuService> menus = std::make_shared<MessageContextMenuService>();
@@ -282,7 +276,7 @@ TEST_F(RepliesViewTest, MenusOfferWhatTheRowAllowsAndReportTheRowWithTheId)
         delete popup;
     }
     EXPECT_EQ(core->choices, (std::vector<RecordingRepliesCore::MenuChoice> { { A::copy, 7, 1 }, { A::copy, 7, 0 } }));
-    saveScreen("RepliesView-Rows.png");
+    saveScreen("RepliesView-Rows");
 }
 
 TEST_F(RepliesViewTest, TheInputShowsTheSendButtonWithTextAndKeepsTheUsersOwnTyping)
@@ -336,7 +330,7 @@ TEST_F(RepliesViewTest, EditModeShowsTheBarAndTheApproveImageAndCancelEmptiesThe
     EXPECT_TRUE(screen->inputTextView()->hasFocus());
     EXPECT_EQ(screen->view()->findChild<QAbstractButton*>(QStringLiteral("scrollToEditMessageButton"))->text(),
               localizedString(Localizations::TopicDetail::vimbleTopicEditMessageLabel));
-    saveScreen("RepliesView-Editing.png");
+    saveScreen("RepliesView-Editing");
 
     screen->cancelEditMessageButtonTapped();
     EXPECT_EQ(shownInput(), QString());

@@ -21,7 +21,7 @@
 #include "Resources/R.h"
 
 #include "support/PointerEvents.h"
-#include "support/ScreenPicture.h"
+#include "support/Screenshots.h"
 #include "support/TabStops.h"
 #include "support/TextInputEvents.h"
 #include "support/ThreadTestSupport.h"
@@ -261,7 +261,7 @@ TEST_F(ThreadScreenTest, TheKeysOpenTheCurrentMessagesRepliesLikeItAndOpenItsMen
     table().setFocus(Qt::TabFocusReason);
     QTest::keyClick(&table(), Qt::Key_Down);
     ASSERT_EQ(table().currentRow(), (IndexPath { 0, 1 }));
-    saveScreenPicture(*screen->view(), QStringLiteral("TopicDetailView-CurrentRow.png"));
+    saveScreenshot(*screen->view(), QStringLiteral("TopicDetailView-CurrentRow"));
     output->take();
 
     QTest::keyClick(&table(), Qt::Key_Return);

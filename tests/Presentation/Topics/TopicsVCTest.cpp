@@ -11,14 +11,13 @@
 #include "Presentation/Topics/TopicTableCell.h"
 #include "Resources/R.h"
 #include "support/PointerEvents.h"
-#include "support/ScreenPicture.h"
+#include "support/Screenshots.h"
 #include "support/TabStops.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -124,7 +123,7 @@ TEST_F(TopicsVCTest, TheKeysOpenTheCurrentTopicAndItsActionsAtTheRow)
     output->events.clear();
 
     QTest::keyClick(&table, Qt::Key_Down);
-    saveScreenPicture(*screen->view(), QStringLiteral("TopicsView-CurrentRow.png"));
+    saveScreenshot(*screen->view(), QStringLiteral("TopicsView-CurrentRow"));
     QTest::keyClick(&table, Qt::Key_Return);
     EXPECT_THAT(output->events, ElementsAre("open(1)"));
     QTest::keyClick(&table, Qt::Key_Menu);
@@ -354,10 +353,7 @@ TEST_F(TopicsVCTest, TheWheelOverAStubAndF5AnywhereOnTheScreenRefreshTheListShow
     vimble::test::wheelAt(all, onText, 1);
     EXPECT_THAT(output->events, ElementsAre("refresh"));
     EXPECT_TRUE(screen->refreshControl(TopicType::all)->isRefreshing());
-    if (const QByteArray dir = qgetenv("VIMBLE_TEST_BUILD_DIR"); !dir.isEmpty()) {
-        QDir(QString::fromLocal8Bit(dir)).mkpath(QStringLiteral("screens"));
-        screen->view()->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/screens/TopicsVC-PulledOverStub.png"));
-    }
+    saveScreenshot(*screen->view(), QStringLiteral("TopicsVC-PulledOverStub"));
     screen->stopRefreshing();
     scheduler.advance(TopicsVC::refreshEndDelay);
 
