@@ -22,4 +22,9 @@ Fault Fault::held(bool handled)
     return Fault{Kind::hold, 0, {}, handled};
 }
 
+Fault Fault::gated()
+{
+    return Fault{Kind::gate, 0, {}, true};
+}
+
 } // namespace vimble::devservice

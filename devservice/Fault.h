@@ -13,6 +13,9 @@ struct Fault {
         drop,
         /// Keeps the answer back until the client gives up and hangs up.
         hold,
+        /// Waits until the test opens the gates (`ServiceControl::openGates`), then serves the
+        /// request as the service would: an answer that surely comes late.
+        gate,
     };
 
     Kind kind = Kind::answer;
@@ -27,6 +30,7 @@ struct Fault {
     static Fault withBody(QByteArray body);
     static Fault dropped(bool handled);
     static Fault held(bool handled);
+    static Fault gated();
 };
 
 } // namespace vimble::devservice

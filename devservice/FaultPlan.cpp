@@ -30,6 +30,29 @@ std::optional<Fault> FaultPlan::take(const std::string& method, const std::strin
     return std::nullopt;
 }
 
+void FaultPlan::stop()
+{
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    gate_.notify_all();
+}
+
+void FaultPlan::waitAtGate()
+{
+    std::unique_lock lock(mutex_);
+    const quint64 opening = gateOpenings_;
+    ++waitingAtGate_;
+    gate_.wait(lock, [&] { return gateOpenings_ != opening || stopping_; });
+    --waitingAtGate_;
+}
+
+void FaultPlan::openGates()
+{
+    std::lock_guard lock(mutex_);
+    ++gateOpenings_;
+    gate_.notify_all();
+}
+
 void FaultPlan::setRecording(bool recording)
 {
     std::lock_guard lock(mutex_);

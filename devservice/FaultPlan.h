@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -62,8 +63,15 @@ public:
     int serving() const { return serving_; }
 
     /// Tells held requests to stop waiting, as the service is stopping.
-    void stop() { stopping_ = true; }
+    void stop();
     bool stopping() const { return stopping_; }
+
+    /// Blocks a gated request until the gates open, or the service stops.
+    void waitAtGate();
+    /// Lets every gated request waiting now go on.
+    void openGates();
+    /// How many gated requests wait now.
+    int waitingAtGate() const { return waitingAtGate_; }
 
 private:
     struct Armed {
@@ -79,6 +87,9 @@ private:
     std::vector<SeenRequest> seen_;
     std::atomic<bool> stopping_ = false;
     std::atomic<int> serving_ = 0;
+    std::condition_variable gate_;
+    quint64 gateOpenings_ = 0;
+    std::atomic<int> waitingAtGate_ = 0;
 };
 
 } // namespace vimble::devservice

@@ -135,7 +135,12 @@ std::function<void(const httplib::Request&, httplib::Response&)> Router::wrap(Ac
     return [&context = context_, access, handler = std::move(handler)](const httplib::Request& request,
                                                                        httplib::Response& response) {
         const FaultPlan::Serving serving(context.faults);
-        const std::optional<Fault> fault = context.faults.take(request.method, request.path);
+        std::optional<Fault> fault = context.faults.take(request.method, request.path);
+        if (fault && fault->kind == Fault::Kind::gate) {
+            // Outside the service lock, so that a gated request keeps nothing else waiting.
+            context.faults.waitAtGate();
+            fault.reset();
+        }
         SeenRequest seen;
         seen.method = QString::fromStdString(request.method);
         seen.target = QString::fromStdString(request.target);

@@ -30,6 +30,16 @@ bool ServiceControl::idle() const
     return context_.faults.serving() == 0;
 }
 
+void ServiceControl::openGates()
+{
+    context_.faults.openGates();
+}
+
+int ServiceControl::waitingAtGate() const
+{
+    return context_.faults.waitingAtGate();
+}
+
 void ServiceControl::recordRequests(bool recording)
 {
     context_.faults.setRecording(recording);

@@ -29,6 +29,10 @@ public:
     /// Whether no request is being served right now.
     bool idle() const;
 
+    /// Lets the requests held by a `Fault::gated()` go on; how many wait there now.
+    void openGates();
+    int waitingAtGate() const;
+
     /// Starts or stops keeping every request seen, bodies included; off at start.
     void recordRequests(bool recording);
     /// The requests seen since the last call, in the order they were answered.

@@ -85,7 +85,9 @@ void EntryObject::prepare()
 {
     if (state_->environment.openStore)
         state_->environment.openStore();
-    if (!state_->identity.load(UserDeviceData::deviceId))
+    // Only a keychain that holds no identifier gets this run's: one that cannot be read now may
+    // hold the one the account was registered with.
+    if (state_->identity.load(UserDeviceData::deviceId).isAbsent())
         state_->identity.save(UserDeviceModel { state_->environment.deviceId() }, UserDeviceData::deviceId);
 }
 

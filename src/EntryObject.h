@@ -47,7 +47,7 @@ public:
     EntryObject& operator=(const EntryObject&) = delete;
 
     /// Opens the store's manager and keeps this run's device identifier when the keychain holds
-    /// none; a kept identifier is never replaced here.
+    /// none; a kept identifier, readable or not, is never replaced here.
     void prepare();
     void show();
     /// Closes every container `show()` presented that is still on screen.

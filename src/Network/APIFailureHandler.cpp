@@ -68,7 +68,8 @@ void APIFailureHandler::handleError(const NetworkError& error, RetryHandler retr
             completeOnce();
         return;
     }
-    if (const auto refresh = tokens_.load(Token::refresh)) {
+    const KeychainRead<TokenModel> refresh = tokens_.load(Token::refresh);
+    if (refresh) {
         renewal_.start(SessionRenewal::Kind::refresh, std::move(waiter),
                        [service = authAPIService_, token = refresh->value](auto sink, auto renewed) {
                            service->refreshToken(RefreshTokenRequest { token }, std::move(sink),
@@ -79,8 +80,9 @@ void APIFailureHandler::handleError(const NetworkError& error, RetryHandler retr
     }
     const auto uid = identity_.load(UserDeviceData::uid);
     const auto deviceId = identity_.load(UserDeviceData::deviceId);
-    if (!uid || !deviceId) {
-        // No session to renew: the screen hears of the 401 like of any other failure.
+    // No session to renew, or none that can be read now: the screen hears of the 401 like of any
+    // other failure. A refresh token that cannot be read is no reason to restore over it.
+    if (refresh.isUnreadable() || !uid || !deviceId) {
         show(error, completeOnce);
         return;
     }

@@ -63,7 +63,9 @@ void AuthAPIService::restore(const RestoreRequest& restoreRequest, std::shared_p
 {
     // A restore never calls its handler completion.
     request = AuthAPI::restore(restoreRequest);
-    execute([this, failureHandler, completion](NetworkResult result) {
+    execute([this, failureHandler, completion, member = storage_.memberGeneration()](NetworkResult result) {
+        if (isEarlierMember(member))
+            return;
         processRestoreResult(result, failureHandler, completion);
     });
 }
@@ -72,7 +74,9 @@ void AuthAPIService::refreshToken(const RefreshTokenRequest& refreshTokenRequest
                                   std::shared_ptr<APIFailureHandable> failureHandler, TokensCompletion completion)
 {
     request = AuthAPI::refreshToken(refreshTokenRequest);
-    execute([this, failureHandler, completion](NetworkResult result) {
+    execute([this, failureHandler, completion, member = storage_.memberGeneration()](NetworkResult result) {
+        if (isEarlierMember(member))
+            return;
         processRefreshTokenResult(result, failureHandler, completion);
     });
 }
@@ -99,7 +103,11 @@ void AuthAPIService::processRegisterResult(const NetworkResult& result, std::sha
         return;
     }
     const APIAccountHolder holder = std::get<APIAccountHolder>(std::move(decoded));
-    storeSession(holder);
+    if (!storeSession(holder)) {
+        if (failureHandler)
+            failureHandler->handleError(NetworkError::somethingWasWrong(), {}, handle);
+        return;
+    }
     if (completion)
         completion(holder);
 }
@@ -121,7 +129,11 @@ void AuthAPIService::processRestoreResult(const NetworkResult& result, std::shar
         return;
     }
     const APIAccountHolder holder = std::get<APIAccountHolder>(std::move(decoded));
-    storeSession(holder);
+    if (!storeSession(holder)) {
+        if (failureHandler)
+            failureHandler->handleError(NetworkError::somethingWasWrong(), {}, [] { });
+        return;
+    }
     if (completion)
         completion(holder);
 }
@@ -135,6 +147,12 @@ void AuthAPIService::processRefreshTokenResult(const NetworkResult& result,
         case NetworkError::Kind::unauthorized: {
             const auto uid = identity_.load(UserDeviceData::uid);
             const auto deviceId = identity_.load(UserDeviceData::deviceId);
+            if (uid.isUnreadable() || deviceId.isUnreadable()) {
+                // The identity is there but locked away: no reason to close the library over it.
+                if (failureHandler)
+                    failureHandler->handleError(*error, {}, [] { });
+                return;
+            }
             if (!uid || !deviceId) {
                 closeLibrary_();
                 return;
@@ -167,23 +185,35 @@ void AuthAPIService::processRefreshTokenResult(const NetworkResult& result,
         return;
     }
     const APITokens tokens = std::get<APITokens>(std::move(decoded));
-    storeTokens(tokens);
+    if (!storeTokens(tokens)) {
+        if (failureHandler)
+            failureHandler->handleError(NetworkError::somethingWasWrong(), {}, [] { });
+        return;
+    }
     if (completion)
         completion(tokens);
 }
 
-void AuthAPIService::storeSession(const APIAccountHolder& holder)
+bool AuthAPIService::isEarlierMember(quint64 member) const
 {
-    storeTokens(holder.tokens);
-    identity_.save(UserDeviceModel { holder.user.uid }, UserDeviceData::uid);
-    accountHolder_.setAccountHolderId(holder.user.id);
-    accountDataProvider_->update(holder.user, storage_);
+    return storage_.memberGeneration() != member;
 }
 
-void AuthAPIService::storeTokens(const APITokens& tokens)
+bool AuthAPIService::storeSession(const APIAccountHolder& holder)
 {
-    tokens_.save(TokenModel { tokens.accessToken }, Token::access);
-    tokens_.save(TokenModel { tokens.refreshToken }, Token::refresh);
+    // A session the keychain did not take would be lost at the next start: it is not reported
+    // as kept, and the account holder is not recorded for it.
+    if (!storeTokens(holder.tokens) || !identity_.save(UserDeviceModel { holder.user.uid }, UserDeviceData::uid))
+        return false;
+    accountHolder_.setAccountHolderId(holder.user.id);
+    accountDataProvider_->update(holder.user, storage_);
+    return true;
+}
+
+bool AuthAPIService::storeTokens(const APITokens& tokens)
+{
+    return tokens_.save(TokenModel { tokens.accessToken }, Token::access)
+        && tokens_.save(TokenModel { tokens.refreshToken }, Token::refresh);
 }
 
 void AuthAPIService::forgetTokens()

@@ -65,8 +65,13 @@ private:
                               AccountHolderCompletion completion);
     void processRefreshTokenResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
                                    TokensCompletion completion);
-    void storeSession(const APIAccountHolder& holder);
-    void storeTokens(const APITokens& tokens);
+    /// Whether an answer to a call sent while the store kept `member`'s records belongs to a member
+    /// the device has since left: such an answer is dropped, so the new member never takes up an
+    /// earlier one's tokens.
+    bool isEarlierMember(quint64 member) const;
+    /// Each false when the keychain refused a write.
+    bool storeSession(const APIAccountHolder& holder);
+    bool storeTokens(const APITokens& tokens);
     /// Removes the access and refresh tokens, so that the next 401 restores the session instead.
     void forgetTokens();
 

@@ -29,7 +29,7 @@ qint32 KeyChain::save(const QString& key, const QByteArray& data)
     return access_.save(key, data);
 }
 
-std::optional<QByteArray> KeyChain::load(const QString& key)
+KeychainRead<QByteArray> KeyChain::load(const QString& key)
 {
     return access_.load(key);
 }
@@ -54,15 +54,18 @@ std::optional<QString> KeyChain::decodeValue(const QByteArray& data)
     return value.toString();
 }
 
-void KeyChain::saveValue(const QString& key, const QString& value)
+bool KeyChain::saveValue(const QString& key, const QString& value)
 {
-    save(key, encodeValue(value));
+    return save(key, encodeValue(value)) == KeychainStatus::success;
 }
 
-std::optional<QString> KeyChain::loadValue(const QString& key)
+KeychainRead<QString> KeyChain::loadValue(const QString& key)
 {
-    const auto data = load(key);
-    return data ? decodeValue(*data) : std::nullopt;
+    const KeychainRead<QByteArray> data = load(key);
+    if (!data)
+        return data.map([](const QByteArray&) { return QString(); });
+    const std::optional<QString> value = decodeValue(*data);
+    return value ? KeychainRead<QString>(*value) : KeychainRead<QString>::absent();
 }
 
 void KeyChain::removeValue(const QString& key, const QString& value)

@@ -15,15 +15,14 @@ TokenStorage& TokenStorage::shared()
     return storage;
 }
 
-void TokenStorage::save(const TokenModel& model, Token type)
+bool TokenStorage::save(const TokenModel& model, Token type)
 {
-    keyChain_.saveValue(key(type), model.value);
+    return keyChain_.saveValue(key(type), model.value);
 }
 
-std::optional<TokenModel> TokenStorage::load(Token type)
+KeychainRead<TokenModel> TokenStorage::load(Token type)
 {
-    const auto value = keyChain_.loadValue(key(type));
-    return value ? std::optional<TokenModel>(TokenModel { *value }) : std::nullopt;
+    return keyChain_.loadValue(key(type)).map([](const QString& value) { return TokenModel { value }; });
 }
 
 void TokenStorage::remove(const TokenModel& model, Token type)

@@ -6,16 +6,16 @@ namespace vimble {
 
 class KeyChain;
 
-/// Tokens in the keychain. Failures never reach callers: saves drop their status, unreadable
-/// items load as none, and removals print their status.
+/// Tokens in the keychain. A save tells whether it was stored, a load tells an absent item from
+/// one that cannot be read now, and a removal prints the keychain's status.
 class TokenStorage final : public TokenStoring {
 public:
     explicit TokenStorage(KeyChain& keyChain);
 
     static TokenStorage& shared();
 
-    void save(const TokenModel& model, Token type) override;
-    std::optional<TokenModel> load(Token type) override;
+    bool save(const TokenModel& model, Token type) override;
+    KeychainRead<TokenModel> load(Token type) override;
     void remove(const TokenModel& model, Token type) override;
 
 private:

@@ -3,7 +3,7 @@
 #include "Network/Token.h"
 #include "Network/TokenModel.h"
 
-#include <optional>
+#include "Platform/Keychain/KeychainRead.h"
 
 namespace vimble {
 
@@ -12,9 +12,10 @@ class TokenStoring {
 public:
     virtual ~TokenStoring() = default;
 
-    virtual void save(const TokenModel& model, Token type) = 0;
-    /// None when nothing readable is stored.
-    virtual std::optional<TokenModel> load(Token type) = 0;
+    /// Whether the item now holds `model`: a keychain that refuses the write says so.
+    virtual bool save(const TokenModel& model, Token type) = 0;
+    /// The stored value, or whether there is none or it cannot be read now.
+    virtual KeychainRead<TokenModel> load(Token type) = 0;
     /// `model` is the value loaded just before.
     virtual void remove(const TokenModel& model, Token type) = 0;
 };

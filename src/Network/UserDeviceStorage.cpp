@@ -15,15 +15,14 @@ UserDeviceStorage& UserDeviceStorage::shared()
     return storage;
 }
 
-void UserDeviceStorage::save(const UserDeviceModel& model, UserDeviceData type)
+bool UserDeviceStorage::save(const UserDeviceModel& model, UserDeviceData type)
 {
-    keyChain_.saveValue(key(type), model.value);
+    return keyChain_.saveValue(key(type), model.value);
 }
 
-std::optional<UserDeviceModel> UserDeviceStorage::load(UserDeviceData type)
+KeychainRead<UserDeviceModel> UserDeviceStorage::load(UserDeviceData type)
 {
-    const auto value = keyChain_.loadValue(key(type));
-    return value ? std::optional<UserDeviceModel>(UserDeviceModel { *value }) : std::nullopt;
+    return keyChain_.loadValue(key(type)).map([](const QString& value) { return UserDeviceModel { value }; });
 }
 
 void UserDeviceStorage::remove(const UserDeviceModel& model, UserDeviceData type)

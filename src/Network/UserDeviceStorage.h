@@ -14,8 +14,8 @@ public:
 
     static UserDeviceStorage& shared();
 
-    void save(const UserDeviceModel& model, UserDeviceData type) override;
-    std::optional<UserDeviceModel> load(UserDeviceData type) override;
+    bool save(const UserDeviceModel& model, UserDeviceData type) override;
+    KeychainRead<UserDeviceModel> load(UserDeviceData type) override;
     void remove(const UserDeviceModel& model, UserDeviceData type) override;
 
 private:

@@ -3,7 +3,7 @@
 #include "Network/UserDeviceData.h"
 #include "Network/UserDeviceModel.h"
 
-#include <optional>
+#include "Platform/Keychain/KeychainRead.h"
 
 namespace vimble {
 
@@ -12,9 +12,10 @@ class UserDeviceStoring {
 public:
     virtual ~UserDeviceStoring() = default;
 
-    virtual void save(const UserDeviceModel& model, UserDeviceData type) = 0;
-    /// None when nothing readable is stored.
-    virtual std::optional<UserDeviceModel> load(UserDeviceData type) = 0;
+    /// Whether the item now holds `model`: a keychain that refuses the write says so.
+    virtual bool save(const UserDeviceModel& model, UserDeviceData type) = 0;
+    /// The stored value, or whether there is none or it cannot be read now.
+    virtual KeychainRead<UserDeviceModel> load(UserDeviceData type) = 0;
     /// `model` is the value loaded just before.
     virtual void remove(const UserDeviceModel& model, UserDeviceData type) = 0;
 };

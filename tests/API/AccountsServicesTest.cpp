@@ -110,7 +110,8 @@ TEST_F(AccountsServiceTest, AProfileUpdateKeepsTheRestoreIdentityOfTheAccountHol
 
         services.users.updateProfile({ .uid = "new-nick" }, [&](const APIUser& user) {
             EXPECT_EQ(written->users.back(), user);
-            uidAtCompletion = identity.load(UserDeviceData::uid);
+            if (const auto uid = identity.load(UserDeviceData::uid))
+                uidAtCompletion = *uid;
         });
 
         ASSERT_TRUE(waitUntil([&] { return uidAtCompletion.has_value(); })) << c.name;

@@ -11,10 +11,10 @@
 #include "Persistance/Core/CoreDataManager.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Presentation/Navigation/ComposerEnvironment.h"
 #include "support/FakeNetwork.h"
+#include "support/ScriptedKeychainBackend.h"
 
 #include <QUrl>
 
@@ -26,7 +26,9 @@ namespace vimble::test {
 /// What one device keeps apart from its store and defaults: the keychain in memory, its
 /// connectivity, its calls under way and its session renewals.
 struct DeviceSession {
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
+    /// The keychain's items, which can be made to fail; owned by `access`.
+    ScriptedKeychainBackend* keychain = new ScriptedKeychainBackend();
+    KeychainAccess access { std::unique_ptr<KeychainBackend>(keychain) };
     KeyChain keyChain { access };
     TokenStorage tokens { keyChain };
     UserDeviceStorage identity { keyChain };

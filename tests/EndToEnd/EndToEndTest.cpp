@@ -131,8 +131,8 @@ TEST_F(EndToEndTest, ARenamedAccountIsRestoredWhenItsTokensAreLost)
     EXPECT_EQ(profile->uid, "night_owl");
     EXPECT_EQ(profile->displayName, "Night Owl");
     EXPECT_EQ(cache.accountHolderId(), holder.user.id);
-    EXPECT_TRUE(tokens.load(Token::access).has_value());
-    EXPECT_TRUE(tokens.load(Token::refresh).has_value());
+    EXPECT_TRUE(tokens.load(Token::access).isPresent());
+    EXPECT_TRUE(tokens.load(Token::refresh).isPresent());
     ASSERT_TRUE(storedUser(holder.user.id).has_value());
     EXPECT_EQ(storedUser(holder.user.id)->uid, "night_owl");
     EXPECT_TRUE(shown.empty());

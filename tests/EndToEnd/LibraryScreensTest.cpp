@@ -363,7 +363,7 @@ TEST_F(LibraryScreensTest, ThePersonRegistersBrowsesActsSharesAndCreatesATopicWi
     // Registered anonymously, then the first page of each list.
     ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) == 10; })) << rows(TopicType::all);
     EXPECT_TRUE(library.cache.accountHolderId().has_value());
-    EXPECT_TRUE(library.identity.load(UserDeviceData::uid).has_value());
+    EXPECT_TRUE(library.identity.load(UserDeviceData::uid).isPresent());
     EXPECT_TRUE(rowTitle(TopicType::all, 0).startsWith(QStringLiteral("Topic number "))) << "the newest first";
     ASSERT_TRUE(waitUntil([&] { return topicsScreen()->output().viewModel().state.value() != TopicsViewModel::ViewState::loading; }));
     snap(QStringLiteral("02-topics-all-first-page"), libraryWindow());

@@ -5,7 +5,7 @@
 #include "Network/TokenStorage.h"
 #include "Network/UserDeviceStorage.h"
 #include "Network/ViewAlertAction.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
+#include "support/ScriptedKeychainBackend.h"
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Resources/Localizations.h"
 
@@ -73,7 +73,7 @@ public:
 class APIFailureHandlerTest : public ::testing::Test {
 protected:
     APIFailureHandlerTest()
-        : access(std::make_unique<InMemoryKeychainBackend>())
+        : access(std::unique_ptr<KeychainBackend>(keychain))
         , keyChain(access)
         , tokens(keyChain)
         , identity(keyChain)
@@ -95,6 +95,8 @@ protected:
         return [this] { ++handles; };
     }
 
+    /// The keychain's items, which can be made to fail; owned by `access`.
+    ScriptedKeychainBackend* keychain = new ScriptedKeychainBackend();
     KeychainAccess access;
     KeyChain keyChain;
     TokenStorage tokens;
@@ -171,6 +173,48 @@ TEST_F(APIFailureHandlerTest, A401WithoutASessionIsShownAsUnauthorized)
     EXPECT_EQ(handles, 1);
     EXPECT_EQ(retries, 0);
 }
+
+struct UnreadableCase {
+    const char* account;
+    qint32 status;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.account << " " << c.status;
+}
+
+class UnreadableSessionTest : public APIFailureHandlerTest, public ::testing::WithParamInterface<UnreadableCase> { };
+
+TEST_P(UnreadableSessionTest, A401WhoseSessionCannotBeReadNowIsShownAndNothingIsRenewedOverIt)
+{
+    // A locked keyring: a refresh token that cannot be read is no absent one, so no restore writes
+    // over it; an identity that cannot be read is not restored either.
+    const UnreadableCase& c = GetParam();
+    keychain->items.write("uid", KeyChain::encodeValue("uid-1"));
+    keychain->items.write("deviceId", KeyChain::encodeValue("DEVICE"));
+    if (qstrcmp(c.account, "refresh") == 0)
+        keychain->items.write("refresh", KeyChain::encodeValue("refresh-1"));
+    keychain->fail(c.status, ScriptedKeychainBackend::reads, { c.account });
+
+    handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
+
+    EXPECT_TRUE(auth->calls.empty());
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::unauthorized });
+    EXPECT_EQ(handles, 1);
+    EXPECT_EQ(retries, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    APIFailureHandler, UnreadableSessionTest,
+    ::testing::ValuesIn([] {
+        std::vector<UnreadableCase> cases;
+        for (const char* account : { "refresh", "uid", "deviceId" }) {
+            for (qint32 status : { KeychainStatus::notAvailable, KeychainStatus::authFailed, KeychainStatus::ioError })
+                cases.push_back({ account, status });
+        }
+        return cases;
+    }()));
 
 TEST_F(APIFailureHandlerTest, A401ThatCannotBeSentAgainIsShownInsteadOfRenewingAgain)
 {

@@ -41,7 +41,7 @@ TEST_F(SessionFlowTest, ARegisterThatDoesNotDecodeReachesTheHandlerWithoutARetry
     ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
     EXPECT_EQ(shown, std::vector<Kind> { Kind::badResponseFormat });
     EXPECT_EQ(handlerCompletionsSeen, 1);
-    EXPECT_FALSE(tokens.load(Token::access).has_value());
+    EXPECT_FALSE(tokens.load(Token::access).isPresent());
 }
 
 TEST_F(SessionFlowTest, RefreshRefusedWith401FallsBackToRestoreAndResendsWithTheNewToken)
@@ -82,7 +82,7 @@ TEST_F(SessionFlowTest, RestoreRefusedWith403ForgetsTheUserAndCloses)
 
     ASSERT_TRUE(waitUntil([&] { return closes > 0; }));
     EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(identity.load(UserDeviceData::uid).has_value());
+    EXPECT_FALSE(identity.load(UserDeviceData::uid).isPresent());
     EXPECT_EQ(identity.load(UserDeviceData::deviceId), UserDeviceModel { "DEVICE" });
     EXPECT_EQ(itemRequests().size(), 1u);
     EXPECT_TRUE(loaded.empty());
@@ -100,8 +100,8 @@ TEST_F(SessionFlowTest, RefreshRefusedWith403ClearsTheTokensKeepsTheUserAndClose
     load("1");
 
     ASSERT_TRUE(waitUntil([&] { return closes > 0; }));
-    EXPECT_FALSE(tokens.load(Token::access).has_value());
-    EXPECT_FALSE(tokens.load(Token::refresh).has_value());
+    EXPECT_FALSE(tokens.load(Token::access).isPresent());
+    EXPECT_FALSE(tokens.load(Token::refresh).isPresent());
     EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "uid-1" });
     EXPECT_EQ(itemRequests().size(), 1u);
 }
@@ -119,6 +119,96 @@ TEST_F(SessionFlowTest, RefreshRefusedWith401WithoutAWholeIdentityClosesAndKeeps
     EXPECT_EQ(tokens.load(Token::refresh), TokenModel { "old-refresh" });
     EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "uid-1" });
     EXPECT_TRUE(server.requests("POST", "/v1/auth/restore").empty());
+}
+
+TEST_F(SessionFlowTest, RefreshRefusedWith401WhileTheIdentityCannotBeReadShowsItAndKeepsTheLibraryOpen)
+{
+    // A locked keyring is no missing identity: nothing is closed, forgotten or restored over it.
+    tokens.save({ "old-access" }, Token::access);
+    tokens.save({ "old-refresh" }, Token::refresh);
+    keychain->items.write("uid", KeyChain::encodeValue("uid-1"));
+    keychain->items.write("deviceId", KeyChain::encodeValue("DEVICE"));
+    keychain->fail(KeychainStatus::notAvailable, ScriptedKeychainBackend::reads, { "uid", "deviceId" });
+    server.respond("GET", "/v1/items", ScriptedReply::withStatus(401));
+    server.respond("POST", "/v1/auth/refresh", ScriptedReply::withStatus(401));
+
+    load("1");
+
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::unauthorized });
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(server.requests("POST", "/v1/auth/restore").empty());
+    EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("uid-1"));
+    EXPECT_EQ(keychain->stored("refresh"), KeyChain::encodeValue("old-refresh"));
+}
+
+TEST_F(SessionFlowTest, ASessionTheKeychainDoesNotTakeIsAFailureNotASuccess)
+{
+    server.respond("POST", "/v1/auth/register", ScriptedReply::json(accountHolderJson("access+1", "refresh/1")));
+    server.respond("POST", "/v1/auth/refresh", ScriptedReply::json(tokensJson("new-access", "new-refresh")));
+    server.respond("GET", "/v1/items", ScriptedReply::withStatus(401));
+    tokens.save({ "old-refresh" }, Token::refresh);
+    for (qint32 status : { KeychainStatus::notAvailable, KeychainStatus::authFailed, KeychainStatus::ioError }) {
+        SCOPED_TRACE(status);
+        shown.clear();
+        keychain->fail(status, ScriptedKeychainBackend::writes);
+
+        // A registration whose tokens or user id the keychain refuses is not kept half-way.
+        auto service = authService();
+        service->register_(RegisterRequest { "DEVICE", "ios" }, failureHandler(),
+                           [](const APIAccountHolder&) { FAIL() << "reported as registered"; }, {});
+        ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+        EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
+        EXPECT_FALSE(accountHolder.id.has_value());
+        EXPECT_TRUE(users->users.empty());
+
+        // Nor is a refresh whose tokens cannot be kept: the call is not sent again with stale ones.
+        shown.clear();
+        const std::size_t sentBefore = itemRequests().size();
+        load("1");
+        ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+        EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
+        EXPECT_EQ(itemRequests().size(), sentBefore + 1);
+        EXPECT_EQ(keychain->stored("refresh"), KeyChain::encodeValue("old-refresh"));
+    }
+}
+
+TEST_F(SessionFlowTest, ASessionAnswerForAMemberTheDeviceHasLeftIsDropped)
+{
+    tokens.save({ "x-access" }, Token::access);
+    tokens.save({ "x-refresh" }, Token::refresh);
+    identity.save({ "uid-x" }, UserDeviceData::uid);
+    identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+    server.respond("POST", "/v1/auth/refresh", ScriptedReply::json(tokensJson("x-access-2", "x-refresh-2")).heldBack());
+    server.respond("POST", "/v1/auth/restore",
+                   ScriptedReply::json(accountHolderJson("x-access-3", "x-refresh-3", "uid-x")).heldBack());
+    auto service = authService();
+    int answers = 0;
+    // Each call lets go of its failure handler once its answer has been dealt with.
+    auto refreshHandler = failureHandler();
+    auto restoreHandler = failureHandler();
+    const std::vector<std::weak_ptr<APIFailureHandler>> handlers { refreshHandler, restoreHandler };
+    service->refreshToken(RefreshTokenRequest { "x-refresh" }, std::move(refreshHandler),
+                          [&](const APITokens&) { ++answers; });
+    service->restore(RestoreRequest { "uid-x", "DEVICE" }, std::move(restoreHandler),
+                     [&](const APIAccountHolder&) { ++answers; }, {});
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 2; }));
+
+    // Meanwhile the device becomes a new member with a session of its own.
+    UserDefaults defaults;
+    AppCache cache(defaults);
+    storageService.forgetMember(cache);
+    tokens.save({ "y-access" }, Token::access);
+    tokens.save({ "y-refresh" }, Token::refresh);
+    identity.save({ "uid-y" }, UserDeviceData::uid);
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return handlers[0].expired() && handlers[1].expired(); }));
+
+    EXPECT_EQ(answers, 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(tokens.load(Token::access), TokenModel { "y-access" });
+    EXPECT_EQ(tokens.load(Token::refresh), TokenModel { "y-refresh" });
+    EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "uid-y" });
 }
 
 TEST_F(SessionFlowTest, OverlappingFailuresShareOneRefreshAndEachGetsItsOwnAnswerOnce)

@@ -5,6 +5,9 @@
 #include "Network/RetriableAPIService.h"
 #include "Network/SessionRenewal.h"
 #include "Network/ViewAlertAction.h"
+#include "Persistance/Core/AppCache.h"
+#include "Persistance/Core/CoreDataManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Platform/Foundation/KeyedDecoder.h"
 
@@ -88,7 +91,8 @@ protected:
     std::vector<RecordedRequest> itemRequests() const { return server.requests("GET", "/v1/items"); }
 
     std::shared_ptr<RecordingUsers> users = std::make_shared<RecordingUsers>();
-    CoreDataService storageService { nullptr };
+    CoreDataManager store { QString() };
+    CoreDataService storageService { store.backgroundContext() };
     FakeAccountHolder accountHolder;
     SessionRenewal renewal;
     std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();

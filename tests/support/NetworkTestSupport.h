@@ -8,7 +8,7 @@
 #include "Network/UserDeviceStorage.h"
 #include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
+#include "support/ScriptedKeychainBackend.h"
 #include "Platform/Keychain/KeychainAccess.h"
 
 #include "support/EventLoop.h"
@@ -82,7 +82,7 @@ struct Results {
 class NetworkFixture : public ::testing::Test {
 protected:
     NetworkFixture()
-        : access(std::make_unique<InMemoryKeychainBackend>())
+        : access(std::unique_ptr<KeychainBackend>(keychain))
         , keyChain(access)
         , tokens(keyChain)
         , identity(keyChain)
@@ -118,6 +118,8 @@ protected:
     FakeNetwork network;
     FakeScheduler scheduler;
     FakeClock clock;
+    /// The keychain's items, which can be made to fail; owned by `access`.
+    ScriptedKeychainBackend* keychain = new ScriptedKeychainBackend();
     KeychainAccess access;
     KeyChain keyChain;
     TokenStorage tokens;

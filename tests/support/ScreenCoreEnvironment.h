@@ -10,12 +10,12 @@
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Keychain/InMemoryKeychainBackend.h"
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Store/SqlStore.h"
 #include "Presentation/Navigation/FailureHandlerFactory.h"
 #include "Presentation/Navigation/ScreenCoreEnvironment.h"
 #include "support/FakeScreenServices.h"
+#include "support/ScriptedKeychainBackend.h"
 
 #include <chrono>
 #include <memory>
@@ -58,7 +58,9 @@ struct ScreenCoreEnvironment {
 
     FakeScheduler scheduler;
     SessionRenewal renewal;
-    KeychainAccess access { std::make_unique<InMemoryKeychainBackend>() };
+    /// The keychain's items, which can be made to fail; owned by `access`.
+    ScriptedKeychainBackend* keychain = new ScriptedKeychainBackend();
+    KeychainAccess access { std::unique_ptr<KeychainBackend>(keychain) };
     KeyChain keyChain { access };
     TokenStorage tokens { keyChain };
     UserDeviceStorage identity { keyChain };

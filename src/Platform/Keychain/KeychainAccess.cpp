@@ -29,21 +29,22 @@ qint32 KeychainAccess::save(const QString& account, const QByteArray& data)
     return KeychainStatus::success;
 }
 
-std::optional<QByteArray> KeychainAccess::load(const QString& account)
+KeychainRead<QByteArray> KeychainAccess::load(const QString& account)
 {
     std::lock_guard lock(mutex_);
     if (const auto cached = cache_.constFind(account); cached != cache_.cend())
-        return *cached;
+        return *cached ? KeychainRead<QByteArray>(**cached) : KeychainRead<QByteArray>::absent();
     if (memoryOnly())
-        return std::nullopt;
+        return KeychainRead<QByteArray>::absent();
     const KeychainLookup lookup = backend_->read(account);
     if (lookup.status == KeychainStatus::success) {
         cache_.insert(account, lookup.data);
         return lookup.data;
     }
+    // A failed read is asked again next time: the keyring may be unlocked by then.
     if (lookup.status == KeychainStatus::itemNotFound)
         cache_.insert(account, std::nullopt);
-    return std::nullopt;
+    return KeychainRead<QByteArray>::unreadable(lookup.status);
 }
 
 qint32 KeychainAccess::remove(const QString& account)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Keychain/KeychainBackend.h"
+#include "Platform/Keychain/KeychainRead.h"
 
 #include <QHash>
 
@@ -23,8 +24,9 @@ public:
 
     /// Stores `data` under `account`, replacing what was there; the status of the write.
     qint32 save(const QString& account, const QByteArray& data);
-    /// The item's bytes; none when there is no item or it cannot be read.
-    std::optional<QByteArray> load(const QString& account);
+    /// The item's bytes, or whether there is none or it cannot be read now. Without any keychain
+    /// an item not stored in this process is absent.
+    KeychainRead<QByteArray> load(const QString& account);
     /// The status of the delete: success, or item-not-found when there was nothing to delete.
     /// A refused delete keeps the item, here as in the keychain.
     qint32 remove(const QString& account);

@@ -40,8 +40,9 @@ TopicsCore::TopicsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandle
                                                          : NotificationCenter::defaultCenter())
     , tokens_(environment.tokens ? *environment.tokens : TokenStorage::shared())
     , identity_(environment.identity ? *environment.identity : UserDeviceStorage::shared())
+    , renewal_(environment.renewal ? *environment.renewal : SessionRenewal::shared())
     , deviceId_(environment.deviceId ? std::move(environment.deviceId) : [] { return AppConstants::deviceId(); })
-    , failureHandlers_ { collaborators_.authAPIProvider, &tokens_, &identity_, environment.renewal }
+    , failureHandlers_ { collaborators_.authAPIProvider, &tokens_, &identity_, &renewal_ }
     , writer_(std::make_shared<TopicsStoreWriter>(collaborators_.topicsDataProvider, collaborators_.usersDataProvider,
                                                   *collaborators_.storage, *collaborators_.appCache))
 {
@@ -159,22 +160,20 @@ void TopicsCore::countStoredTopics(std::function<void(qint64)> answer) const
 
 void TopicsCore::setupData()
 {
-    // Without a user id the device registers, and so becomes a member the service has never
-    // seen: whatever the store and the cache hold is the earlier member's.
-    const bool registers = !identity_.load(UserDeviceData::uid);
-    if (registers && !registering_)
-        forgetEarlierMember();
-    if (!collaborators_.appCache->accountHolderId()) {
-        for (Token token : TokenCases::allCases) {
-            if (auto stored = tokens_.load(token))
-                tokens_.remove(*stored, token);
-        }
-        viewModel_.userState = UserState::notReceived;
+    const KeychainRead<UserDeviceModel> uid = identity_.load(UserDeviceData::uid);
+    if (uid.isUnreadable()) {
+        identityUnreadable();
+        return;
     }
-    if (registers) {
-        identity_.save(UserDeviceModel { deviceId_() }, UserDeviceData::deviceId);
+    // Without a user id the device registers, and so becomes a member the service has never
+    // seen.
+    if (!uid) {
         register_();
         return;
+    }
+    if (!collaborators_.appCache->accountHolderId()) {
+        forgetTokens();
+        viewModel_.userState = UserState::notReceived;
     }
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     countStoredTopics([weak](qint64 count) {
@@ -183,15 +182,23 @@ void TopicsCore::setupData()
     });
 }
 
-void TopicsCore::forgetEarlierMember()
+void TopicsCore::identityUnreadable()
 {
-    // Answers still on their way for that member are written nowhere (see `TopicsStoreWriter`).
-    collaborators_.storage->forgetMember(*collaborators_.appCache);
-    sheetTopic_.reset();
-    paginationAllTopics_ = PaginationModel {};
-    paginationSubTopics_ = PaginationModel {};
+    // The keychain holds who this device is but cannot tell it now (a locked keyring, an unlock
+    // prompt dismissed or left open): nothing is forgotten, registered or sent. The stored rows
+    // show, an empty list says something went wrong, and a pull, F5 or the next start asks the
+    // keychain again.
+    viewModel_.userState = UserState::notReceived;
     for (TopicType type : TopicTypeCases::allCases)
-        clearList(type);
+        configureErrorStateSoon(type, NetworkError::somethingWasWrong());
+}
+
+void TopicsCore::forgetTokens()
+{
+    for (Token token : TokenCases::allCases) {
+        if (auto stored = tokens_.load(token))
+            tokens_.remove(*stored, token);
+    }
 }
 
 void TopicsCore::loadFirstData(bool emptyStore)
@@ -215,36 +222,74 @@ void TopicsCore::loadFirstData(bool emptyStore)
 
 void TopicsCore::register_()
 {
-    const auto deviceId = identity_.load(UserDeviceData::deviceId);
-    // One registration at a time: a second one would open a second account for the device.
-    if (!deviceId || registering_)
+    if (registering_)
         return;
     viewModel_.state = TopicsViewModel::ViewState::loading;
     viewModel_.userState = UserState::notReceived;
-    registering_ = true;
+    // What this screen read belongs to the member the device was.
+    sheetTopic_.reset();
+    paginationAllTopics_ = PaginationModel {};
+    paginationSubTopics_ = PaginationModel {};
+    for (TopicType type : TopicTypeCases::allCases)
+        clearList(type);
 
+    // One registration per device at a time: a screen that starts while one runs waits for it
+    // and lists the same member.
+    registering_ = true;
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    renewal_.register_(
+        [weak](const SessionRenewal::Outcome& outcome) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->registering_ = false;
+            self->registrationEnded(outcome);
+        },
+        [weak](std::shared_ptr<APIFailureHandable> sink, std::function<void()> registered) {
+            if (auto self = weak.lock())
+                self->beginRegistration(std::move(sink), std::move(registered));
+        });
+}
+
+void TopicsCore::beginRegistration(std::shared_ptr<APIFailureHandable> sink, std::function<void()> registered)
+{
+    // The account is restored later with this identifier: a keychain that does not take it would
+    // leave an account no later start could reach.
+    const QString deviceId = deviceId_();
+    if (!identity_.save(UserDeviceModel { deviceId }, UserDeviceData::deviceId)) {
+        sink->handleError(NetworkError::somethingWasWrong(), {}, [] { });
+        return;
+    }
+    // Whatever the store, the cache and the tokens hold is the earlier member's. Answers still on
+    // their way for that member are written nowhere (see `TopicsStoreWriter`).
+    collaborators_.storage->forgetMember(*collaborators_.appCache);
+    forgetTokens();
+    // The call outlives this screen, which the person may close meanwhile: a screen shown next
+    // waits for the same answer.
+    auto service = collaborators_.authAPIProvider;
+    service->register_(RegisterRequest { deviceId, AppConstants::operationSystem() }, std::move(sink),
+                       [service, registered](const APIAccountHolder&) { registered(); }, {});
+}
+
+void TopicsCore::registrationEnded(const SessionRenewal::Outcome& outcome)
+{
+    if (outcome.status == SessionRenewal::Outcome::Status::renewed) {
+        viewModel_.userState = UserState::received;
+        getTopics(TopicType::all);
+        getTopics(TopicType::subscribed);
+        return;
+    }
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     auto action = std::make_shared<ViewNoneAction>([weak](const NetworkError& error) {
         if (auto self = weak.lock())
             self->registrationFailed(error);
     });
-    collaborators_.authAPIProvider->register_(
-        RegisterRequest { deviceId->value, AppConstants::operationSystem() }, failureHandlers_.make(view_, action),
-        [weak](const APIAccountHolder&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->registering_ = false;
-            self->viewModel_.userState = UserState::received;
-            self->getTopics(TopicType::all);
-            self->getTopics(TopicType::subscribed);
-        },
-        {});
+    failureHandlers_.make(view_, action)
+        ->handleError(outcome.error.value_or(NetworkError::somethingWasWrong()), {}, [] { });
 }
 
 void TopicsCore::registrationFailed(const NetworkError& error)
 {
-    registering_ = false;
     // A failed registration ends loading; each empty list says why it stays empty.
     if (viewModel_.state.value() == TopicsViewModel::ViewState::loading)
         viewModel_.state = TopicsViewModel::ViewState::error;

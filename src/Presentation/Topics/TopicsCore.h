@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/NetworkError.h"
+#include "Network/SessionRenewal.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Core/Topic.h"
 #include "Persistance/Core/User.h"
@@ -34,6 +35,7 @@ class AppCache;
 class AuthAPIProvider;
 class CoreDataService;
 class NotificationCenter;
+class APIFailureHandable;
 class ReportsAPIProvider;
 class Scheduler;
 class ShareActivityViewControllerService;
@@ -124,10 +126,13 @@ private:
     void setupData();
     /// Pages for an empty store, updates for a filled one.
     void loadFirstData(bool emptyStore);
-    /// Before the device registers as a new member: drops what the store and the cache kept for
-    /// the one it was, and what this screen read of it.
-    void forgetEarlierMember();
+    void identityUnreadable();
+    void forgetTokens();
     void register_();
+    /// Starts the device's registration as a new member, with `sink` and `registered` hearing of
+    /// its end.
+    void beginRegistration(std::shared_ptr<APIFailureHandable> sink, std::function<void()> registered);
+    void registrationEnded(const SessionRenewal::Outcome& outcome);
     void registrationFailed(const NetworkError& error);
     void configureProfileButton(UserState state);
     /// Every stored topic, whatever its flags, counted without holding up the main thread.
@@ -140,6 +145,8 @@ private:
     void pageFailed(TopicType type, const NetworkError& error);
     void updateArrived(TopicType type);
     void updateFailed(TopicType type, const NetworkError& error);
+    /// `configureErrorState` once the list has had time to show what the store holds.
+    void configureErrorStateSoon(TopicType type, const NetworkError& error);
     void refetchList(TopicType type);
 
     // Storage merge, empty and error states.
@@ -189,6 +196,7 @@ private:
     NotificationCenter& notificationCenter_;
     TokenStoring& tokens_;
     UserDeviceStoring& identity_;
+    SessionRenewal& renewal_;
     std::function<QString()> deviceId_;
     FailureHandlerFactory failureHandlers_;
     std::shared_ptr<TopicsStoreWriter> writer_;
@@ -201,6 +209,7 @@ private:
     /// The topic whose sheet is open: its actions work on this record, whatever the lists show
     /// by the time the answer comes.
     std::optional<APITopic> sheetTopic_;
+    /// Whether this screen waits for the device's registration.
     bool registering_ = false;
     CancellableBag cancellables_;
 };

@@ -103,11 +103,7 @@ void TopicsCore::pageArrived(TopicType type, qsizetype countedTopics)
 void TopicsCore::pageFailed(TopicType type, const NetworkError& error)
 {
     stopLoadingPagination(type, false);
-    std::weak_ptr<TopicsCore> weak = weak_from_this();
-    scheduler_.postAfter(kErrorStateDelay, [weak, type, error] {
-        if (auto self = weak.lock())
-            self->configureErrorState(type, error);
-    });
+    configureErrorStateSoon(type, error);
 }
 
 void TopicsCore::updateTopics(TopicType type)
@@ -150,6 +146,11 @@ void TopicsCore::updateFailed(TopicType type, const NetworkError& error)
 {
     if (auto view = this->view())
         view->stopRefreshing();
+    configureErrorStateSoon(type, error);
+}
+
+void TopicsCore::configureErrorStateSoon(TopicType type, const NetworkError& error)
+{
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     scheduler_.postAfter(kErrorStateDelay, [weak, type, error] {
         if (auto self = weak.lock())

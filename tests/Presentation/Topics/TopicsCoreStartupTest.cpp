@@ -471,3 +471,124 @@ TEST_F(EarlierMemberTest, AnswersSentForTheEarlierMemberAreWrittenNowhere)
 }
 
 } // namespace
+
+namespace {
+
+struct LockedCase {
+    qint32 status;
+    bool filledStore;
+};
+
+void PrintTo(const LockedCase& c, std::ostream* os)
+{
+    *os << c.status << (c.filledStore ? " filled store" : " empty store");
+}
+
+class LockedKeychainTest : public TopicsCoreTest, public ::testing::WithParamInterface<LockedCase> {
+protected:
+    /// A member's items, as an earlier run left them in the keychain, with no cache in front.
+    void keptInTheKeychain()
+    {
+        cache.setAccountHolderId(kHolderId);
+        for (const auto& [account, value] : items)
+            keychain->items.write(account, KeyChain::encodeValue(value));
+    }
+
+    void expectItemsKept()
+    {
+        for (const auto& [account, value] : items)
+            EXPECT_EQ(keychain->stored(account), KeyChain::encodeValue(value)) << account.toStdString();
+    }
+
+    const std::vector<std::pair<QString, QString>> items { { "uid", "uid-1" },
+                                                           { "deviceId", "DEVICE-0" },
+                                                           { "access", "a" },
+                                                           { "refresh", "r" } };
+};
+
+} // namespace
+
+TEST_P(LockedKeychainTest, AMemberTheKeychainCannotTellNowIsNeitherForgottenNorRegisteredAnew)
+{
+    const LockedCase& c = GetParam();
+    keptInTheKeychain();
+    if (c.filledStore)
+        stored({ topicRecord(1) });
+    keychain->fail(c.status, ScriptedKeychainBackend::reads);
+
+    start();
+    settle();
+
+    EXPECT_TRUE(auth->registrations.empty());
+    EXPECT_TRUE(topicsAPI->log.empty()) << "nothing goes out without a session that can be read";
+    expectItemsKept();
+    EXPECT_EQ(cache.accountHolderId(), kHolderId);
+    EXPECT_EQ(storedTopic(1).has_value(), c.filledStore);
+    EXPECT_EQ(model().userState.value(), UserState::notReceived);
+    EXPECT_FALSE(model().showsSpinner(TopicType::all)) << "no spinner with nothing under way";
+    EXPECT_FALSE(model().showsSpinner(TopicType::subscribed));
+    const std::vector<std::string> events = view->take();
+    EXPECT_EQ(model().allTopicsCellModels->size(), c.filledStore ? 1 : 0);
+    EXPECT_THAT(events, Contains("stub(subscribed,somethingWasWrong)"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "stub(all,somethingWasWrong)"), c.filledStore ? 0 : 1);
+
+    // The keyring opens; a refresh asks it again and carries on as the member.
+    keychain->heal();
+    core->needRefreshTopics();
+    storeAnswers();
+    EXPECT_TRUE(auth->registrations.empty());
+    const std::vector<std::string> loads = c.filledStore
+        ? std::vector<std::string> { "update(all)", "update(subscribed)" }
+        : std::vector<std::string> { "page(all)" };
+    EXPECT_EQ(topicsAPI->log, loads);
+    expectItemsKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicsCore, LockedKeychainTest, ::testing::ValuesIn([] {
+                             std::vector<LockedCase> cases;
+                             for (qint32 status : { KeychainStatus::notAvailable, KeychainStatus::authFailed,
+                                                    KeychainStatus::ioError }) {
+                                 cases.push_back({ status, false });
+                                 cases.push_back({ status, true });
+                             }
+                             return cases;
+                         }()));
+
+TEST_F(TopicsCoreTest, ARegistrationWhoseDeviceIdTheKeychainRefusesIsNotSentAndEndsInTheErrorState)
+{
+    keychain->fail(KeychainStatus::authFailed, ScriptedKeychainBackend::writes);
+
+    start();
+
+    EXPECT_TRUE(auth->registrations.empty()) << "an account no later start could restore";
+    EXPECT_EQ(model().state.value(), TopicsViewModel::ViewState::error);
+    EXPECT_FALSE(model().showsSpinner(TopicType::all));
+    EXPECT_THAT(view->take(), ElementsAre("stopSpinner", "stub(all,somethingWasWrong)",
+                                          "stub(subscribed,somethingWasWrong)"));
+
+    keychain->heal();
+    core->needRefreshTopics();
+    storeAnswers();
+    ASSERT_EQ(auth->registrations.size(), 1u);
+    EXPECT_EQ(keychain->stored("deviceId"), KeyChain::encodeValue("DEVICE-1"));
+}
+
+TEST_F(TopicsCoreTest, ScreensStartedWhileTheDeviceRegistersWaitForThatRegistration)
+{
+    start();
+    ASSERT_EQ(auth->registrations.size(), 1u);
+    stored({ topicRecord(7) });
+
+    // A second screen, as a second show() makes, over the same device.
+    auto first = std::exchange(core, nullptr);
+    auto firstView = std::exchange(view, std::make_shared<FakeTopicsView>());
+    start();
+    EXPECT_EQ(auth->registrations.size(), 1u) << "one account per device";
+    EXPECT_TRUE(storedTopic(7).has_value()) << "the store is forgotten once, before the registration";
+
+    auth->registrations[0].succeed(APIAccountHolder {});
+    EXPECT_EQ(model().userState.value(), UserState::received);
+    EXPECT_EQ(first->viewModel().userState.value(), UserState::received);
+    EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "page(all)", "page(subscribed)", "page(all)",
+                                                          "page(subscribed)" }));
+}

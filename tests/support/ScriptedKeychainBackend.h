@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform/Keychain/InMemoryKeychainBackend.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace vimble::test {
+
+/// Keychain items in memory that fail on demand, as a locked keyring, a dismissed or forgotten
+/// unlock prompt or a broken bus does; counts the calls that reach it.
+class ScriptedKeychainBackend final : public KeychainBackend {
+public:
+    enum Operation { reads = 1, writes = 2, removes = 4, everything = reads | writes | removes };
+
+    bool isAvailable() override
+    {
+        ++probes;
+        return available;
+    }
+    qint32 write(const QString& account, const QByteArray& data) override
+    {
+        ++writeCount;
+        return failing(writes, account) ? *failure : items.write(account, data);
+    }
+    KeychainLookup read(const QString& account) override
+    {
+        ++readCount;
+        return failing(reads, account) ? KeychainLookup { *failure, {} } : items.read(account);
+    }
+    qint32 remove(const QString& account) override
+    {
+        ++removeCount;
+        return failing(removes, account) ? *failure : items.remove(account);
+    }
+
+    /// `operations` on `accounts` (every account when empty) fail with `status` from now on.
+    void fail(qint32 status, int operations = everything, QStringList accounts = {})
+    {
+        failure = status;
+        failingOperations = operations;
+        failingAccounts = std::move(accounts);
+        failuresLeft.reset();
+    }
+    void heal() { failure.reset(); }
+
+    /// The item's text as stored, bypassing every cache; empty when there is none.
+    QByteArray stored(const QString& account) { return items.read(account).data; }
+
+    InMemoryKeychainBackend items;
+    bool available = true;
+    std::optional<qint32> failure;
+    int failingOperations = everything;
+    QStringList failingAccounts;
+    /// How many calls fail before the backend works again; none: all of them.
+    std::optional<int> failuresLeft;
+    int probes = 0;
+    int writeCount = 0;
+    int readCount = 0;
+    int removeCount = 0;
+
+private:
+    bool failing(Operation operation, const QString& account)
+    {
+        if (!failure || !(failingOperations & operation)
+            || (!failingAccounts.isEmpty() && !failingAccounts.contains(account)))
+            return false;
+        if (failuresLeft && --*failuresLeft == 0)
+            failure.reset();
+        return true;
+    }
+};
+
+} // namespace vimble::test
