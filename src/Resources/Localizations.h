@@ -20,7 +20,9 @@
     X(vimbleErrorSubscribeAlreadyMuted) X(vimbleErrorSubscribeAlreadyUnmuted) \
     X(vimbleErrorUpdateProfileUserAlreadyExists) X(vimbleErrorUpdateProfileInvalidUsername) X(vimbleCancel) \
     X(vimbleSave) X(vimbleErrorViewNoInternet) X(vimbleErrorViewServerError) X(vimbleErrorViewNoContent) \
-    X(vimbleBack) X(vimbleErrorProfileShortName) X(vimbleDialogOk) X(vimbleCreate)
+    X(vimbleBack) X(vimbleErrorProfileShortName) X(vimbleDialogOk) X(vimbleCreate) X(vimbleShareCopyLink) \
+    X(vimbleShareCopyImage) X(vimbleShareOpenInBrowser) X(vimbleFileDialogOpen) X(vimbleFileDialogLookIn) \
+    X(vimbleFileDialogFileName) X(vimbleFileDialogFileType) X(vimbleFileDialogImages)
 
 #define VIMBLE_LOCALIZATIONS_TOPICS(X) \
     X(vimbleMainTitle) X(vimbleMainClose) X(vimbleMainTabAll) X(vimbleMainTabSubscribed) X(vimbleMainNoInternet) \

@@ -21,6 +21,9 @@
     X(vimble_error_update_profile_invalid_username) X(vimble_cancel) X(vimble_save) \
     X(vimble_error_view_no_internet) X(vimble_error_view_server_error) X(vimble_error_view_no_content) \
     X(vimble_back) X(vimble_error_profile_short_name) X(vimble_dialog_ok) X(vimble_create) \
+    X(vimble_share_copy_link) X(vimble_share_copy_image) X(vimble_share_open_in_browser) \
+    X(vimble_file_dialog_open) X(vimble_file_dialog_look_in) X(vimble_file_dialog_file_name) \
+    X(vimble_file_dialog_file_type) X(vimble_file_dialog_images) \
     X(vimble_main_title) X(vimble_main_close) X(vimble_main_tab_all) X(vimble_main_tab_subscribed) \
     X(vimble_main_no_internet) X(vimble_main_error_view_no_internet) X(vimble_main_tool_create_topic) \
     X(vimble_topic_list_empty_list_all) X(vimble_topic_list_empty_list_subscribed) X(vimble_topic_list_new) \

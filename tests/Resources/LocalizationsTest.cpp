@@ -3,6 +3,7 @@
 #include "Platform/Foundation/StringsTable.h"
 #include "Resources/Localizations.h"
 #include "Resources/TextLookup.h"
+#include "support/LocaleScope.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 
 using namespace vimble;
 using namespace vimble::Localizations;
+using vimble::test::LocaleScope;
 
 namespace {
 
@@ -44,6 +46,14 @@ const std::vector<std::pair<QString, QString>> kExpectedKeys {
     { "vimbleErrorProfileShortName", "vimble_error_profile_short_name" },
     { "vimbleDialogOk", "vimble_dialog_ok" },
     { "vimbleCreate", "vimble_create" },
+    { "vimbleShareCopyLink", "vimble_share_copy_link" },
+    { "vimbleShareCopyImage", "vimble_share_copy_image" },
+    { "vimbleShareOpenInBrowser", "vimble_share_open_in_browser" },
+    { "vimbleFileDialogOpen", "vimble_file_dialog_open" },
+    { "vimbleFileDialogLookIn", "vimble_file_dialog_look_in" },
+    { "vimbleFileDialogFileName", "vimble_file_dialog_file_name" },
+    { "vimbleFileDialogFileType", "vimble_file_dialog_file_type" },
+    { "vimbleFileDialogImages", "vimble_file_dialog_images" },
     { "vimbleMainTitle", "vimble_main_title" },
     { "vimbleMainClose", "vimble_main_close" },
     { "vimbleMainTabAll", "vimble_main_tab_all" },
@@ -131,19 +141,6 @@ std::vector<std::pair<QString, QString>> allCasesWithText()
     return cases;
 }
 
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale)
-        : previous_(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~LocaleScope() { QLocale::setDefault(previous_); }
-
-private:
-    QLocale previous_;
-};
-
 } // namespace
 
 TEST(TextKeys, GroupsDeclareEveryCaseInOrderWithItsSnakeCaseKey)
@@ -156,8 +153,8 @@ TEST(TextKeys, GroupsDeclareEveryCaseInOrderWithItsSnakeCaseKey)
         EXPECT_EQ(keyOf(kExpectedKeys[i].first), kExpectedKeys[i].second);
         keys.insert(kExpectedKeys[i].second);
     }
-    EXPECT_EQ(keys.size(), 90);
-    EXPECT_EQ(allCases<General>().size(), 28u);
+    EXPECT_EQ(keys.size(), 98);
+    EXPECT_EQ(allCases<General>().size(), 36u);
     EXPECT_EQ(allCases<Topics>().size(), 23u);
     EXPECT_EQ(allCases<CreateTopic>().size(), 10u);
     EXPECT_EQ(allCases<Profile>().size(), 4u);

@@ -16,34 +16,35 @@ namespace {
 
 constexpr int dialogWidth = 340;
 
-QString titleOf(ActivityViewController::ActivityType type)
-{
-    switch (type) {
-    case ActivityViewController::ActivityType::copyText:
-        return QObject::tr("Copy");
-    case ActivityViewController::ActivityType::copyLink:
-        return QObject::tr("Copy Link");
-    case ActivityViewController::ActivityType::copyImage:
-        return QObject::tr("Copy Image");
-    case ActivityViewController::ActivityType::openInBrowser:
-        return QObject::tr("Open in Browser");
-    }
-    return {};
-}
-
 } // namespace
 
-ActivityViewController::ActivityViewController(QList<ActivityItem> items)
-    : ActivityViewController(std::move(items), Application::shared())
+ActivityViewController::ActivityViewController(QList<ActivityItem> items, Texts texts)
+    : ActivityViewController(std::move(items), std::move(texts), Application::shared())
 {
 }
 
-ActivityViewController::ActivityViewController(QList<ActivityItem> items, Application& application)
+ActivityViewController::ActivityViewController(QList<ActivityItem> items, Texts texts, Application& application)
     : items_(std::move(items))
+    , texts_(std::move(texts))
     , application_(application)
 {
     setModalPresentationStyle(ModalPresentationStyle::formSheet);
-    setTitle(tr("Share"));
+    setTitle(texts_.title);
+}
+
+QString ActivityViewController::titleOf(ActivityType type) const
+{
+    switch (type) {
+    case ActivityType::copyText:
+        return texts_.copyText;
+    case ActivityType::copyLink:
+        return texts_.copyLink;
+    case ActivityType::copyImage:
+        return texts_.copyImage;
+    case ActivityType::openInBrowser:
+        return texts_.openInBrowser;
+    }
+    return {};
 }
 
 QStringList ActivityViewController::texts() const
@@ -176,7 +177,7 @@ void ActivityViewController::loadView()
         column->addWidget(action);
         buttons_.append({ type, action });
     }
-    auto* cancel = new QPushButton(tr("Cancel"), root);
+    auto* cancel = new QPushButton(texts_.cancel, root);
     cancel->setObjectName(QStringLiteral("activityCancelButton"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { dismiss(true); });

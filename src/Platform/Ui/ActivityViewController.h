@@ -16,7 +16,8 @@ namespace vimble {
 class Application;
 
 /// The share dialog: what a phone's share sheet offers, as a desktop can do it. Texts, links and
-/// images go to the clipboard; an https link can also open in the desktop's browser.
+/// images go to the clipboard; an https link can also open in the desktop's browser. Its words are
+/// the library's, in the library's language, whatever language the host's own windows speak.
 class ActivityViewController final : public ViewController {
     Q_OBJECT
 
@@ -24,9 +25,19 @@ public:
     using ActivityItem = std::variant<QString, QImage, QUrl>;
     enum class ActivityType { copyText, copyLink, copyImage, openInBrowser };
 
-    explicit ActivityViewController(QList<ActivityItem> items);
+    /// What the dialog says: its title, each activity's button and the button that closes it.
+    struct Texts {
+        QString title;
+        QString copyText;
+        QString copyLink;
+        QString copyImage;
+        QString openInBrowser;
+        QString cancel;
+    };
+
+    ActivityViewController(QList<ActivityItem> items, Texts texts);
     /// The application that opens links; the shared one unless a test passes its own.
-    ActivityViewController(QList<ActivityItem> items, Application& application);
+    ActivityViewController(QList<ActivityItem> items, Texts texts, Application& application);
 
     const QList<ActivityItem>& activityItems() const { return items_; }
     /// What the items allow, in the order the dialog offers it.
@@ -44,8 +55,10 @@ private:
     QStringList texts() const;
     QList<QUrl> links() const;
     std::optional<QUrl> browserLink() const;
+    QString titleOf(ActivityType type) const;
 
     QList<ActivityItem> items_;
+    Texts texts_;
     Application& application_;
     QList<std::pair<ActivityType, QAbstractButton*>> buttons_;
 };

@@ -31,12 +31,12 @@ void CameraCaptureDialog::requestAccess(const std::function<void(bool)>& complet
         completion(authorizationStatus() == AuthorizationStatus::authorized);
 }
 
-CameraCaptureDialog::CameraCaptureDialog(QWidget* parent)
+CameraCaptureDialog::CameraCaptureDialog(const Texts& texts, QWidget* parent)
     : QDialog(parent ? parent->window() : nullptr)
     , session_(new QMediaCaptureSession(this))
     , camera_(new QCamera(QMediaDevices::defaultVideoInput(), this))
     , capture_(new QImageCapture(this))
-    , takeButton_(new QPushButton(tr("Take Photo"), this))
+    , takeButton_(new QPushButton(texts.takePhoto, this))
     , status_(new Label(this))
 {
     setWindowModality(Qt::WindowModal);
@@ -52,7 +52,7 @@ CameraCaptureDialog::CameraCaptureDialog(QWidget* parent)
     session_->setImageCapture(capture_);
     session_->setVideoSink(sink);
 
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel = new QPushButton(texts.cancel, this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cancel);
     buttons->addStretch(1);

@@ -13,12 +13,18 @@ class QPushButton;
 
 namespace vimble {
 
-/// Takes one photo with the system's default camera. Only offered when a camera exists.
+/// Takes one photo with the system's default camera. Only offered when a camera exists. Its
+/// buttons say what the library gives them, in the library's language.
 class CameraCaptureDialog : public QDialog {
     Q_OBJECT
 
 public:
     enum class AuthorizationStatus { notDetermined, restricted, denied, authorized };
+
+    struct Texts {
+        QString takePhoto;
+        QString cancel;
+    };
 
     /// Whether the system has a camera.
     static bool isAvailable();
@@ -28,7 +34,7 @@ public:
     static void requestAccess(const std::function<void(bool granted)>& completion);
 
     /// Starts the camera; window-modal over `parent`'s window when opened with `open()`.
-    explicit CameraCaptureDialog(QWidget* parent = nullptr);
+    explicit CameraCaptureDialog(const Texts& texts, QWidget* parent = nullptr);
     ~CameraCaptureDialog() override;
 
 Q_SIGNALS:

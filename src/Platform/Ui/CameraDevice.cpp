@@ -10,9 +10,9 @@ public:
     AuthorizationStatus authorizationStatus() const override { return CameraCaptureDialog::authorizationStatus(); }
     void requestAccess(std::function<void(bool)> completion) override { CameraCaptureDialog::requestAccess(completion); }
 
-    void capturePhoto(QWidget* parent, Capture completion) override
+    void capturePhoto(QWidget* parent, const Texts& texts, Capture completion) override
     {
-        auto* dialog = new CameraCaptureDialog(parent);
+        auto* dialog = new CameraCaptureDialog(texts, parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         auto shared = std::make_shared<Capture>(std::move(completion));
         QObject::connect(dialog, &CameraCaptureDialog::captured, dialog, [shared](const QImage& photo) {

@@ -17,6 +17,7 @@ class CameraDevice {
 public:
     using AuthorizationStatus = CameraCaptureDialog::AuthorizationStatus;
     using Capture = std::function<void(std::optional<QImage> photo)>;
+    using Texts = CameraCaptureDialog::Texts;
 
     /// The system's camera, through `CameraCaptureDialog`.
     static CameraDevice& system();
@@ -27,9 +28,9 @@ public:
     virtual AuthorizationStatus authorizationStatus() const = 0;
     /// The answer may come on another thread.
     virtual void requestAccess(std::function<void(bool granted)> completion) = 0;
-    /// Opens the camera over `parent`'s window; `completion` gets the photo, or none when the
-    /// user closed it without one.
-    virtual void capturePhoto(QWidget* parent, Capture completion) = 0;
+    /// Opens the camera over `parent`'s window, its buttons saying `texts`; `completion` gets the
+    /// photo, or none when the user closed it without one.
+    virtual void capturePhoto(QWidget* parent, const Texts& texts, Capture completion) = 0;
 };
 
 } // namespace vimble

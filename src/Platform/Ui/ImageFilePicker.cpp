@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 namespace vimble {
@@ -26,9 +27,10 @@ QStringList pictureNamePatterns()
 
 } // namespace
 
-ImageFilePicker::ImageFilePicker(Source source, QObject* parent)
+ImageFilePicker::ImageFilePicker(Source source, Texts texts, QObject* parent)
     : QObject(parent)
     , source_(source)
+    , texts_(std::move(texts))
 {
 }
 
@@ -49,6 +51,11 @@ QStringList ImageFilePicker::imagePatterns()
 QStringList ImageFilePicker::photoLibraryExtensions()
 {
     return { QStringLiteral("png"), QStringLiteral("jpeg"), QStringLiteral("jpg") };
+}
+
+QString ImageFilePicker::nameFilter() const
+{
+    return QStringLiteral("%1 (%2)").arg(texts_.images, imagePatterns().join(QLatin1Char(' ')));
 }
 
 QString ImageFilePicker::startDirectory()
@@ -73,13 +80,31 @@ void ImageFilePicker::open(QWidget* parent)
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(tr("Images (%1)").arg(imagePatterns().join(QLatin1Char(' '))));
+    dialog->setNameFilter(nameFilter());
     dialog->setDirectory(startDirectory());
+    applyTexts(*dialog);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, &ImageFilePicker::finished);
     dialog_ = dialog;
     dialog->open();
+}
+
+void ImageFilePicker::applyTexts(QFileDialog& dialog) const
+{
+    dialog.setWindowTitle(texts_.windowTitle);
+    dialog.setLabelText(QFileDialog::LookIn, texts_.lookIn);
+    dialog.setLabelText(QFileDialog::FileName, texts_.fileName);
+    dialog.setLabelText(QFileDialog::FileType, texts_.fileType);
+    dialog.setLabelText(QFileDialog::Reject, texts_.reject);
+    const auto accept = [&dialog, text = texts_.accept] { dialog.setLabelText(QFileDialog::Accept, text); };
+    accept();
+    // While a folder is chosen Qt puts its own "Open" on the button, in the host's language; the
+    // library's goes back on after each such change.
+    connect(&dialog, &QFileDialog::currentChanged, &dialog, accept);
+    connect(&dialog, &QFileDialog::directoryEntered, &dialog, accept);
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(name, &QLineEdit::textChanged, &dialog, accept);
 }
 
 void ImageFilePicker::finished(int result)

@@ -1,10 +1,28 @@
 #include "Presentation/Sharing/ShareActivityViewControllerService.h"
 
 #include "Platform/Ui/ActivityViewController.h"
+#include "Resources/Localizations.h"
 
 #include <QImage>
 
 namespace vimble {
+
+namespace {
+
+ActivityViewController::Texts activityTexts()
+{
+    using namespace Localizations;
+    return ActivityViewController::Texts {
+        .title = localizedString(Topics::vimbleTopicListActionShare),
+        .copyText = localizedString(TopicDetail::vimbleMessageActionCopy),
+        .copyLink = localizedString(General::vimbleShareCopyLink),
+        .copyImage = localizedString(General::vimbleShareCopyImage),
+        .openInBrowser = localizedString(General::vimbleShareOpenInBrowser),
+        .cancel = localizedString(General::vimbleCancel),
+    };
+}
+
+} // namespace
 
 ShareActivityViewControllerService::ShareActivityViewControllerService() = default;
 ShareActivityViewControllerService::~ShareActivityViewControllerService() = default;
@@ -33,7 +51,7 @@ void ShareActivityViewControllerService::setupActivityController()
         activityViewController_.reset();
         return;
     }
-    activityViewController_ = std::make_shared<ActivityViewController>(std::move(items));
+    activityViewController_ = std::make_shared<ActivityViewController>(std::move(items), activityTexts());
 }
 
 } // namespace vimble

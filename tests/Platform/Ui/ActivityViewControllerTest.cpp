@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 
 using namespace vimble;
@@ -13,6 +14,17 @@ using Type = ActivityViewController::ActivityType;
 using Items = QList<ActivityViewController::ActivityItem>;
 
 namespace {
+
+/// Words no toolkit would put there by itself, so each is known to be the one given.
+ActivityViewController::Texts givenTexts()
+{
+    return { .title = QStringLiteral("Pass it on"),
+             .copyText = QStringLiteral("Take the words"),
+             .copyLink = QStringLiteral("Take the address"),
+             .copyImage = QStringLiteral("Take the picture"),
+             .openInBrowser = QStringLiteral("Visit it"),
+             .cancel = QStringLiteral("Never mind") };
+}
 
 class ShareTest : public UiTest {
 protected:
@@ -27,7 +39,7 @@ protected:
 
     std::shared_ptr<ActivityViewController> share(Items items)
     {
-        auto dialog = std::make_shared<ActivityViewController>(std::move(items), application);
+        auto dialog = std::make_shared<ActivityViewController>(std::move(items), givenTexts(), application);
         hostScreen().present(dialog, false);
         return dialog;
     }
@@ -62,7 +74,7 @@ TEST_F(ShareTest, OffersWhatTheItemsAllow)
         { "nothingUsable", { QString(), QImage() }, {} },
     };
     for (const Case& shareCase : cases) {
-        ActivityViewController dialog(shareCase.items, application);
+        ActivityViewController dialog(shareCase.items, givenTexts(), application);
         EXPECT_EQ(dialog.activityTypes(), shareCase.offered) << shareCase.name;
         dialog.view();
         for (Type type : shareCase.offered)
@@ -98,4 +110,20 @@ TEST_F(ShareTest, OpensOnlyHttpsLinksInTheBrowser)
     EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://vimble.example/t/1")) });
     // An activity the items do not allow leaves the dialog up.
     EXPECT_NE(hostScreen().presentedViewController(), nullptr);
+}
+
+TEST_F(ShareTest, SaysWhatItIsGiven)
+{
+    auto dialog = share({ QStringLiteral("Topic"), redSquare(), QUrl(QStringLiteral("https://vimble.example/t/1")) });
+    QWidget* view = dialog->view();
+    QStringList shown;
+    for (auto* label : view->findChildren<QLabel*>()) {
+        if (label->objectName() != QStringLiteral("activityPreview"))
+            shown.append(label->text());
+    }
+    for (auto* button : view->findChildren<QAbstractButton*>())
+        shown.append(button->text());
+    const ActivityViewController::Texts texts = givenTexts();
+    EXPECT_EQ(shown, (QStringList { texts.title, texts.copyText, texts.copyLink, texts.copyImage, texts.openInBrowser,
+                                    texts.cancel }));
 }

@@ -11,15 +11,22 @@
 #include "support/EventLoop.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace vimble;
 
@@ -156,6 +163,18 @@ TEST(WidgetRegistry, LayoutsGetTheLibrarysControls)
     }
 }
 
+/// Words no toolkit would put there by itself, so each is known to be the one given.
+ImageFilePicker::Texts givenPickerTexts()
+{
+    return { .windowTitle = QStringLiteral("Pick a picture"),
+             .accept = QStringLiteral("Take it"),
+             .reject = QStringLiteral("Leave it"),
+             .lookIn = QStringLiteral("Looking at:"),
+             .fileName = QStringLiteral("Called:"),
+             .fileType = QStringLiteral("Showing:"),
+             .images = QStringLiteral("Pictures") };
+}
+
 class ImageFilePickerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -184,7 +203,7 @@ protected:
 
 TEST_F(ImageFilePickerTest, ReportsImageFilesOnly)
 {
-    ImageFilePicker picker(ImageFilePicker::Source::files);
+    ImageFilePicker picker(ImageFilePicker::Source::files, givenPickerTexts());
     QSignalSpy picked(&picker, &ImageFilePicker::picked);
     QSignalSpy cancelled(&picker, &ImageFilePicker::cancelled);
 
@@ -205,6 +224,45 @@ TEST_F(ImageFilePickerTest, ReportsImageFilesOnly)
     picker.open(&window);
     picker.dialog()->reject();
     EXPECT_EQ(cancelled.count(), 2);
+}
+
+TEST_F(ImageFilePickerTest, TheDialogSaysWhatItIsGivenAlsoWhileAFolderIsChosen)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("album")));
+    ImageFilePicker picker(ImageFilePicker::Source::files, givenPickerTexts());
+    picker.open(&window);
+    QFileDialog* dialog = picker.dialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setDirectory(folder.path());
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_TRUE(buttons && name && files && types);
+    const auto label = [dialog](const char* objectName) {
+        auto* found = dialog->findChild<QLabel*>(QString::fromLatin1(objectName));
+        return found ? found->text() : QStringLiteral("(none)");
+    };
+    const auto accept = [buttons] { return buttons->button(QDialogButtonBox::Open)->text(); };
+
+    EXPECT_EQ(dialog->windowTitle(), "Pick a picture");
+    EXPECT_EQ(label("lookInLabel"), "Looking at:");
+    EXPECT_EQ(label("fileNameLabel"), "Called:");
+    EXPECT_EQ(label("fileTypeLabel"), "Showing:");
+    EXPECT_EQ(types->currentText(), "Pictures (*.png *.jpeg *.jpg)");
+    EXPECT_EQ(accept(), "Take it");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Leave it");
+
+    // Qt names the button for a folder itself, chosen in the list or typed.
+    auto* model = qobject_cast<QFileSystemModel*>(files->model());
+    ASSERT_NE(model, nullptr);
+    files->setCurrentIndex(model->index(folder.filePath(QStringLiteral("album"))));
+    EXPECT_EQ(accept(), "Take it");
+    name->setText(folder.filePath(QStringLiteral("album")));
+    EXPECT_EQ(accept(), "Take it");
+    name->setText(folder.filePath(QStringLiteral("photo.png")));
+    EXPECT_EQ(accept(), "Take it");
+    dialog->reject();
 }
 
 /// A home folder of the test's own, with or without its pictures folder.
@@ -243,10 +301,10 @@ TEST_F(ImageFilePickerTest, BothSourcesOpenInThePicturesFolderAndOfferWhatAnUplo
         const HomeFolder home(withPictures);
         const QString expected = withPictures ? home.path() + QStringLiteral("/Pictures") : home.path();
         for (const auto source : { ImageFilePicker::Source::photoLibrary, ImageFilePicker::Source::files }) {
-            ImageFilePicker picker(source);
+            ImageFilePicker picker(source, givenPickerTexts());
             picker.open(&window);
             ASSERT_NE(picker.dialog(), nullptr);
-            EXPECT_EQ(picker.dialog()->nameFilters(), QStringList { "Images (*.png *.jpeg *.jpg)" })
+            EXPECT_EQ(picker.dialog()->nameFilters(), QStringList { "Pictures (*.png *.jpeg *.jpg)" })
                 << "a picture the upload would refuse is not offered";
             EXPECT_EQ(QDir(picker.dialog()->directory()).canonicalPath(), expected)
                 << (withPictures ? "the pictures folder" : "the home folder, never the working folder");

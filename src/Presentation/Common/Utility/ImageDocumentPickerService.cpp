@@ -5,6 +5,7 @@
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/ViewController.h"
 #include "Presentation/Common/Utility/ImageDocumentDelegate.h"
+#include "Presentation/Common/Utility/ImageFilePickerTexts.h"
 
 #include <QPointer>
 
@@ -16,7 +17,8 @@ ImageDocumentPickerService::ImageDocumentPickerService()
 }
 
 ImageDocumentPickerService::ImageDocumentPickerService(Scheduler& work, Scheduler& main, ImageCodec::Limits limits)
-    : pickerController_(new ImageFilePicker(ImageFilePicker::Source::files, this))
+    : pickerController_(
+          new ImageFilePicker(ImageFilePicker::Source::files, imageFilePickerTexts(ImageFilePicker::Source::files), this))
     , work_(work)
     , main_(main)
     , limits_(limits)

@@ -7,6 +7,9 @@
 #include "Platform/Ui/ImageFilePicker.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Platform/Ui/ViewController.h"
+#include "Presentation/Common/Utility/ImageActionSheetType.h"
+#include "Presentation/Common/Utility/ImageFilePickerTexts.h"
+#include "Resources/Localizations.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -96,7 +99,9 @@ void ImagePickerService::showCamera(ViewController& source)
     main_.post([self = QPointer<ImagePickerService>(this), presenter = QPointer<ViewController>(&source)] {
         if (!self || !presenter || !self->camera_.isAvailable())
             return;
-        self->camera_.capturePhoto(presenter->view(), [self](std::optional<QImage> photo) {
+        const CameraDevice::Texts texts { .takePhoto = title(ImageActionSheetType::takePhoto),
+                                          .cancel = localizedString(Localizations::General::vimbleCancel) };
+        self->camera_.capturePhoto(presenter->view(), texts, [self](std::optional<QImage> photo) {
             if (!self)
                 return;
             if (!photo) {
@@ -121,7 +126,8 @@ void ImagePickerService::showImagePicker(ViewController& source, Completion comp
             return;
         if (self->filePicker_)
             self->filePicker_->deleteLater();
-        auto* picker = new ImageFilePicker(ImageFilePicker::Source::photoLibrary, self);
+        auto* picker = new ImageFilePicker(ImageFilePicker::Source::photoLibrary,
+                                           imageFilePickerTexts(ImageFilePicker::Source::photoLibrary), self);
         self->filePicker_ = picker;
         connect(picker, &ImageFilePicker::picked, self, [self, picker](const QUrl& file) {
             picker->deleteLater();

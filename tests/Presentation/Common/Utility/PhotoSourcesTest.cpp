@@ -10,6 +10,7 @@
 #include "Presentation/Common/Utility/PhotoSources.h"
 #include "Resources/Localizations.h"
 #include "support/EventLoop.h"
+#include "support/LocaleScope.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -39,9 +40,10 @@ public:
         ++requests;
         completion(grants);
     }
-    void capturePhoto(QWidget*, Capture completion) override
+    void capturePhoto(QWidget*, const Texts& given, Capture completion) override
     {
         ++captures;
+        texts = given;
         capture = std::move(completion);
     }
 
@@ -50,6 +52,7 @@ public:
     bool grants = true;
     int requests = 0;
     int captures = 0;
+    Texts texts;
     Capture capture;
 };
 
@@ -256,8 +259,14 @@ TEST_F(PhotoSourcesTest, CameraPermissionDecidesBetweenTheCameraAndAnExplainedDe
 TEST_F(PhotoSourcesTest, TheCameraReportsItsPhotoOrACancelAndNothingWithoutACamera)
 {
     ImagePickerService service(camera, scheduler, scheduler);
-    service.showCamera(hostScreen(), true, record);
-    scheduler.runUntilIdle();
+    {
+        const test::LocaleScope russian(QLocale(QLocale::Russian, QLocale::Russia));
+        service.showCamera(hostScreen(), true, record);
+        scheduler.runUntilIdle();
+    }
+    // Its buttons speak the library's language.
+    EXPECT_EQ(camera.texts.takePhoto.toStdString(), "Сделать фото");
+    EXPECT_EQ(camera.texts.cancel.toStdString(), "Отмена");
     camera.capture(picture(30, 20));
     service.showCamera(hostScreen(), true, record);
     scheduler.runUntilIdle();
