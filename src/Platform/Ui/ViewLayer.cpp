@@ -82,7 +82,7 @@ protected:
 
         painter->save();
         painter->setWorldTransform(QTransform());
-        painter->setOpacity(opacity());
+        painter->setOpacity(painter->opacity() * opacity());
         painter->drawImage(offset, rounded);
         painter->restore();
     }
