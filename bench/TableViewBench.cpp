@@ -4,6 +4,11 @@
 // second kind of row measures and paints its text exactly as the reference's delegate does, so
 // that the table's own share stands apart from the label's. Neither window is ever exposed, so
 // neither view paints: both only lay out.
+//
+// scrollTableAgainstList scrolls the table and the list in turns within one run and reports the
+// table's time as a multiple of the list's (table_to_list): the two sides meet the same load of a
+// shared machine, which separate benchmarks would not. scrollPaintedRowsTableAgainstList does the
+// same with the rows that lay their text out as the delegate does.
 
 #include "Platform/Ui/Label.h"
 #include "Platform/Ui/TableViewCell.h"
@@ -19,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 using namespace vimble;
 
@@ -154,25 +161,33 @@ void tableApplyOneChanged(benchmark::State& state)
     state.counters["live_row_widgets"] = fixture.liveRowWidgets();
 }
 
+/// Scrolls from the top to the end half a viewport at a time; the most row widgets alive at once.
+template <class Cell>
+int scrollThrough(TableFixture<Cell>& fixture)
+{
+    fixture.table.setContentOffset(QPoint(0, 0));
+    // Rows measured on the way change the end; follow it until it stops moving.
+    int offset = 0;
+    int mostLive = 0;
+    while (offset < fixture.table.contentSize().height() - fixture.table.viewport()->height()) {
+        offset += viewSize.height() / 2;
+        fixture.table.setContentOffset(QPoint(0, offset));
+        fixture.table.viewport()->repaint();
+        // As an event loop would between steps; undelivered events would pile up for the run.
+        QCoreApplication::sendPostedEvents();
+        mostLive = std::max(mostLive, fixture.liveRowWidgets());
+    }
+    return mostLive;
+}
+
 template <class Cell>
 void scrollTopToBottom(benchmark::State& state)
 {
     TableFixture<Cell> fixture;
     fixture.dataSource.apply(snapshotOf(messages(int(state.range(0)))), false);
     int mostLive = 0;
-    for (auto _ : state) {
-        fixture.table.setContentOffset(QPoint(0, 0));
-        // Rows measured on the way change the end; follow it until it stops moving.
-        int offset = 0;
-        while (offset < fixture.table.contentSize().height() - fixture.table.viewport()->height()) {
-            offset += viewSize.height() / 2;
-            fixture.table.setContentOffset(QPoint(0, offset));
-            fixture.table.viewport()->repaint();
-            // As an event loop would between steps; undelivered events would pile up for the run.
-            QCoreApplication::sendPostedEvents();
-            mostLive = std::max(mostLive, fixture.liveRowWidgets());
-        }
-    }
+    for (auto _ : state)
+        mostLive = std::max(mostLive, scrollThrough(fixture));
     state.counters["most_live_row_widgets"] = mostLive;
 }
 
@@ -269,22 +284,78 @@ void listChangeOneRow(benchmark::State& state)
     }
 }
 
+/// Scrolls from the top to the end half a viewport at a time, as the table is scrolled.
+void scrollThrough(ListFixture& fixture)
+{
+    QScrollBar* bar = fixture.view.verticalScrollBar();
+    bar->setValue(0);
+    for (int value = 0; value < bar->maximum();) {
+        value += viewSize.height() / 2;
+        bar->setValue(value);
+        fixture.view.viewport()->repaint();
+        // As an event loop would between steps, as for the table.
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 void listScrollTopToBottom(benchmark::State& state)
 {
     ListFixture fixture;
     fixture.model.reset(messages(int(state.range(0))));
     fixture.view.doItemsLayout();
-    QScrollBar* bar = fixture.view.verticalScrollBar();
+    for (auto _ : state)
+        scrollThrough(fixture);
+}
+
+template <class Pass>
+double millisecondsOf(Pass&& pass)
+{
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The table and the list over the same rows, each scrolled through once per iteration, in
+/// turns. The first pass of each is timed apart: it is where the table measures every row and
+/// the list lays out its model (the list's own first layout, which measures every row, counts
+/// in it). The passes after it fill rows again whose heights are known.
+template <class Cell>
+void scrollAgainstList(benchmark::State& state)
+{
+    const QList<Message> items = messages(int(state.range(0)));
+    TableFixture<Cell> table;
+    ListFixture list;
+    const double firstTable = millisecondsOf([&] {
+        table.dataSource.apply(snapshotOf(items), false);
+        scrollThrough(table);
+    });
+    const double firstList = millisecondsOf([&] {
+        list.model.reset(items);
+        list.view.doItemsLayout();
+        scrollThrough(list);
+    });
+    double tableTotal = 0;
+    double listTotal = 0;
     for (auto _ : state) {
-        bar->setValue(0);
-        for (int value = 0; value < bar->maximum();) {
-            value += viewSize.height() / 2;
-            bar->setValue(value);
-            fixture.view.viewport()->repaint();
-            // As an event loop would between steps, as for the table.
-            QCoreApplication::sendPostedEvents();
-        }
+        tableTotal += millisecondsOf([&] { scrollThrough(table); });
+        listTotal += millisecondsOf([&] { scrollThrough(list); });
     }
+    const double passes = double(state.iterations());
+    state.counters["table_ms"] = tableTotal / passes;
+    state.counters["list_ms"] = listTotal / passes;
+    state.counters["table_to_list"] = tableTotal / listTotal;
+    state.counters["first_table_to_list"] = firstTable / firstList;
+}
+
+void scrollTableAgainstList(benchmark::State& state)
+{
+    scrollAgainstList<MessageCell>(state);
+}
+
+/// The table's own share: its rows lay their text out no more than the list's delegate does.
+void scrollPaintedRowsTableAgainstList(benchmark::State& state)
+{
+    scrollAgainstList<PaintedMessageCell>(state);
 }
 
 } // namespace
@@ -296,6 +367,8 @@ BENCHMARK(tableScrollPaintedRowsTopToBottom)->Arg(1000)->Arg(10000)->Unit(benchm
 BENCHMARK(listResetModel)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(listChangeOneRow)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(listScrollTopToBottom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollTableAgainstList)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollPaintedRowsTableAgainstList)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -5,8 +5,10 @@
 #include "Platform/Ui/KeyboardEvents.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
+#include "Platform/Ui/ViewAlpha.h"
 #include "Platform/Ui/ViewLayer.h"
 #include "Platform/Ui/ViewPin.h"
+#include "support/RoundedEdges.h"
 
 #include <QVBoxLayout>
 #include <QVariantMap>
@@ -152,6 +154,37 @@ TEST(LayerLooks, RadiusClipsOnlyAboveZeroAndBorderColourIsNeverNone)
     EXPECT_EQ(borderColor(view), QColor(Qt::red));
     setBorderColor(view, std::nullopt);
     EXPECT_EQ(borderColor(view), QColor(Qt::transparent));
+}
+
+TEST(LayerLooks, ARoundedViewCutsItsBackgroundAndChildrenWithSmoothEdgesThroughFades)
+{
+    QWidget parent;
+    parent.resize(64, 64);
+    QWidget& view = *new QWidget(&parent);
+    view.setGeometry(8, 8, 48, 48);
+    fillBackground(view, QColor(Qt::darkGreen));
+    auto* child = new QWidget(&view);
+    child->setGeometry(view.rect());
+    fillBackground(*child, QColor(Qt::darkBlue));
+    setCornerRadius(view, 24);
+
+    const auto expectRound = [&view](const char* when) {
+        const vimble::test::RoundedEdges edges = vimble::test::roundedEdgesOf(view);
+        EXPECT_TRUE(edges.cornersLeftOut) << when;
+        EXPECT_TRUE(edges.middleCovered) << when;
+        EXPECT_GE(edges.partlyCovered, 12) << when << ": the outline is smooth";
+        EXPECT_TRUE(view.mask().isEmpty()) << when;
+    };
+    expectRound("still");
+    ViewAlpha::setAlpha(view, 0.5);
+    EXPECT_EQ(ViewAlpha::alpha(view), 0.5);
+    ViewAlpha::setAlpha(view, 1.0);
+    expectRound("after a fade");
+
+    setCornerRadius(view, 0);
+    const vimble::test::RoundedEdges square = vimble::test::roundedEdgesOf(view);
+    EXPECT_FALSE(square.cornersLeftOut);
+    EXPECT_EQ(square.partlyCovered, 0);
 }
 
 TEST(LayerLooks, LayoutsSetThemByName)

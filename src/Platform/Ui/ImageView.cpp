@@ -3,10 +3,8 @@
 #include "Platform/Ui/WidgetRegistry.h"
 
 #include "Platform/Ui/SystemActivityIndicator.h"
-#include "Platform/Ui/ViewLayer.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace vimble {
 
@@ -116,11 +114,6 @@ void ImageView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (const ViewLayer* layer = ViewLayer::find(*this); layer && layer->masksToBounds() && layer->cornerRadius() > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), layer->cornerRadius(), layer->cornerRadius());
-        painter.setClipPath(clip);
-    }
     if (backgroundColor_.alpha() > 0)
         painter.fillRect(rect(), backgroundColor_);
     if (!image_ || image_->isNull())

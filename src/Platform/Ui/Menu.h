@@ -26,7 +26,7 @@ public:
     void setIdentifier(QString identifier) { identifier_ = std::move(identifier); }
 
     /// A popup of the entries, owned by `parent`; choosing an entry runs its handler. Destructive
-    /// entries carry the property "destructive" and are drawn in red.
+    /// entries carry the property "destructive" and are drawn in red (see `MenuStyle`).
     QMenu* makePopup(QWidget* parent) const;
 
 private:

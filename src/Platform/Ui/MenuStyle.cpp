@@ -24,7 +24,9 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, 
     }
     QStyleOptionMenuItem destructive(*item);
     const QColor red(0xFF, 0x3B, 0x30);
-    for (auto role : { QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText })
+    // Only the text on the menu's own background turns red: on the highlight, red would be about as
+    // dark as the highlight itself, so a highlighted entry keeps the highlighted text's colour.
+    for (auto role : { QPalette::Text, QPalette::ButtonText, QPalette::WindowText })
         destructive.palette.setColor(role, red);
     QProxyStyle::drawControl(element, &destructive, painter, widget);
 }

@@ -4,8 +4,8 @@
 
 namespace vimble {
 
-/// Draws the entries of a popup that are marked destructive in red; the rest as the
-/// application's style draws them.
+/// Draws the entries of a popup that are marked destructive in red, unless highlighted, when
+/// they read as any highlighted entry does; the rest as the application's style draws them.
 class MenuStyle final : public QProxyStyle {
     Q_OBJECT
 

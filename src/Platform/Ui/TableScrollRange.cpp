@@ -6,6 +6,10 @@ namespace vimble {
 
 int TableScrollRange::maxOffset() const
 {
+    // Rows that all fit below the top inset leave nothing to scroll to: the bottom inset is room
+    // after rows that run past the bottom edge, not a reason to scroll rows that are all in view.
+    if (contentHeight + insetTop <= viewportHeight)
+        return minOffset();
     return int(std::max<qint64>(minOffset(), contentHeight + insetBottom - viewportHeight));
 }
 

@@ -7,7 +7,8 @@
 namespace vimble {
 
 /// The offsets a table's content can take. An offset is the content coordinate shown at the top
-/// edge of the viewport, so the top inset makes the smallest one negative.
+/// edge of the viewport, so the top inset makes the smallest one negative. Content that fits
+/// below the top inset takes only that one, whatever the bottom inset.
 struct TableScrollRange {
     int insetTop = 0;
     int insetBottom = 0;

@@ -1,5 +1,7 @@
 #include "Platform/Ui/ViewAlpha.h"
 
+#include "Platform/Ui/ViewLayer.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
 
@@ -16,7 +18,10 @@ void ViewAlpha::setAlpha(QWidget& widget, qreal alpha)
     alpha = std::clamp(alpha, 0.0, 1.0);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
     if (alpha >= 1.0) {
-        if (effect)
+        // A rounded layer draws its widget through an effect of its own, which stays.
+        if (const ViewLayer* layer = ViewLayer::find(widget); effect && layer && layer->clips())
+            effect->setOpacity(1.0);
+        else if (effect)
             widget.setGraphicsEffect(nullptr);
         return;
     }

@@ -1,9 +1,9 @@
 #include "Platform/Ui/ViewLayer.h"
 
-#include "Platform/Ui/ImageView.h"
-
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -39,6 +39,52 @@ protected:
         const QRectF inner = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
         const qreal radius = std::max<qreal>(0, layer_.cornerRadius() - width / 2);
         painter.drawRoundedRect(inner, radius, radius);
+    }
+
+private:
+    const ViewLayer& layer_;
+};
+
+/// Draws its widget, with the widget's background and children, into a picture cut to the rounded
+/// outline with antialiasing, at the widget's opacity. An opacity effect, so that fades and dims
+/// set their opacity on it rather than putting another effect in its place.
+class RoundedClip final : public QGraphicsOpacityEffect {
+public:
+    RoundedClip(QWidget& widget, const ViewLayer& layer)
+        : QGraphicsOpacityEffect(&widget)
+        , layer_(layer)
+    {
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (opacity() <= 0)
+            return;
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (source.isNull())
+            return;
+        QPainterPath outline;
+        const qreal radius = layer_.cornerRadius();
+        outline.addRoundedRect(sourceBoundingRect(Qt::LogicalCoordinates), radius, radius);
+        outline = painter->worldTransform().map(outline).translated(-offset);
+
+        QImage rounded(source.size(), QImage::Format_ARGB32_Premultiplied);
+        rounded.setDevicePixelRatio(source.devicePixelRatio());
+        rounded.fill(Qt::transparent);
+        QPainter cut(&rounded);
+        cut.setRenderHint(QPainter::Antialiasing);
+        cut.fillPath(outline, Qt::black);
+        cut.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        cut.drawPixmap(0, 0, source);
+        cut.end();
+
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->drawImage(offset, rounded);
+        painter->restore();
     }
 
 private:
@@ -137,13 +183,23 @@ void ViewLayer::setBorderColor(const std::optional<QColor>& color)
 
 void ViewLayer::apply()
 {
-    const bool clips = masksToBounds_ && cornerRadius_ > 0;
-    if (qobject_cast<ImageView*>(&widget_) || !clips) {
-        widget_.clearMask();
-    } else {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(widget_.rect()), cornerRadius_, cornerRadius_);
-        widget_.setMask(QRegion(path.toFillPolygon().toPolygon()));
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget_.graphicsEffect());
+    const bool ours = dynamic_cast<RoundedClip*>(widget_.graphicsEffect()) != nullptr;
+    if (clips() && !ours) {
+        // Takes over the opacity of a fade in progress.
+        const qreal opacity = effect ? effect->opacity() : 1.0;
+        auto* clip = new RoundedClip(widget_, *this);
+        clip->setOpacity(opacity);
+        widget_.setGraphicsEffect(clip);
+    } else if (!clips() && ours) {
+        const qreal opacity = effect->opacity();
+        if (opacity < 1.0) {
+            auto* plain = new QGraphicsOpacityEffect(&widget_);
+            plain->setOpacity(opacity);
+            widget_.setGraphicsEffect(plain);
+        } else {
+            widget_.setGraphicsEffect(nullptr);
+        }
     }
 
     const bool bordered = borderWidth_ > 0 && borderColor_ && borderColor_->alpha() > 0;

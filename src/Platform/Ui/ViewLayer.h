@@ -10,9 +10,9 @@ class QWidget;
 namespace vimble {
 
 /// Corner rounding and a border for any widget, in the manner of a backing layer. Made on first
-/// use and owned by its widget. A rounded widget is masked to its corners when it clips; an
-/// `ImageView` clips while painting instead, with smooth edges. The border is drawn inside the
-/// widget's bounds, over its children.
+/// use and owned by its widget. A rounded widget that clips is drawn, background and children
+/// included, through its rounded outline with smooth (antialiased) edges; a widget mask would
+/// leave them jagged. The border is drawn inside the widget's bounds, over its children.
 class ViewLayer : public QObject {
     Q_OBJECT
 
@@ -29,6 +29,9 @@ public:
     void setCornerRadius(qreal radius);
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool masks);
+    /// Whether the widget is drawn through its rounded outline. It then has a graphics effect of
+    /// the layer's, which also carries the widget's opacity (see `ViewAlpha`).
+    bool clips() const { return masksToBounds_ && cornerRadius_ > 0; }
     qreal borderWidth() const { return borderWidth_; }
     void setBorderWidth(qreal width);
     std::optional<QColor> borderColor() const { return borderColor_; }

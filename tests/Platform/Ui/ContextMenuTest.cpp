@@ -1,11 +1,17 @@
 #include "Platform/Ui/ContextMenuInteraction.h"
+#include "Platform/Ui/InterfaceStyle.h"
 #include "Platform/Ui/Menu.h"
+#include "support/Screenshots.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
 
 using namespace vimble;
 using namespace vimble::testing;
@@ -50,6 +56,53 @@ public:
     std::vector<QPoint> requests;
     std::vector<std::string> chosen;
 };
+
+/// The relative luminance of a colour, as contrast ratios weigh it.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// What a person sees of one entry of a menu drawn on screen: the colour behind its text (the
+/// most common one) and the colour of its text (the one that stands out from it most).
+struct EntryColours {
+    QColor background;
+    QColor ink;
+    double contrast() const { return ::contrast(background, ink); }
+};
+
+EntryColours coloursOf(const QImage& picture, const QRect& entry)
+{
+    QHash<QRgb, int> counts;
+    for (int y = entry.top(); y <= entry.bottom(); ++y) {
+        for (int x = entry.left(); x <= entry.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    EntryColours colours;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            colours.background = QColor(it.key());
+        }
+    }
+    colours.ink = colours.background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (::contrast(QColor(it.key()), colours.background) > colours.contrast())
+            colours.ink = QColor(it.key());
+    }
+    return colours;
+}
 
 } // namespace
 
@@ -127,5 +180,48 @@ TEST_F(ContextMenuTest, PressAndHoldOpensAfterHalfASecondUnlessTheFingerMovesOrL
         if (auto* menu = interaction->activeMenu())
             menu->close();
         mouse(QEvent::MouseButtonRelease, QPoint(100, 100));
+    }
+}
+
+TEST_F(ContextMenuTest, AHighlightedEntryReadsAsWellDestructiveOrNotAndOnlyUnhighlightedOnesAreRed)
+{
+    // The menu of a window of the library, with its palette.
+    InterfaceStyle::apply(*target, UserInterfaceStyle::light);
+    const Menu menu(QString(), QIcon(),
+        { MenuAction(QStringLiteral("Copy text"), QIcon(), {}, [](const MenuAction&) {}),
+            MenuAction(QStringLiteral("Delete message"), QIcon(), Attribute::destructive, [](const MenuAction&) {}),
+            MenuAction(QStringLiteral("Report message"), QIcon(), Attribute::destructive, [](const MenuAction&) {}) });
+    std::unique_ptr<QMenu> popup(menu.makePopup(target));
+    popup->popup(target->mapToGlobal(QPoint(10, 10)));
+    const QList<QAction*> actions = popup->actions();
+    ASSERT_EQ(actions.size(), 3);
+
+    // Each entry highlighted in turn, and each seen while another one is.
+    std::vector<EntryColours> highlighted(size_t(actions.size()));
+    std::vector<EntryColours> alone(size_t(actions.size()));
+    QPixmap sheet(popup->width() * int(actions.size()), popup->height());
+    QPainter painter(&sheet);
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        popup->setActiveAction(actions[i]);
+        const QImage picture = popup->grab().toImage();
+        painter.drawImage(popup->width() * int(i), 0, picture);
+        for (qsizetype j = 0; j < actions.size(); ++j)
+            (j == i ? highlighted : alone)[size_t(j)] = coloursOf(picture, popup->actionGeometry(actions[j]));
+    }
+    painter.end();
+    vimble::test::saveScreenshot(sheet, QStringLiteral("menu-highlighted-entries"));
+
+    const auto isRed = [](const QColor& ink) { return ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(); };
+    const double ordinary = highlighted[0].contrast();
+    EXPECT_GE(ordinary, 3.0) << "the menu's own highlight";
+    for (size_t i = 0; i < highlighted.size(); ++i) {
+        const std::string entry = actions[qsizetype(i)]->text().toStdString();
+        const bool destructive = i > 0;
+        EXPECT_NE(highlighted[i].background, alone[i].background) << entry << " shows highlighted";
+        EXPECT_GE(highlighted[i].contrast(), 3.0) << entry << ": " << highlighted[i].ink.name().toStdString()
+                                                  << " on " << highlighted[i].background.name().toStdString();
+        EXPECT_GE(highlighted[i].contrast(), ordinary * 0.9) << entry;
+        // Left alone, a destructive entry still reads as one.
+        EXPECT_EQ(isRed(alone[i].ink), destructive) << entry << ": " << alone[i].ink.name().toStdString();
     }
 }

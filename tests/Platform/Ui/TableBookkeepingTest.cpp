@@ -205,6 +205,12 @@ TEST(TableScrollRange, ContentShorterThanTheViewStaysAtTheTop)
     const TableScrollRange longer { 20, 10, 400, 1000 };
     EXPECT_EQ(longer.maxOffset(), 1000 + 10 - 400);
     EXPECT_EQ(longer.clamped(-100), -20);
+
+    // Rows that fit only without the room after them: nothing to scroll, so no bar either.
+    const TableScrollRange fitting { 20, 100, 400, 380 };
+    EXPECT_EQ(fitting.maxOffset(), -20);
+    const TableScrollRange notQuite { 20, 100, 400, 381 };
+    EXPECT_EQ(notQuite.maxOffset(), 381 + 100 - 400) << "the last row's last pixel is hidden: all the room counts";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vimble;
@@ -275,6 +276,52 @@ TEST_F(TopicsVCTest, ATablesSpinnerRunsWhileLoadingAndTheTableIsEmpty)
         EXPECT_EQ(spinning(TopicType::all), step.all) << step.name;
         EXPECT_EQ(spinning(TopicType::subscribed), step.subscribed) << step.name;
     }
+}
+
+TEST_F(TopicsVCTest, AListWhoseRowsAllFitShowsNoScrollBarAndStaysPut)
+{
+    output->model.state = ViewState::success;
+    TableView& table = *screen->tableView(TopicType::all);
+    // As many rows as the list shows whole.
+    const auto lastRowFits = [&](int count) {
+        output->model.allTopicsCellModels = rows(count);
+        scheduler.runUntilIdle();
+        table.layoutIfNeeded();
+        const QRect last = table.rectForRow(IndexPath { 0, count - 1 });
+        return last.bottom() - table.contentOffset().y() < table.viewport()->height();
+    };
+    int count = 1;
+    while (lastRowFits(count + 1))
+        ++count;
+    ASSERT_TRUE(lastRowFits(count));
+    // The scroll area shows or hides its bar as the main loop takes the bar's new range.
+    const auto barShows = [&table] {
+        QCoreApplication::sendPostedEvents();
+        return table.verticalScrollBar()->isVisible();
+    };
+    EXPECT_FALSE(barShows());
+    saveScreenshot(*screen->view(), QStringLiteral("TopicsVC-RowsThatFit"));
+    const QPoint start = table.contentOffset();
+    vimble::test::wheelAt(table, table.viewport()->geometry().center(), -3);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(table.contentOffset(), start) << "the wheel";
+    QApplication::setActiveWindow(screen->view()->window());
+    table.setFocus();
+    for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Up, Qt::Key_Home }) {
+        QTest::keyClick(&table, key);
+        EXPECT_EQ(table.contentOffset(), start) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_FALSE(barShows());
+
+    // One row more runs past the bottom edge: the bar shows, and End brings that row into view.
+    output->model.allTopicsCellModels = rows(count + 1);
+    scheduler.runUntilIdle();
+    table.layoutIfNeeded();
+    EXPECT_TRUE(barShows());
+    QTest::keyClick(&table, Qt::Key_End);
+    const QRect last = table.rectForRow(IndexPath { 0, count }).translated(-table.contentOffset());
+    EXPECT_GT(table.contentOffset().y(), start.y());
+    EXPECT_LE(last.bottom(), table.viewport()->height());
 }
 
 TEST_F(TopicsVCTest, RowsReachTheirTableInTheTurnTheyCome)
