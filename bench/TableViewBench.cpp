@@ -33,10 +33,15 @@ namespace {
 
 constexpr QSize viewSize(400, 800);
 
+/// Moved on by each run that times a first pass, so that its texts are new to the labels of the
+/// process, which remember what texts they measured.
+int textGeneration = 0;
+
 /// The text of row `id`: one to six lines' worth of words, so rows differ in height.
 QString textOf(int id)
 {
-    return QStringLiteral("Message %1 ").arg(id) + QStringLiteral("lorem ipsum dolor ").repeated(2 + (id * 7) % 23);
+    return QStringLiteral("Message %1.%2 ").arg(textGeneration).arg(id)
+        + QStringLiteral("lorem ipsum dolor ").repeated(2 + (id * 7) % 23);
 }
 
 struct Message {
@@ -322,6 +327,7 @@ double millisecondsOf(Pass&& pass)
 template <class Cell>
 void scrollAgainstList(benchmark::State& state)
 {
+    ++textGeneration;
     const QList<Message> items = messages(int(state.range(0)));
     TableFixture<Cell> table;
     ListFixture list;

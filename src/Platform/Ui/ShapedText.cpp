@@ -1,5 +1,7 @@
 #include "Platform/Ui/ShapedText.h"
 
+#include "Platform/Ui/TextExtentMemo.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -68,13 +70,14 @@ ShapedText::~ShapedText() = default;
 void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs,
                             LongWords longWords)
 {
-    const bool fontChanged = !layout_ || font != font_;
+    const bool fontChanged = !hasContent_ || font != font_;
     // A label hands back the very string it was given, which spares comparing the characters.
     const bool sameText = text.size() == text_.size() && (text.constData() == text_.constData() || text == text_);
     if (!fontChanged && direction == direction_ && expandTabs == expandTabs_ && longWords == longWords_ && sameText)
         return;
     if (fontChanged) {
         font_ = font;
+        fontHash_ = qHash(font.key());
         const QFontMetricsF metrics(font);
         leading_ = metrics.leading();
         tabStop_ = qRound(metrics.horizontalAdvance(u'x') * 8);
@@ -86,30 +89,41 @@ void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDi
         // is high, whatever a fallback font may say.
         unbrokenMargin_ = bearingReach_ + metrics.height();
     }
+    hasContent_ = true;
     text_ = text;
     direction_ = direction;
     expandTabs_ = expandTabs;
     longWords_ = longWords;
-    laidOutText_ = asPainterLaysOut(text, expandTabs);
+    content_ = { qHashMulti(fontHash_, text, int(direction), expandTabs, int(longWords)), text.size() };
     kept_ = {};
     brokenAt_ = -1;
     unbrokenFrom_ = unbounded;
     unbroken_.reset();
     runsRead_ = false;
     runs_.reset();
+    // Shaped only once a width no label has measured this text at is asked, or it is drawn.
+    shaped_ = false;
+}
+
+void ShapedText::shape()
+{
+    if (shaped_)
+        return;
+    shaped_ = true;
+    laidOutText_ = asPainterLaysOut(text_, expandTabs_);
     if (!layout_) {
         layout_.emplace();
         layout_->setCacheEnabled(true);
     }
     // Font before text: a new text drops all the layout knew.
-    layout_->setFont(font);
+    layout_->setFont(font_);
     layout_->setText(laidOutText_);
     option_ = QTextOption();
-    option_.setTextDirection(direction);
-    if (expandTabs && text.contains(u'\t'))
+    option_.setTextDirection(direction_);
+    if (expandTabs_ && text_.contains(u'\t'))
         option_.setTabStopDistance(tabStop_);
-    option_.setWrapMode(longWords == LongWords::breakAnywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                               : QTextOption::WordWrap);
+    option_.setWrapMode(longWords_ == LongWords::breakAnywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                                : QTextOption::WordWrap);
     layout_->setTextOption(option_);
     // One layout pass for the text's whole life: lines are cleared and made again inside it, which
     // keeps the shaping, where a new pass would shape the text again.
@@ -118,7 +132,7 @@ void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDi
 
 ShapedText::Extent ShapedText::extent(qreal lineWidth)
 {
-    if (!layout_)
+    if (!hasContent_)
         return {};
     if (text_.isEmpty())
         return { 0, QFontMetricsF(font_).height() };
@@ -128,6 +142,11 @@ ShapedText::Extent ShapedText::extent(qreal lineWidth)
         if (kept.lineWidth == lineWidth)
             return kept.extent;
     }
+    if (const auto known = TextExtentMemo::shared().find(content_, lineWidth)) {
+        keep(lineWidth, *known);
+        return *known;
+    }
+    shape();
     // Lines never broken, as an unwrapped label asks for, cost one line; anything else is worth
     // reading the runs for.
     if (!runsRead_ && lineWidth < unbounded)
@@ -140,7 +159,7 @@ ShapedText::Extent ShapedText::extent(qreal lineWidth)
         extent = brokenExtent_;
     else
         extent = breakLines(lineWidth);
-    keep(lineWidth, extent);
+    remember(lineWidth, extent);
     return extent;
 }
 
@@ -148,6 +167,12 @@ void ShapedText::keep(qreal lineWidth, const Extent& extent)
 {
     kept_[nextKept_] = { lineWidth, extent };
     nextKept_ = (nextKept_ + 1) % kept_.size();
+}
+
+void ShapedText::remember(qreal lineWidth, const Extent& extent)
+{
+    keep(lineWidth, extent);
+    TextExtentMemo::shared().keep(content_, lineWidth, extent);
 }
 
 void ShapedText::readRuns()
@@ -163,7 +188,7 @@ void ShapedText::readRuns()
     }
     const Extent narrowest = breakLines(0, Placing::measureOnly);
     if (!breaksWords)
-        keep(0, narrowest);
+        remember(0, narrowest);
     runs_ = TextRuns::read(*layout_, laidOutText_, spaceAdvance_, leading_, bearingReach_,
                            [this](QChar c) { return overhangOf(c); }, breaksWords);
     if (runs_ && !(runs_->spacesBesideOnlyAscii() && spacesStandApartFromAscii(font_))) {
@@ -240,8 +265,9 @@ qreal ShapedText::leadingSpaceWidth(const QTextLine& line) const
 
 void ShapedText::draw(QPainter& painter, const QRectF& rect, int flags)
 {
-    if (!layout_ || text_.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
+    if (!hasContent_ || text_.isEmpty() || (rect.isEmpty() && !(flags & Qt::TextDontClip)))
         return;
+    shape();
     const qreal lineWidth = flags & Qt::TextWordWrap ? std::max<qreal>(0, rect.width()) : unbounded;
     if (brokenAt_ != lineWidth || !linesPlaced_)
         breakLines(lineWidth);
