@@ -866,6 +866,7 @@ TEST_F(LibraryScreensTest, ASwitchFlippedWithTheKeyboardKeepsTheFocusAndSoDoesTh
     ASSERT_TRUE(waitUntil([&] { return rows(TopicType::subscribed) == 1; }));
     const QString topicPath = QStringLiteral("POST /v1/chats/%1/").arg(topicId(bookClub));
     const auto answered = [&](const char* action) { return logged(topicPath + QLatin1String(action)).size(); };
+    const auto switchOn = [] { return qobject_cast<QAbstractButton*>(QApplication::focusWidget())->isChecked(); };
 
     // The settings of a joined topic: Space on the notifications switch mutes the topic and makes
     // the list's rows again; the focus stays on the switch, so a second Space unmutes it and never
@@ -882,17 +883,21 @@ TEST_F(LibraryScreensTest, ASwitchFlippedWithTheKeyboardKeepsTheFocusAndSoDoesTh
     QWidget* settingsWindow = settings->view()->window();
     activeFocus(settingsWindow);
     ASSERT_TRUE(tabTo(QStringLiteral("settingsSwitch")));
+    const auto notifications = [&] {
+        return settings->output().viewModel().sectionsCellModels.topicSettingsCells.value(0).isEnabled;
+    };
     pressing(Qt::Key_Space, 1);
-    ASSERT_TRUE(waitUntil([&] { return answered("mute") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return answered("mute") == 1 && notifications() == false; })) << "the answer makes the rows again";
     settle();
     EXPECT_EQ(focusName().toStdString(), "settingsSwitch");
     EXPECT_TRUE(ringOnFocus());
-    EXPECT_FALSE(qobject_cast<QAbstractButton*>(QApplication::focusWidget())->isChecked()) << "the switch shows the muted topic";
+    EXPECT_FALSE(switchOn()) << "the switch shows the muted topic";
     snap(QStringLiteral("focus-01-settings-switch-flipped"), settingsWindow);
     pressing(Qt::Key_Space, 1);
-    ASSERT_TRUE(waitUntil([&] { return answered("unmute") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return answered("unmute") == 1 && notifications() == true; }));
     settle();
     EXPECT_EQ(focusName().toStdString(), "settingsSwitch");
+    EXPECT_TRUE(switchOn());
     EXPECT_EQ(answered("leave"), 0);
     EXPECT_EQ(settings->subscribeButton()->title(), localizedString(Localizations::TopicSettings::vimbleTopicSettingsUnsubscribe));
     pressing(Qt::Key_Escape, 1);
@@ -908,17 +913,20 @@ TEST_F(LibraryScreensTest, ASwitchFlippedWithTheKeyboardKeepsTheFocusAndSoDoesTh
     ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ProfileVC*>(container()->topViewController()) != nullptr; }));
     auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
     ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(1) == 1; })) << "the one joined topic";
+    const auto muted = [&] { return profile->output().viewModel().cellModels->topicNotificationsCells.value(0).isMuted; };
     ASSERT_TRUE(tabTo(QStringLiteral("topicNotificationSwitch")));
     pressing(Qt::Key_Space, 1);
-    ASSERT_TRUE(waitUntil([&] { return answered("mute") == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answered("mute") == 2 && muted(); })) << "the answer makes the rows again";
     settle();
     EXPECT_EQ(focusName().toStdString(), "topicNotificationSwitch");
     EXPECT_TRUE(ringOnFocus());
+    EXPECT_FALSE(switchOn());
     snap(QStringLiteral("focus-02-profile-switch-flipped"), libraryWindow());
     pressing(Qt::Key_Space, 1);
-    ASSERT_TRUE(waitUntil([&] { return answered("unmute") == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answered("unmute") == 2 && !muted(); }));
     settle();
     EXPECT_EQ(focusName().toStdString(), "topicNotificationSwitch");
+    EXPECT_TRUE(switchOn());
     EXPECT_EQ(container()->topViewController(), profile) << "the profile is still open";
 
     // Return in the nickname ends its editing and leaves the focus in it: typing goes on there.
