@@ -900,11 +900,24 @@ TEST_F(LibraryScreensTest, ASwitchFlippedWithTheKeyboardKeepsTheFocusAndSoDoesTh
     EXPECT_TRUE(switchOn());
     EXPECT_EQ(answered("leave"), 0);
     EXPECT_EQ(settings->subscribeButton()->title(), localizedString(Localizations::TopicSettings::vimbleTopicSettingsUnsubscribe));
+
+    // Enter on the report row reports the topic and says so in an alert; Esc closes the alert and
+    // the keys are back where they were when the window under it is active again, and so after Esc
+    // on the settings.
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    pressing(Qt::Key_End, 1);
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1)->presentedViewController() != nullptr; }));
+    QWidget* alert = container(1)->presentedViewController()->view()->window();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == alert; }));
+    pressing(Qt::Key_Escape, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1)->presentedViewController() == nullptr; }));
+    EXPECT_EQ(activeFocus(settingsWindow).toStdString(), "tableView");
     pressing(Qt::Key_Escape, 1);
     ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "settingsBarButton");
 
     // The profile: the same with a topic's switch, which must not hand the next Space to Back.
-    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "settingsBarButton");
     pressing(Qt::Key_Left, 1, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
     ASSERT_TRUE(tabTo(QStringLiteral("profileBarButton")));
