@@ -419,6 +419,13 @@ void TableView::holdFocusOf(TableViewCell& cell, const IndexPath& indexPath)
         return;
     heldControl_ = RowControlPath::of(cell, *focused);
     current_ = indexPath;
+    if (metrics_.height(metrics_.outline().entryOf(indexPath)) <= 0) {
+        // Deleted in place, the row keeps no room: the list keeps the focus, at its neighbour.
+        const int row = metrics_.outline().flatRowOf(indexPath);
+        const std::optional<IndexPath> below = rowWithRoom(row, 1);
+        current_ = below ? below : rowWithRoom(row, -1);
+        heldControl_.reset();
+    }
     KeyboardFocus::handOver(*this);
 }
 

@@ -1025,6 +1025,12 @@ public:
 TEST_F(TableViewTest, AControlInARowKeepsTheFocusThroughTheRowsNewWidget)
 {
     table.registerCell("row", [] { return new ControlCell; });
+    // Items of height 0 make rows without room, as deleted messages do.
+    const auto heightOfItem = [this](const IndexPath& indexPath) {
+        const std::optional<Row> item = dataSource->itemIdentifier(indexPath);
+        return item && item->height == 0 ? 0 : TableView::automaticDimension;
+    };
+    recorder.rowHeight = heightOfItem;
     const auto changed = [](QList<Row> items, int id) {
         for (Row& row : items) {
             if (row.id == id)
@@ -1051,6 +1057,22 @@ TEST_F(TableViewTest, AControlInARowKeepsTheFocusThroughTheRowsNewWidget)
           3 },
         // Another item's control is not the one the person was on.
         { "its item went", [&] { apply(makeRows(30).mid(0, 3) + makeRows(30).mid(4)); }, -1 },
+        { "its item deleted in place",
+          [&] {
+              QList<Row> items = makeRows(30);
+              items[3].height = 0;
+              apply(items);
+          },
+          -1 },
+        { "its row left without room",
+          [&] {
+              recorder.rowHeight = [](const IndexPath& indexPath) {
+                  return indexPath.row == 3 ? 0 : TableView::automaticDimension;
+              };
+              table.endUpdates();
+              recorder.rowHeight = heightOfItem;
+          },
+          -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
