@@ -1125,27 +1125,50 @@ TEST_F(LibraryScreensTest, HoldingSpaceOnAMessageLikesItOnce)
     const MessageTableCellModel message = thread->shownRows().value(thread->tableView()->currentRow()->row);
     ASSERT_FALSE(message.isLiked.value_or(false));
 
-    // The key held down: the window system repeats it, each repeat a release and a press.
+    // The key held down: the window system repeats it, each repeat a release and a press, for
+    // longer than the like takes to be answered.
     QWidget* list = QApplication::focusWidget();
     const auto send = [&](QEvent::Type type, bool repeated) {
         QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeated);
         QApplication::sendEvent(list, &key);
     };
+    const auto liked = [&] {
+        const std::optional<IndexPath> row = thread->tableView()->currentRow();
+        return row && thread->shownRows().value(row->row).isLiked == true;
+    };
     send(QEvent::KeyPress, false);
+    ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral("POST /v1/likes/likeMessage")).size() == 1 && liked(); }));
     for (int repeat = 0; repeat < 8; ++repeat) {
         send(QEvent::KeyRelease, true);
         send(QEvent::KeyPress, true);
+        settle();
     }
     send(QEvent::KeyRelease, false);
-    ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral("POST /v1/likes/likeMessage")).size() == 1; }));
     settle();
     EXPECT_EQ(logged(QStringLiteral("POST /v1/likes/likeMessage")).size(), 1);
     EXPECT_EQ(logged(QStringLiteral("POST /v1/likes/unlikeMessage")).size(), 0);
-    ASSERT_TRUE(waitUntil([&] {
-        const std::optional<IndexPath> row = thread->tableView()->currentRow();
-        return row && thread->shownRows().value(row->row).isLiked == true;
-    }));
+    EXPECT_TRUE(liked());
     EXPECT_EQ(thread->shownRows().value(thread->tableView()->currentRow()->row).likesCount, message.likesCount.value_or(0) + 1);
+}
+
+TEST_F(LibraryScreensTest, ShiftF10OpensARowsMenuAndF10AloneNone)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), "allTopicsTableView");
+    pressing(Qt::Key_Home, 1);
+
+    pressing(Qt::Key_F10, 1);
+    settle();
+    EXPECT_EQ(openMenu(), nullptr);
+    pressing(Qt::Key_F10, 1, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    QStringList entries;
+    for (QAction* action : openMenu()->actions())
+        entries.append(action->text());
+    EXPECT_TRUE(entries.contains(title(TopicActionSheetType::share))) << entries.join(", ").toStdString();
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }));
 }
 
 } // namespace
