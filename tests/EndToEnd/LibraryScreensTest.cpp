@@ -1,12 +1,16 @@
 #include "EndToEnd/LocalServiceFixture.h"
 #include "EntryObject.h"
+#include "Platform/TextInput/TextField.h"
 #include "Platform/Ui/BarItem.h"
+#include "Platform/Ui/FocusRing.h"
 #include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/NavigationBar.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/PresentationWindow.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/SegmentedControl.h"
+#include "Platform/Ui/TableFocusMark.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/Toolbar.h"
 #include "Platform/Ui/ToolbarButton.h"
@@ -22,6 +26,8 @@
 #include "Presentation/Profile/ProfileVC.h"
 #include "Presentation/Profile/ProfileViewModel.h"
 #include "Presentation/Replies/RepliesVC.h"
+#include "Presentation/Replies/RepliesViewModel.h"
+#include "Presentation/Replies/RepliesViewOutput.h"
 #include "Presentation/TopicDetail/FilterMessagesType.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/TopicDetail/TopicDetailViewModel.h"
@@ -33,6 +39,7 @@
 #include "Presentation/TopicSettings/TopicSettingsViewModel.h"
 #include "Resources/Localizations.h"
 #include "support/Screenshots.h"
+#include "support/TextInputEvents.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -301,6 +308,47 @@ protected:
 
     /// Tab until `name` has the focus; whether it got there.
     static bool tabTo(const QString& name) { return tabRound(name).value(0) == name; }
+
+    /// Whether `list` marks where its keys are: its current row, or itself when it has none.
+    static bool listMarked(TableView& list)
+    {
+        auto* mark = list.findChild<TableFocusMark*>(QString(), Qt::FindDirectChildrenOnly);
+        return mark && mark->isVisible();
+    }
+
+    /// Whether the focused control wears the focus ring.
+    static bool ringOnFocus()
+    {
+        const FocusRing* ring = KeyboardFocus::ring();
+        return ring && ring->isVisible() && ring->widget() == QApplication::focusWidget();
+    }
+
+    /// Chooses `entry` of the open menu with the arrow keys and Return, as a person does.
+    static void chooseWithKeys(const QString& entry)
+    {
+        QPointer<QMenu> menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        QWidget* window = menu->parentWidget() ? menu->parentWidget()->window() : nullptr;
+        for (int i = 0; i < 10 && (!menu->activeAction() || menu->activeAction()->text() != entry); ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_TRUE(menu->activeAction() && menu->activeAction()->text() == entry) << entry.toStdString();
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return menu.isNull(); }));
+        // A desktop's window system gives the keys back to the window under a closed menu; the
+        // offscreen one leaves no window active once the menu is gone.
+        if (window)
+            activeFocus(window);
+    }
+
+    /// The id of the topic titled `title` in the list of all topics.
+    qint64 topicId(const QString& title)
+    {
+        for (const TopicTableCellModel& topic : topicsScreen()->output().viewModel().allTopicsCellModels.value()) {
+            if (topic.title == title)
+                return topic.id;
+        }
+        return 0;
+    }
 
     /// The pointer resting on `widget`, or leaving it, as the window system tells it.
     static void hover(QWidget* widget, bool over)
@@ -806,6 +854,321 @@ TEST_F(LibraryScreensTest, TheKeyboardAloneCreatesATopicWritesInItAndClosesTheLi
     ASSERT_TRUE(waitUntil([&] { return !entry->isShown(); }));
     snap(QStringLiteral("kb-flow-07-host"), host.get());
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(LibraryScreensTest, ASwitchFlippedWithTheKeyboardKeepsTheFocusAndSoDoesTheNickname)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen()->output().viewModel().state.value() != TopicsViewModel::ViewState::loading; }));
+    const QString bookClub = QStringLiteral("Book club");
+    chooseAction(bookClub, TopicActionSheetType::subscribe);
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::subscribed) == 1; }));
+    const QString topicPath = QStringLiteral("POST /v1/chats/%1/").arg(topicId(bookClub));
+    const auto answered = [&](const char* action) { return logged(topicPath + QLatin1String(action)).size(); };
+    const auto switchOn = [] { return qobject_cast<QAbstractButton*>(QApplication::focusWidget())->isChecked(); };
+
+    // The settings of a joined topic: Space on the notifications switch mutes the topic and makes
+    // the list's rows again; the focus stays on the switch, so a second Space unmutes it and never
+    // reaches Unsubscribe.
+    clickRow(table(TopicType::all), rowIndex(TopicType::all, bookClub));
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    activeFocus(libraryWindow());
+    ASSERT_TRUE(tabTo(QStringLiteral("settingsBarButton")));
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) != nullptr; }));
+    auto* settings = dynamic_cast<TopicSettingsVC*>(container(1)->topViewController());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settings->tableView()->numberOfRows(1) == 2; })) << "notifications and share";
+    QWidget* settingsWindow = settings->view()->window();
+    activeFocus(settingsWindow);
+    ASSERT_TRUE(tabTo(QStringLiteral("settingsSwitch")));
+    const auto notifications = [&] {
+        return settings->output().viewModel().sectionsCellModels.topicSettingsCells.value(0).isEnabled;
+    };
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return answered("mute") == 1 && notifications() == false; })) << "the answer makes the rows again";
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "settingsSwitch");
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_FALSE(switchOn()) << "the switch shows the muted topic";
+    snap(QStringLiteral("focus-01-settings-switch-flipped"), settingsWindow);
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return answered("unmute") == 1 && notifications() == true; }));
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "settingsSwitch");
+    EXPECT_TRUE(switchOn());
+    EXPECT_EQ(answered("leave"), 0);
+    EXPECT_EQ(settings->subscribeButton()->title(), localizedString(Localizations::TopicSettings::vimbleTopicSettingsUnsubscribe));
+
+    // Enter on the report row reports the topic and says so in an alert; Esc closes the alert and
+    // the keys are back where they were when the window under it is active again, and so after Esc
+    // on the settings.
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    pressing(Qt::Key_End, 1);
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1)->presentedViewController() != nullptr; }));
+    QWidget* alert = container(1)->presentedViewController()->view()->window();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == alert; }));
+    pressing(Qt::Key_Escape, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1)->presentedViewController() == nullptr; }));
+    EXPECT_EQ(activeFocus(settingsWindow).toStdString(), "tableView");
+    pressing(Qt::Key_Escape, 1);
+    ASSERT_TRUE(waitUntil([&] { return container(1) == nullptr; }));
+    EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "settingsBarButton");
+
+    // The profile: the same with a topic's switch, which must not hand the next Space to Back.
+    pressing(Qt::Key_Left, 1, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
+    ASSERT_TRUE(tabTo(QStringLiteral("profileBarButton")));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget()->isEnabled(); }));
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ProfileVC*>(container()->topViewController()) != nullptr; }));
+    auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(1) == 1; })) << "the one joined topic";
+    const auto muted = [&] { return profile->output().viewModel().cellModels->topicNotificationsCells.value(0).isMuted; };
+    const qsizetype mutes = answered("mute");
+    ASSERT_TRUE(tabTo(QStringLiteral("topicNotificationSwitch")));
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return answered("mute") == mutes + 1 && muted(); })) << "the answer makes the rows again";
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "topicNotificationSwitch");
+    EXPECT_TRUE(ringOnFocus());
+    EXPECT_FALSE(switchOn());
+    snap(QStringLiteral("focus-02-profile-switch-flipped"), libraryWindow());
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return answered("unmute") == mutes + 1 && !muted(); }));
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "topicNotificationSwitch");
+    EXPECT_TRUE(switchOn());
+    EXPECT_EQ(container()->topViewController(), profile) << "the profile is still open";
+
+    // Return in the nickname ends its editing and leaves the focus in it: typing goes on there.
+    ASSERT_TRUE(tabTo(QStringLiteral("textField")));
+    auto* nickname = qobject_cast<TextField*>(QApplication::focusWidget());
+    ASSERT_NE(nickname, nullptr);
+    QTest::keyClick(nickname, Qt::Key_End);
+    QTest::keyClicks(nickname, QStringLiteral("_owl"));
+    ASSERT_TRUE(nickname->isEditing());
+    pressing(Qt::Key_Return, 1);
+    EXPECT_EQ(focusName().toStdString(), "textField");
+    EXPECT_FALSE(nickname->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s"));
+    EXPECT_TRUE(nickname->text().endsWith(QStringLiteral("_owls"))) << nickname->text().toStdString();
+    EXPECT_EQ(container()->topViewController(), profile);
+    snap(QStringLiteral("focus-03-profile-nickname-after-return"), libraryWindow());
+}
+
+TEST_F(LibraryScreensTest, AnEditSavedWithTheKeyboardLeavesTheFocusInTheInput)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), "inputTextView");
+    const QString edit = localizedString(Localizations::TopicDetail::vimbleMessageActionEdit);
+    const auto threadRow = [&] {
+        const std::optional<IndexPath> current = thread->tableView()->currentRow();
+        return current ? thread->shownRows().value(current->row).text : QString();
+    };
+
+    // A message of one's own, sent, then edited from its menu: Ctrl+Enter saves the edit and the
+    // input keeps the focus for the next message.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mine to edit"));
+    ASSERT_TRUE(waitUntil([&] { return thread->sendMessageButton()->isVisible(); }));
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !thread->shownRows().isEmpty() && thread->shownRows().first().text == "Mine to edit"; }));
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    pressing(Qt::Key_Home, 1);
+    ASSERT_EQ(threadRow().toStdString(), "Mine to edit");
+    pressing(Qt::Key_Menu, 1);
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    chooseWithKeys(edit);
+    ASSERT_TRUE(waitUntil([&] { return thread->inputTextView()->text() == QStringLiteral("Mine to edit"); }));
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QStringLiteral("inputTextView"); }));
+    pressSequence(*QApplication::focusWidget(), QKeySequence::SelectAll);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Edited with keys"));
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return thread->shownRows().first().text == QStringLiteral("Edited with keys"); }));
+    ASSERT_TRUE(waitUntil([&] { return !thread->editMessageView()->isVisible(); }));
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "inputTextView");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Next"));
+    EXPECT_EQ(thread->inputTextView()->text().toStdString(), "Next") << "typing goes into the input";
+    snap(QStringLiteral("focus-04-thread-after-edit"), libraryWindow());
+    EXPECT_EQ(joined(pressing(Qt::Key_Tab, 1)), "sendMessageButton") << "Tab goes on from the input";
+
+    // The replies of that message do the same.
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    pressing(Qt::Key_Home, 1);
+    ASSERT_EQ(threadRow().toStdString(), "Edited with keys");
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<RepliesVC*>(container()->topViewController()) != nullptr; }));
+    auto* replies = dynamic_cast<RepliesVC*>(container()->topViewController());
+    const auto replyTexts = [&] {
+        QStringList texts;
+        for (const MessageTableCellModel& row : *replies->output().viewModel().cellModels)
+            texts.append(row.text);
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QStringLiteral("inputTextView"); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A reply to edit"));
+    ASSERT_TRUE(waitUntil([&] { return replies->sendMessageButton()->isVisible(); }));
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return replies->tableView()->numberOfRows(0) == 2; })) << "the message and the reply";
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    pressing(Qt::Key_End, 1);
+    ASSERT_EQ(replyTexts().value(replies->tableView()->currentRow()->row).toStdString(), "A reply to edit");
+    pressing(Qt::Key_Menu, 1);
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    chooseWithKeys(edit);
+    ASSERT_TRUE(waitUntil([&] { return replies->inputTextView()->text() == QStringLiteral("A reply to edit"); }));
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QStringLiteral("inputTextView"); }));
+    pressSequence(*QApplication::focusWidget(), QKeySequence::SelectAll);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A reply, edited"));
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return replyTexts().contains(QStringLiteral("A reply, edited")); }));
+    ASSERT_TRUE(waitUntil([&] { return !replies->editMessageView()->isVisible(); }));
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "inputTextView");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("More"));
+    EXPECT_EQ(replies->inputTextView()->text().toStdString(), "More");
+    snap(QStringLiteral("focus-05-replies-after-edit"), libraryWindow());
+}
+
+TEST_F(LibraryScreensTest, TheMouseLeavesNoMarksAndWhereTheKeyboardPutsTheFocusItShows)
+{
+    // The library opened with a click: its list has the focus, and nothing marks it.
+    QTest::mouseClick(host.get(), Qt::LeftButton);
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen()->output().viewModel().state.value() != TopicsViewModel::ViewState::loading; }));
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), "allTopicsTableView");
+    EXPECT_FALSE(listMarked(table(TopicType::all)));
+
+    // A topic opened with a click and left with a click: its row is neither chosen nor marked.
+    const int welcome = rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble"));
+    clickRow(table(TopicType::all), welcome);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    QAbstractButton* back = barButton(container(), thread->navigationItem().leftBarButtonItem());
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && topicsScreen()->view()->isVisible(); }));
+    EXPECT_EQ(focusName().toStdString(), "allTopicsTableView");
+    EXPECT_FALSE(table(TopicType::all).indexPathForSelectedRow());
+    EXPECT_FALSE(table(TopicType::all).cellForRow(IndexPath { 0, welcome })->isSelected());
+    EXPECT_FALSE(listMarked(table(TopicType::all)));
+    snap(QStringLiteral("focus-06-topics-back-with-a-click"), libraryWindow());
+    selectSegment(TopicType::subscribed);
+    EXPECT_FALSE(listMarked(table(TopicType::subscribed)));
+    selectSegment(TopicType::all);
+    EXPECT_FALSE(listMarked(table(TopicType::all)));
+
+    // An arrow key marks the current row.
+    pressing(Qt::Key_Down, 1);
+    EXPECT_TRUE(listMarked(table(TopicType::all)));
+    snap(QStringLiteral("focus-07-topics-key-marks-the-row"), libraryWindow());
+
+    // A segment chosen with Space keeps its ring; the empty list it shows, reached with Tab, is
+    // marked as a whole, over its message.
+    const QString subscribed = title(TopicType::subscribed);
+    ASSERT_TRUE(tabTo(subscribed));
+    pressing(Qt::Key_Space, 1);
+    ASSERT_EQ(topicsScreen()->output().viewModel().currentSegmentType.value(), TopicType::subscribed);
+    ASSERT_TRUE(waitUntil([&] { return table(TopicType::subscribed).findChild<StubView*>() != nullptr; }));
+    settle();
+    EXPECT_EQ(focusName(), subscribed);
+    EXPECT_TRUE(ringOnFocus());
+    snap(QStringLiteral("focus-08-segment-chosen-with-space"), libraryWindow());
+    ASSERT_TRUE(tabTo(QStringLiteral("subTopicsTableView")));
+    EXPECT_TRUE(listMarked(table(TopicType::subscribed)));
+    snap(QStringLiteral("focus-09-empty-list-with-the-focus"), libraryWindow());
+
+    // In a thread, a filter chosen with Space keeps its ring, and the list it empties shows the
+    // focus Tab gives it.
+    ASSERT_TRUE(tabTo(QStringLiteral("subTopicsTableView")));
+    selectSegment(TopicType::all);
+    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    activeFocus(libraryWindow());
+    const QString mine = title(FilterMessagesType::my);
+    ASSERT_TRUE(tabTo(mine));
+    pressing(Qt::Key_Space, 1);
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->findChild<StubView*>() != nullptr; }));
+    settle();
+    EXPECT_EQ(focusName(), mine);
+    EXPECT_TRUE(ringOnFocus());
+    snap(QStringLiteral("focus-10-thread-filter-chosen-with-space"), libraryWindow());
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    EXPECT_EQ(thread->tableView()->numberOfRows(0), 0);
+    EXPECT_TRUE(listMarked(*thread->tableView()));
+    snap(QStringLiteral("focus-11-thread-empty-list-with-the-focus"), libraryWindow());
+}
+
+TEST_F(LibraryScreensTest, HoldingSpaceOnAMessageLikesItOnce)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    activeFocus(libraryWindow());
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    pressing(Qt::Key_Home, 1);
+    ASSERT_TRUE(thread->tableView()->currentRow().has_value());
+    const MessageTableCellModel message = thread->shownRows().value(thread->tableView()->currentRow()->row);
+    ASSERT_FALSE(message.isLiked.value_or(false));
+
+    // The key held down: the window system repeats it, each repeat a release and a press, for
+    // longer than the like takes to be answered.
+    QWidget* list = QApplication::focusWidget();
+    const auto send = [&](QEvent::Type type, bool repeated) {
+        QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeated);
+        QApplication::sendEvent(list, &key);
+    };
+    const auto liked = [&] {
+        const std::optional<IndexPath> row = thread->tableView()->currentRow();
+        return row && thread->shownRows().value(row->row).isLiked == true;
+    };
+    send(QEvent::KeyPress, false);
+    ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral("POST /v1/likes/likeMessage")).size() == 1 && liked(); }));
+    for (int repeat = 0; repeat < 8; ++repeat) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+        settle();
+    }
+    send(QEvent::KeyRelease, false);
+    settle();
+    EXPECT_EQ(logged(QStringLiteral("POST /v1/likes/likeMessage")).size(), 1);
+    EXPECT_EQ(logged(QStringLiteral("POST /v1/likes/unlikeMessage")).size(), 0);
+    EXPECT_TRUE(liked());
+    EXPECT_EQ(thread->shownRows().value(thread->tableView()->currentRow()->row).likesCount, message.likesCount.value_or(0) + 1);
+}
+
+TEST_F(LibraryScreensTest, ShiftF10OpensARowsMenuAndF10AloneNone)
+{
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), "allTopicsTableView");
+    pressing(Qt::Key_Home, 1);
+
+    pressing(Qt::Key_F10, 1);
+    settle();
+    EXPECT_EQ(openMenu(), nullptr);
+    pressing(Qt::Key_F10, 1, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([] { return openMenu() != nullptr; }));
+    QStringList entries;
+    for (QAction* action : openMenu()->actions())
+        entries.append(action->text());
+    EXPECT_TRUE(entries.contains(title(TopicActionSheetType::share))) << entries.join(", ").toStdString();
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return openMenu() == nullptr; }));
 }
 
 } // namespace

@@ -20,8 +20,15 @@ bool TextEditing::resignFirstResponder()
         editing_ = false;
         didEndEditing();
     }
-    inputWidget().clearFocus();
     return true;
+}
+
+bool TextEditing::resumeEditing()
+{
+    if (editing_ || !inputWidget().hasFocus())
+        return true;
+    beginEditing();
+    return editing_;
 }
 
 void TextEditing::beginEditing()
@@ -78,12 +85,16 @@ bool TextEditing::editKey(QKeyEvent& event)
         return false;
     using Kind = TextEditKey::Kind;
     const Kind kind = TextEditKey::kind(event);
-    switch (kind) {
-    case Kind::other:
+    if (kind == Kind::other)
         return false;
-    case Kind::shortcut:
+    if (kind == Kind::shortcut) {
         event.ignore();
         return true;
+    }
+    event.accept();
+    if (!resumeEditing())
+        return true;
+    switch (kind) {
     case Kind::insertText:
         proposeChange(editedRange(), event.text());
         break;
@@ -101,7 +112,6 @@ bool TextEditing::editKey(QKeyEvent& event)
             proposeChange(range, QString());
         break;
     }
-    event.accept();
     return true;
 }
 
@@ -109,6 +119,11 @@ TextEditing::Composition TextEditing::editInputMethod(QInputMethodEvent& event)
 {
     if (!isEditable() || (event.commitString().isEmpty() && event.replacementLength() == 0))
         return Composition::displayOnly;
+    if (!resumeEditing()) {
+        composeWithoutCommit(event);
+        event.accept();
+        return Composition::refused;
+    }
     const TextRange range = TextEditKey::inputMethodRange(event, editedRange());
     if (shouldChange(range, TextEditKey::normalizedLineBreaks(event.commitString(), lineBreak())))
         return Composition::allowed;

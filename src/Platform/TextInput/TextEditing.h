@@ -14,7 +14,8 @@ namespace vimble {
 /// What every text input does alike: a key press or an input method's commit becomes a change
 /// the owner is asked about before it is made, and editing begins and ends with the focus (or
 /// when told to), each told once. Another window or a menu taking the focus for a while ends
-/// nothing. The input supplies the rest through the hooks below.
+/// nothing. An input told to end editing keeps the focus, as a desktop's does: its next change
+/// begins editing again. The input supplies the rest through the hooks below.
 class TextEditing {
 public:
     virtual ~TextEditing() = default;
@@ -23,7 +24,7 @@ public:
     bool isFirstResponder() const { return editing_; }
     /// Takes the focus and begins editing, when the owner lets it; whether it is editing.
     bool becomeFirstResponder();
-    /// Ends editing and gives the focus up.
+    /// Ends editing. The focus stays in the input, so the person goes on where they were.
     bool resignFirstResponder();
 
 protected:
@@ -49,6 +50,9 @@ protected:
 
 private:
     void beginEditing();
+    /// Before a change the person makes: an input that kept the focus after its editing ended
+    /// begins editing again. Whether it edits.
+    bool resumeEditing();
 
     virtual QWidget& inputWidget() = 0;
     virtual bool isEditable() const = 0;

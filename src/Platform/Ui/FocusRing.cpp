@@ -67,6 +67,18 @@ qreal FocusRing::cornerRadius(const QWidget& control)
     return defaultRingRadius;
 }
 
+bool FocusRing::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = QFocusFrame::eventFilter(watched, event);
+    // A focus frame hides when its control's style changes, as a segment's does when it is chosen;
+    // this ring draws the same on any style, and stays.
+    if (event->type() == QEvent::StyleChange && watched == widget() && widget()->isVisible()) {
+        show();
+        raise();
+    }
+    return handled;
+}
+
 void FocusRing::paintEvent(QPaintEvent*)
 {
     const QWidget* control = widget();

@@ -26,6 +26,7 @@ public:
     static qreal cornerRadius(const QWidget& control);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -24,6 +24,34 @@ bool inLibraryWindow(const QWidget& widget)
     return qobject_cast<const PresentationWindow*>(widget.window()) != nullptr;
 }
 
+bool wearsRing(const QWidget& widget)
+{
+    return qobject_cast<const QAbstractButton*>(&widget) != nullptr;
+}
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case 0:
+    case Qt::Key_unknown:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool KeyboardFocus::isPlainEnter(const QKeyEvent& key)
@@ -76,6 +104,19 @@ void KeyboardFocus::handOver(QWidget& widget)
     widget.setFocus(watcher && watcher->fromKeyboard_ ? Qt::OtherFocusReason : Qt::MouseFocusReason);
 }
 
+bool KeyboardFocus::keyboardInUse()
+{
+    KeyboardFocus* watcher = instance();
+    return watcher && watcher->fromKeyboard_;
+}
+
+void KeyboardFocus::onKeyboardUseChanged(QObject& context, std::function<void()> changed)
+{
+    install();
+    if (KeyboardFocus* watcher = instance())
+        connect(watcher, &KeyboardFocus::keyboardUseChanged, &context, std::move(changed));
+}
+
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -83,13 +124,13 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
         && type != QEvent::MouseButtonPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !inLibraryWindow(*widget))
+    if (!widget)
         return false;
+    // Whether the keyboard is in use is the person's, in whichever window they are.
     if (type == QEvent::MouseButtonPress) {
         // A person who clicks has left the keyboard, also on a control a click does not focus:
         // the window it opens shows no ring.
-        fromKeyboard_ = false;
-        showRing(nullptr);
+        setKeyboardInUse(false);
         return false;
     }
     if (type == QEvent::FocusIn) {
@@ -104,8 +145,10 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (!isModifierKey(key->key()))
+        setKeyboardInUse(true);
     QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(widget);
-    if (!button || !button->hasFocus() || !isPlainEnter(*key))
+    if (!button || !button->hasFocus() || !isPlainEnter(*key) || !inLibraryWindow(*button))
         return false;
     // What Space does, so every button's own way with Space (a toggle, a refusal) holds for Enter.
     if (!key->isAutoRepeat()) {
@@ -122,19 +165,31 @@ void KeyboardFocus::focusEntered(QWidget& widget, Qt::FocusReason reason)
 {
     switch (reason) {
     case Qt::MouseFocusReason:
-        fromKeyboard_ = false;
+        setKeyboardInUse(false);
         break;
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-        fromKeyboard_ = true;
+        setKeyboardInUse(true);
         break;
     default:
         // A screen's first focus, the focus coming back to a window or from a menu: the person
         // goes on as before.
         break;
     }
-    showRing(fromKeyboard_ && qobject_cast<QAbstractButton*>(&widget) ? &widget : nullptr);
+    if (inLibraryWindow(widget))
+        showRing(fromKeyboard_ && wearsRing(widget) ? &widget : nullptr);
+}
+
+void KeyboardFocus::setKeyboardInUse(bool inUse)
+{
+    if (fromKeyboard_ == inUse)
+        return;
+    fromKeyboard_ = inUse;
+    QWidget* focused = QApplication::focusWidget();
+    // The focus the person finds on taking up the keyboard shows at once.
+    showRing(inUse && focused && wearsRing(*focused) && inLibraryWindow(*focused) ? focused : nullptr);
+    Q_EMIT keyboardUseChanged();
 }
 
 void KeyboardFocus::showRing(QWidget* control)

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QKeyEvent;
 class QWidget;
 
@@ -12,10 +14,10 @@ namespace vimble {
 class FocusRing;
 
 /// What the keyboard does on the controls of the library's windows, whatever the host's style:
-/// the focused button wears the focus ring while the focus came from the keyboard (not from a
-/// click), and Enter presses the focused button as Space does. Tab's order is the windows' own
-/// (`TabOrder`). Watches the application from the first library window on, and lives as long
-/// as the application object. Main thread.
+/// the focused button wears the focus ring while the person uses the keyboard (a key pressed, or
+/// the focus moved by one; a click ends it), and Enter presses the focused button as Space does.
+/// Tab's order is the windows' own (`TabOrder`). Watches the application from the first library
+/// window (or list) on, and lives as long as the application object. Main thread.
 class KeyboardFocus final : public QObject {
     Q_OBJECT
 
@@ -31,6 +33,14 @@ public:
     /// Gives `widget` the focus not by a key of its own: the ring goes along when the focus
     /// wore it.
     static void handOver(QWidget& widget);
+    /// Whether the person uses the keyboard now: from a key pressed, or the focus moved by one,
+    /// until the next click.
+    static bool keyboardInUse();
+    /// Calls `changed` while `context` lives whenever the keyboard comes into use or goes out of it.
+    static void onKeyboardUseChanged(QObject& context, std::function<void()> changed);
+
+Q_SIGNALS:
+    void keyboardUseChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +50,7 @@ private:
     static KeyboardFocus* instance();
 
     void focusEntered(QWidget& widget, Qt::FocusReason reason);
+    void setKeyboardInUse(bool inUse);
     void showRing(QWidget* control);
 
     QPointer<FocusRing> ring_;

@@ -1,6 +1,7 @@
 #include "Platform/Ui/TableView.h"
 
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/PreferredHeight.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableFocusMark.h"
@@ -11,6 +12,8 @@
 #include "Platform/Ui/WidgetRegistry.h"
 
 #include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -39,7 +42,7 @@ TableView::TableView(QWidget* parent)
     , scheduler_(&Scheduler::main())
     , pool_(*viewport())
     , headers_(*viewport())
-    , focusMark_(new TableFocusMark(viewport()))
+    , focusMark_(new TableFocusMark(this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -52,6 +55,7 @@ TableView::TableView(QWidget* parent)
     verticalScrollBar()->setStyle(barStyle);
     verticalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setRange(0, 0);
+    KeyboardFocus::onKeyboardUseChanged(*this, [this] { placeFocusMark(); });
 }
 
 TableView::~TableView()
@@ -102,6 +106,10 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
 
     const TableOutline outline = readOutline();
     const TableRowMatch match(previousRows, previous.rowCount, outline.rowCount);
+    for (const auto& [entry, slot] : previousCells) {
+        if (!previous.isHeader(entry) && match.newRowOfPrevious[size_t(previous.flatRowOf(entry))] < 0)
+            holdFocusOf(*slot.cell, previous.indexPathOf(entry));
+    }
     metrics_.reshape(outline, match, estimatedRowHeight_);
     for (int row = 0; row < outline.rowCount; ++row) {
         const IndexPath indexPath = outline.indexPathOfFlatRow(row);
@@ -138,11 +146,24 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     const TableViewCell* selectedCell = selected_ ? cellForRow(*selected_) : nullptr;
     for (const auto& [entry, slot] : cells_)
         slot.cell->setSelected(slot.cell == selectedCell);
+    const std::optional<IndexPath> previousCurrent = current_;
     current_ = followCurrentRow(previous, match);
+    if (heldControl_ && !continuesRow(previous, previousCurrent, match))
+        heldControl_.reset();
 
     fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();
     setNeedsLayout();
     fadeInNewRows_ = false;
+}
+
+bool TableView::continuesRow(const TableOutline& previous, const std::optional<IndexPath>& row,
+                             const TableRowMatch& match) const
+{
+    if (!row || !current_ || !previous.contains(*row))
+        return false;
+    // Its own item still there, or a new one in its place (the row made again): not a neighbour.
+    const int now = metrics_.outline().flatRowOf(*current_);
+    return match.newRowOfPrevious[size_t(previous.flatRowOf(*row))] == now || match.previousRowOfNew[size_t(now)] < 0;
 }
 
 std::vector<TableView::ReadingAnchor> TableView::readingAnchors() const
@@ -461,6 +482,8 @@ void TableView::layoutRows()
         fadeInPendingCells();
     if (self)
         notifyWillDisplay();
+    if (self)
+        returnHeldFocus();
 }
 
 void TableView::layoutOnce()
@@ -563,6 +586,7 @@ void TableView::recycleOutside(int first, int last)
 {
     for (auto it = cells_.begin(); it != cells_.end();) {
         if (it->first < first || it->first > last) {
+            holdFocusOf(*it->second.cell, metrics_.outline().indexPathOf(it->first));
             pool_.recycle(it->second.cell, TableCellPool::Hiding::afterLayout);
             it = cells_.erase(it);
         } else {
@@ -578,6 +602,7 @@ void TableView::placeWidgets()
     for (const auto& [entry, slot] : cells_) {
         const int height = metrics_.height(entry);
         if (height <= 0) {
+            holdFocusOf(*slot.cell, metrics_.outline().indexPathOf(entry));
             slot.cell->hide();
             continue;
         }
@@ -674,7 +699,18 @@ bool TableView::viewportEvent(QEvent* event)
 void TableView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
+    // Back from the screen its row opened, the row is no longer drawn chosen.
+    if (!event->spontaneous() && std::exchange(deselectsWhenShown_, false) && selected_)
+        deselectRow(*selected_, true);
     layoutRows();
+}
+
+void TableView::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    // Hidden with its screen, not with a minimised window.
+    if (!event->spontaneous() && selected_)
+        deselectsWhenShown_ = true;
 }
 
 // MARK: - Scrolling

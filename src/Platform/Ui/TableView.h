@@ -3,6 +3,7 @@
 #include "Platform/Ui/EdgeInsets.h"
 #include "Platform/Ui/IndexPath.h"
 #include "Platform/Ui/Nib.h"
+#include "Platform/Ui/RowControlPath.h"
 #include "Platform/Ui/TableCellPool.h"
 #include "Platform/Ui/TableRowMetrics.h"
 #include "Platform/Ui/TableScrollPosition.h"
@@ -154,6 +155,8 @@ public:
 
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool allows);
+    /// The selected row stays selected while the table is hidden (its row opened another screen)
+    /// and is deselected when the table shows again.
     std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
     /// Selects in code: the delegate hears nothing.
     void selectRow(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position);
@@ -164,7 +167,12 @@ public:
     /// The row the keys work on: the arrow keys, Home, End, PageUp and PageDown move it, Enter
     /// opens it, the menu key or Shift+F10 opens its menu. A click makes its row current, and so
     /// does focus from the keyboard the topmost row shown when none is. It is marked while the
-    /// table has the focus, and follows its item, or the row taking its place, across changes.
+    /// table has the focus and the keyboard is in use (the whole list, when no row is current),
+    /// and follows its item, or the row taking its place, across changes.
+    ///
+    /// A control inside a row keeps the focus when the row's widget goes (its row rebuilt,
+    /// deleted in place or scrolled away): the row becomes current, the table holds the focus
+    /// meanwhile, and hands it to the same control of the widget that shows the row next.
     std::optional<IndexPath> currentRow() const { return current_; }
     /// Also scrolls the row into view. Rows without height cannot be current.
     void setCurrentRow(const std::optional<IndexPath>& indexPath);
@@ -194,6 +202,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -256,9 +265,17 @@ private:
     std::optional<IndexPath> rowForKey(int key) const;
     /// A previous row's successor after a change of the data, with room.
     std::optional<IndexPath> followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const;
+    /// Whether the current row, followed from previous row `row`, shows the same item or the one
+    /// made in its place.
+    bool continuesRow(const TableOutline& previous, const std::optional<IndexPath>& row,
+                      const TableRowMatch& match) const;
     void openRow(const IndexPath& indexPath);
     void requestMenuAtCurrentRow();
     void placeFocusMark();
+    /// Before `cell` leaves `indexPath`: a focus inside it waits on the table.
+    void holdFocusOf(TableViewCell& cell, const IndexPath& indexPath);
+    /// Gives a waiting focus to its control once the current row shows again.
+    void returnHeldFocus();
 
     // Input
     void beginUserRefresh();
@@ -303,7 +320,10 @@ private:
 
     bool allowsSelection_ = true;
     std::optional<IndexPath> selected_;
+    bool deselectsWhenShown_ = false;
     std::optional<IndexPath> current_;
+    /// The control of the current row whose focus the table holds until the row shows again.
+    std::optional<RowControlPath> heldControl_;
     TableFocusMark* focusMark_;
 
     // Pointer input

@@ -3,6 +3,7 @@
 // refresh, and the current row that the keys move, open and open the menu of.
 
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/RefreshControl.h"
 #include "Platform/Ui/TableFocusMark.h"
 #include "Platform/Ui/TableRowMatch.h"
@@ -45,6 +46,9 @@ void TableView::beginUserRefresh()
 
 bool TableView::event(QEvent* event)
 {
+    // Widgets floating over the rows (an empty-list stub) come in above the mark.
+    if (event->type() == QEvent::ChildPolished && focusMark_->isVisible())
+        focusMark_->raise();
     // A scroll area leaves wheel steps that reach it from its own children unhandled, and those
     // from a widget floating over the rows (an empty-list stub) would never pull: they count as
     // over the rows. Those that came through the viewport were handled there already.
@@ -122,6 +126,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     stopScrollAnimation();
+    heldControl_.reset();
     pressing_ = true;
     dragging_ = false;
     holdFired_ = false;
@@ -263,6 +268,8 @@ void TableView::refreshOnKeyWithin(QWidget& screen, std::function<TableView*()> 
 
 void TableView::keyPressEvent(QKeyEvent* event)
 {
+    // The person goes on from the list itself.
+    heldControl_.reset();
     if (event->matches(QKeySequence::Refresh) || event->key() == Qt::Key_F5) {
         event->accept();
         beginUserRefresh();
@@ -386,14 +393,58 @@ std::optional<IndexPath> TableView::followCurrentRow(const TableOutline& previou
 
 void TableView::placeFocusMark()
 {
-    TableViewCell* cell = current_ && hasFocus() ? cellForRow(*current_) : nullptr;
-    if (!cell || cell->isHidden()) {
+    QRect mark;
+    if (hasFocus() && KeyboardFocus::keyboardInUse()) {
+        const QRect rows = viewport()->geometry();
+        if (!current_ || !metrics_.outline().contains(*current_)) {
+            // Nothing to stand on: the list itself shows that it has the keys.
+            mark = rows;
+        } else if (TableViewCell* cell = cellForRow(*current_); cell && !cell->isHidden()) {
+            mark = cell->geometry().translated(rows.topLeft()) & rows;
+        }
+    }
+    if (mark.isEmpty()) {
         focusMark_->hide();
         return;
     }
-    focusMark_->setGeometry(cell->geometry());
+    focusMark_->setGeometry(mark);
     focusMark_->raise();
     focusMark_->show();
+}
+
+void TableView::holdFocusOf(TableViewCell& cell, const IndexPath& indexPath)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != &cell && !cell.isAncestorOf(focused)))
+        return;
+    heldControl_ = RowControlPath::of(cell, *focused);
+    current_ = indexPath;
+    if (metrics_.height(metrics_.outline().entryOf(indexPath)) <= 0) {
+        // Deleted in place, the row keeps no room: the list keeps the focus, at its neighbour.
+        const int row = metrics_.outline().flatRowOf(indexPath);
+        const std::optional<IndexPath> below = rowWithRoom(row, 1);
+        current_ = below ? below : rowWithRoom(row, -1);
+        heldControl_.reset();
+    }
+    KeyboardFocus::handOver(*this);
+}
+
+void TableView::returnHeldFocus()
+{
+    if (!heldControl_)
+        return;
+    if (!hasFocus() || !current_) {
+        heldControl_.reset();
+        return;
+    }
+    TableViewCell* cell = cellForRow(*current_);
+    if (!cell)
+        return;
+    const RowControlPath path = *std::exchange(heldControl_, std::nullopt);
+    QWidget* control = path.find(*cell);
+    // A row without the control now (or without room) leaves the focus on the list, at the row.
+    if (control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+        KeyboardFocus::handOver(*control);
 }
 
 void TableView::focusInEvent(QFocusEvent* event)
@@ -407,6 +458,9 @@ void TableView::focusInEvent(QFocusEvent* event)
 void TableView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    // A window that only lost its activation gets its focus back where it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        heldControl_.reset();
     placeFocusMark();
 }
 

@@ -155,7 +155,7 @@ void MessageInputArea::configureMessageInputView(const MessageInputViewMode& mod
         return;
     }
     // A new-mode value while the user composes changes nothing: only leaving an edit empties the
-    // input and puts the keyboard's focus down.
+    // input and ends its editing (the focus stays in it, ready for a new message).
     const bool wasEditing = editMessageIndex_.has_value();
     editMessageIndex_.reset();
     editedMessageId_.reset();

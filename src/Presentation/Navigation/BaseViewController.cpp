@@ -1,5 +1,6 @@
 #include "Presentation/Navigation/BaseViewController.h"
 
+#include "Platform/TextInput/TextEditing.h"
 #include "Platform/Ui/KeyboardEvents.h"
 #include "Platform/Ui/NavigationBar.h"
 #include "Platform/Ui/NavigationController.h"
@@ -50,10 +51,12 @@ void BaseViewController::viewWillDisappear(bool animated)
 
 bool BaseViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click on the screen's own background, not on a control, ends editing.
+    // A click on the screen's own background, not on a control, ends editing; the input keeps
+    // the focus, so the keys go on from where they were.
     if (watched == viewIfLoaded() && event->type() == QEvent::MouseButtonPress) {
-        if (QWidget* focused = QApplication::focusWidget(); focused && viewIfLoaded()->isAncestorOf(focused))
-            focused->clearFocus();
+        QWidget* focused = QApplication::focusWidget();
+        if (auto* input = dynamic_cast<TextEditing*>(focused); input && viewIfLoaded()->isAncestorOf(focused))
+            input->resignFirstResponder();
     }
     return LoadingViewController::eventFilter(watched, event);
 }

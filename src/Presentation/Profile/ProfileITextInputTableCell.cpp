@@ -81,7 +81,7 @@ bool ProfileITextInputTableCell::textFieldShouldChangeCharacters(TextField& fiel
     showClearButton();
     switch (change.kind) {
     case ProfileTextInputEditor::Change::Kind::endsEditing:
-        field.clearFocus();
+        field.resignFirstResponder();
         return false;
     case ProfileTextInputEditor::Change::Kind::refused:
         return false;
@@ -98,7 +98,7 @@ bool ProfileITextInputTableCell::textFieldShouldChangeCharacters(TextField& fiel
 
 bool ProfileITextInputTableCell::textFieldShouldReturn(TextField& field)
 {
-    field.clearFocus();
+    field.resignFirstResponder();
     return false;
 }
 

@@ -203,6 +203,34 @@ TEST(TextView, EditingBeginsAndEndsOnceAndOnlyWhenTheDelegateLetsIt)
     EXPECT_EQ(delegate.events, (std::vector<std::string> { "begin", "end", "begin", "end" }));
 }
 
+TEST(TextView, ResigningEndsTheEditingButTheFocusStaysAndTheNextChangeEditsAgain)
+{
+    QWidget window;
+    auto* view = new TextView(&window);
+    RecordingTextViewDelegate delegate;
+    view->setDelegate(&delegate);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->isEditing());
+
+    view->resignFirstResponder();
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_TRUE(view->hasFocus()) << "the person goes on where they were";
+    press(*view, Qt::Key_Left);
+    EXPECT_EQ(delegate.events, (std::vector<std::string> { "begin", "end" })) << "moving the caret edits nothing";
+    type(*view, "a");
+    EXPECT_TRUE(view->isEditing());
+    EXPECT_EQ(delegate.events, (std::vector<std::string> { "begin", "end", "begin", "change:a" }));
+
+    // An owner that lets no editing begin gets no change either.
+    view->resignFirstResponder();
+    delegate.mayBegin = false;
+    type(*view, "b");
+    EXPECT_EQ(view->text(), QStringLiteral("a"));
+    EXPECT_FALSE(view->isEditing());
+}
+
 TEST(TextView, FittingHeightShowsTheWholeTextAndGrowsWithIt)
 {
     TextView view;

@@ -224,6 +224,71 @@ TEST_F(BarKeysTest, TheFocusRingMarksAButtonReachedByKeyboardNotByAClick)
     EXPECT_EQ(KeyboardFocus::ring(), nullptr);
 }
 
+/// Two segments in one of the library's windows.
+class SegmentsScreen : public ViewController {
+public:
+    QPointer<SegmentedControl> segments;
+
+protected:
+    void loadView() override
+    {
+        auto* view = new QWidget;
+        view->setFixedSize(320, 120);
+        segments = new SegmentedControl(view);
+        segments->setTitles({ QStringLiteral("All"), QStringLiteral("Subscribed") });
+        segments->setSelectedSegmentIndex(0);
+        segments->setGeometry(20, 40, 280, 32);
+        setView(view);
+    }
+};
+
+class SegmentRingTest : public UiTest {
+protected:
+    SegmentRingTest()
+    {
+        screen->setModalPresentationStyle(ModalPresentationStyle::formSheet);
+        hostScreen().present(screen, false);
+        QApplication::setActiveWindow(screen->presentationWindow());
+    }
+
+    std::shared_ptr<SegmentsScreen> screen = std::make_shared<SegmentsScreen>();
+};
+
+TEST_F(SegmentRingTest, ASegmentChosenWithSpaceKeepsItsRing)
+{
+    const QList<QWidget*> stops = TabOrder::chain(*screen->presentationWindow());
+    ASSERT_EQ(stops.size(), 2);
+    QWidget* subscribed = stops.last();
+    subscribed->setFocus(Qt::TabFocusReason);
+    ASSERT_NE(KeyboardFocus::ring(), nullptr);
+
+    QTest::keyClick(subscribed, Qt::Key_Space);
+    EXPECT_EQ(screen->segments->selectedSegmentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), subscribed);
+    ASSERT_NE(KeyboardFocus::ring(), nullptr);
+    EXPECT_EQ(KeyboardFocus::ring()->widget(), subscribed);
+    EXPECT_TRUE(KeyboardFocus::ring()->isVisible()) << "the chosen segment's new look keeps the ring";
+    EXPECT_TRUE(saveScreenshot(*screen->presentationWindow(), QStringLiteral("FocusRing-ChosenSegment")));
+}
+
+TEST_F(BarKeysTest, AKeyPressedAfterAClickBringsTheRingBack)
+{
+    auto close = std::make_shared<BarItem>(QStringLiteral("Close"));
+    screen->navigationItem().setLeftBarButtonItem(close);
+    QAbstractButton* closeButton = button(*close);
+    QTest::mouseClick(navigation->navigationBar(), Qt::LeftButton, {}, QPoint(1, 1));
+    closeButton->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(KeyboardFocus::ring(), nullptr);
+    EXPECT_FALSE(KeyboardFocus::keyboardInUse());
+
+    QTest::keyClick(closeButton, Qt::Key_Shift);
+    EXPECT_EQ(KeyboardFocus::ring(), nullptr) << "a modifier alone is no use of the keyboard";
+    QTest::keyClick(closeButton, Qt::Key_Right);
+    EXPECT_TRUE(KeyboardFocus::keyboardInUse());
+    ASSERT_NE(KeyboardFocus::ring(), nullptr);
+    EXPECT_EQ(KeyboardFocus::ring()->widget(), closeButton);
+}
+
 /// Two buttons, one on white and one on the blue of a header, in one of the library's windows.
 class RingScreen : public ViewController {
 public:
@@ -264,6 +329,8 @@ protected:
     {
         // The ring on the header's own blue would vanish without its rim.
         KeyboardFocus::setRingColor(RingScreen::blue);
+        // The person comes from the mouse.
+        QTest::mouseClick(host.get(), Qt::LeftButton);
         screen->setModalPresentationStyle(ModalPresentationStyle::formSheet);
         hostScreen().present(screen, false);
         QApplication::setActiveWindow(screen->presentationWindow());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -164,6 +165,8 @@ protected:
     void tabIn()
     {
         QApplication::setActiveWindow(&table);
+        // Activation alone may already have focused it, not by a key.
+        table.clearFocus();
         table.setFocus(Qt::TabFocusReason);
     }
 
@@ -179,15 +182,20 @@ protected:
         return item ? item->id : -1;
     }
 
+    /// Whether the focus colour shows at `point` of the viewport, as the table is painted.
+    bool markedAt(const QPoint& point)
+    {
+        const QImage picture = table.grab().toImage();
+        return picture.pixelColor(table.viewport()->pos() + point) == table.palette().color(QPalette::Highlight);
+    }
+
     /// Rows whose outline shows the focus colour down their left edge, as painted.
     std::vector<int> markedRows()
     {
-        const QImage picture = table.viewport()->grab().toImage();
-        const QColor mark = table.palette().color(QPalette::Highlight);
         std::vector<int> marked;
         for (const IndexPath& indexPath : table.indexPathsForVisibleRows()) {
             const QRect row = table.cellForRow(indexPath)->geometry();
-            if (row.height() > 0 && picture.pixelColor(QPoint(1, row.center().y())) == mark)
+            if (row.height() > 0 && markedAt(QPoint(1, row.center().y())))
                 marked.push_back(indexPath.row);
         }
         return marked;
@@ -802,7 +810,8 @@ TEST_F(TableViewTest, KeysMoveAMarkedCurrentRowThatStaysInView)
     }
     EXPECT_TRUE(recorder.selected.empty() && recorder.opened.empty()) << "moving opens nothing";
 
-    // The mark shows only while the table has the focus; a click makes its row current.
+    // The mark shows only while the table has the focus and the keyboard is in use: a click
+    // makes its row current unmarked, and the next key marks it.
     QWidget other(&table);
     other.setFocusPolicy(Qt::StrongFocus);
     other.show();
@@ -811,9 +820,30 @@ TEST_F(TableViewTest, KeysMoveAMarkedCurrentRowThatStaysInView)
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.cellForRow({ 0, 23 })->geometry().center());
     table.setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(table.currentRow(), (IndexPath { 0, 23 }));
-    EXPECT_EQ(markedRows(), std::vector<int> { 23 });
+    EXPECT_TRUE(markedRows().empty()) << "the mouse leaves no mark";
     key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(table.currentRow(), (IndexPath { 0, 23 })) << "keys with modifiers are the screen's";
+    EXPECT_EQ(markedRows(), std::vector<int> { 23 });
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.cellForRow({ 0, 22 })->geometry().center());
+    EXPECT_TRUE(markedRows().empty());
+}
+
+TEST_F(TableViewTest, AnEmptyListWithTheFocusIsMarkedAsAWholeAboveWhatFloatsOverIt)
+{
+    apply({});
+    tabIn();
+    const QPoint leftEdge(1, table.viewport()->height() / 2);
+    EXPECT_TRUE(markedAt(leftEdge));
+
+    // An empty-list message laid over the rows afterwards leaves the mark on top.
+    auto* stub = new QLabel(QStringLiteral("Nothing here"), &table);
+    stub->setAutoFillBackground(true);
+    stub->setGeometry(table.rect());
+    stub->show();
+    EXPECT_TRUE(markedAt(leftEdge));
+
+    table.clearFocus();
+    EXPECT_FALSE(markedAt(leftEdge));
 }
 
 TEST_F(TableViewTest, EnterOpensTheCurrentRowAsAClickWould)
@@ -848,11 +878,23 @@ TEST_F(TableViewTest, TheMenuKeyOpensTheCurrentRowsMenuAtTheRow)
                      table.cellForRow({ 0, row })->size());
     };
 
-    key(Qt::Key_Menu);
-    key(Qt::Key_Up);
-    key(Qt::Key_F10, Qt::ShiftModifier);
-    key(Qt::Key_F10);
-    EXPECT_EQ(recorder.menus, (std::vector<IndexPath> { { 0, 29 }, { 0, 28 } }));
+    // Each key on its own: the menu key and Shift+F10 open the menu, F10 alone or with another
+    // modifier does not.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<IndexPath> menus;
+    } presses[] {
+        { Qt::Key_Menu, Qt::NoModifier, { { 0, 29 } } },
+        { Qt::Key_Up, Qt::NoModifier, { { 0, 29 } } },
+        { Qt::Key_F10, Qt::NoModifier, { { 0, 29 } } },
+        { Qt::Key_F10, Qt::ControlModifier, { { 0, 29 } } },
+        { Qt::Key_F10, Qt::ShiftModifier, { { 0, 29 }, { 0, 28 } } },
+    };
+    for (const auto& press : presses) {
+        key(press.key, press.modifiers);
+        EXPECT_EQ(recorder.menus, press.menus) << QKeySequence(QKeyCombination(press.modifiers, press.key)).toString().toStdString();
+    }
     ASSERT_EQ(recorder.menuPositions.size(), 2u);
     EXPECT_TRUE(rowOnScreen(29).contains(recorder.menuPositions[0]));
     EXPECT_TRUE(rowOnScreen(28).contains(recorder.menuPositions[1]));
@@ -950,6 +992,110 @@ TEST_F(TableViewTest, SelectionFollowsItsItemAcrossApplies)
     EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath { 0, 3 }));
     apply({ { 9 }, { 0 } });
     EXPECT_FALSE(table.indexPathForSelectedRow());
+}
+
+TEST_F(TableViewTest, ASelectedRowIsDeselectedWhenTheTableShowsAgain)
+{
+    apply(makeRows(5));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.cellForRow({ 0, 2 })->geometry().center());
+    ASSERT_EQ(table.indexPathForSelectedRow(), (IndexPath { 0, 2 }));
+    ASSERT_TRUE(table.cellForRow({ 0, 2 })->isSelected());
+
+    // The row opened another screen, which hid the list, and the person came back.
+    table.hide();
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath { 0, 2 })) << "selected while the other screen shows";
+    table.show();
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+    EXPECT_FALSE(table.cellForRow({ 0, 2 })->isSelected());
+}
+
+/// A row with a control of its own that takes the focus, as a settings switch does.
+class ControlCell : public HintCell {
+public:
+    ControlCell()
+        : control(new QPushButton(QStringLiteral("Toggle"), this))
+    {
+        control->setObjectName(QStringLiteral("toggle"));
+        control->setGeometry(10, 5, 80, 30);
+    }
+
+    QPushButton* control;
+};
+
+TEST_F(TableViewTest, AControlInARowKeepsTheFocusThroughTheRowsNewWidget)
+{
+    table.registerCell("row", [] { return new ControlCell; });
+    // Items of height 0 make rows without room, as deleted messages do.
+    const auto heightOfItem = [this](const IndexPath& indexPath) {
+        const std::optional<Row> item = dataSource->itemIdentifier(indexPath);
+        return item && item->height == 0 ? 0 : TableView::automaticDimension;
+    };
+    recorder.rowHeight = heightOfItem;
+    const auto changed = [](QList<Row> items, int id) {
+        for (Row& row : items) {
+            if (row.id == id)
+                ++row.version;
+        }
+        return items;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int focusedId;  // -1: the list itself holds the focus
+    };
+    const Case cases[] {
+        { "every row made again", [this] { table.reloadData(); }, 3 },
+        { "its item changed", [&] { apply(changed(makeRows(30), 3)); }, 3 },
+        { "its item changed under rows that came above",
+          [&] { apply(QList<Row> { { 100 }, { 101 } } + changed(makeRows(30), 3)); }, 3 },
+        { "its row scrolled away and back",
+          [this] {
+              table.setContentOffset(QPoint(0, 400));
+              EXPECT_TRUE(table.hasFocus()) << "the list holds the focus meanwhile";
+              table.setContentOffset(QPoint(0, 0));
+          },
+          3 },
+        // Another item's control is not the one the person was on.
+        { "its item went", [&] { apply(makeRows(30).mid(0, 3) + makeRows(30).mid(4)); }, -1 },
+        { "its item deleted in place",
+          [&] {
+              QList<Row> items = makeRows(30);
+              items[3].height = 0;
+              apply(items);
+          },
+          -1 },
+        { "its row left without room",
+          [&] {
+              recorder.rowHeight = [](const IndexPath& indexPath) {
+                  return indexPath.row == 3 ? 0 : TableView::automaticDimension;
+              };
+              table.endUpdates();
+              recorder.rowHeight = heightOfItem;
+          },
+          -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(makeRows(30));
+        QApplication::setActiveWindow(&table);
+        auto* row = static_cast<ControlCell*>(table.cellForRow({ 0, 3 }));
+        ASSERT_NE(row, nullptr);
+        row->control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row->control->hasFocus());
+
+        c.change();
+        QWidget* focused = QApplication::focusWidget();
+        if (c.focusedId < 0) {
+            EXPECT_EQ(focused, &table);
+            EXPECT_EQ(currentRowId(), 4) << "the row that took its place";
+        } else {
+            ASSERT_TRUE(focused && focused->parentWidget());
+            EXPECT_EQ(focused->objectName(), QStringLiteral("toggle"));
+            EXPECT_EQ(static_cast<ControlCell*>(focused->parentWidget())->rowId, c.focusedId);
+            EXPECT_EQ(currentRowId(), c.focusedId);
+        }
+        apply({});
+    }
 }
 
 TEST_F(TableViewTest, HeadersBackgroundAndTableHeaderSurroundTheRows)

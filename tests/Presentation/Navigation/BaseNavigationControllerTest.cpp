@@ -1,4 +1,5 @@
 #include "Common/AccentColor.h"
+#include "Platform/TextInput/TextField.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/NavigationBar.h"
 #include "Platform/Ui/NavigationItem.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 using namespace vimble;
 using namespace vimble::testing;
@@ -271,6 +273,20 @@ TEST_F(ContainerTest, ScreensAreLightWithoutASystemBackButton)
     BaseViewController loose;
     EXPECT_EQ(topBarsHeight(loose), 0);
     loose.back();
+}
+
+TEST_F(ContainerTest, AClickOnTheScreensBackgroundEndsEditingAndLeavesTheFocusInTheInput)
+{
+    auto* field = new TextField(root->view());
+    field->setGeometry(10, 10, 200, 30);
+    field->show();
+    QApplication::setActiveWindow(root->view()->window());
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(field->isEditing());
+
+    QTest::mouseClick(root->view(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_TRUE(field->hasFocus()) << "the keys go on from the input, not from nothing";
 }
 
 class RecordingPresenter : public BaseTransitionPresenter {

@@ -157,13 +157,19 @@ TEST_F(ProfileITextInputTableCellTest, TheClearButtonEmptiesTheFieldAsTheUsersCh
     ASSERT_EQ(delegate->models.size(), 1u);
     EXPECT_EQ(delegate->models.back(), (ProfileITextInputTableCellModel { ProfileTextInputCellType::name, QString(), kTooShort }));
 
-    // Return ends the editing, which hides the button.
+    // Return ends the editing, which hides the button; the field keeps the focus, and typing on
+    // edits again.
     type(*cell->textField(), "bob");
     EXPECT_TRUE(clearShows());
     press(*cell->textField(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_FALSE(cell->textField()->hasFocus());
+    EXPECT_TRUE(cell->textField()->hasFocus());
+    EXPECT_FALSE(cell->textField()->isEditing());
     EXPECT_FALSE(clearShows());
     EXPECT_EQ(cell->textField()->text(), QStringLiteral("bob"));
+    type(*cell->textField(), "y");
+    EXPECT_TRUE(cell->textField()->isEditing());
+    EXPECT_TRUE(clearShows());
+    EXPECT_EQ(cell->textField()->text(), QStringLiteral("boby"));
 }
 
 } // namespace

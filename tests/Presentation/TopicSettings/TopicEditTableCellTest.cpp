@@ -162,7 +162,7 @@ TEST_F(TopicEditTableCellTest, TheHoldersTypingUpdatesTheCounterThenTellsTheTitl
     EXPECT_EQ(cell->availableSymbolsLabel()->text(), QStringLiteral("94"));
     EXPECT_EQ(delegate->names, std::vector<QString> { QStringLiteral("Hello!") });
 
-    // Return ends the editing and adds no line.
+    // Return ends the editing and adds no line; the title keeps the focus.
     host->show();
     cell->setParent(host.get());
     cell->show();
@@ -170,7 +170,8 @@ TEST_F(TopicEditTableCellTest, TheHoldersTypingUpdatesTheCounterThenTellsTheTitl
     title.setFocus();
     ASSERT_TRUE(title.hasFocus());
     press(title, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_FALSE(title.hasFocus());
+    EXPECT_TRUE(title.hasFocus());
+    EXPECT_FALSE(title.isEditing());
     EXPECT_EQ(title.text(), QStringLiteral("Hello!"));
     EXPECT_EQ(delegate->names.size(), 1u);
     cell->setParent(nullptr);
