@@ -1,16 +1,8 @@
-#include "EndToEnd/LocalServiceFixture.h"
-#include "EntryObject.h"
-#include "Platform/Ui/KeyWindow.h"
+#include "EndToEnd/LibraryHostFixture.h"
 #include "Platform/Ui/TableView.h"
-#include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/StubView.h"
-#include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/Topics/TopicsVC.h"
 #include "Presentation/Topics/TopicsViewModel.h"
-#include "support/Screenshots.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,27 +17,20 @@ const QStringList kKeychainAccounts { "access", "refresh", "push", "deviceId", "
 /// The library in a host window against the local service, on a device whose keychain can be
 /// made to fail as a locked keyring does, and which can be started again over the same store,
 /// defaults and keychain items, as the next run of the host application would.
-class IdentityScreensTest : public LocalServiceFixture {
+class IdentityScreensTest : public LibraryHostFixture {
 protected:
     void SetUp() override
     {
-        LocalServiceFixture::SetUp();
+        LibraryHostFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UiEnvironment::setAnimationsEnabled(false);
-        QCursor::setPos(2000, 2000);
-        host->setWindowTitle(QStringLiteral("Host"));
-        host->resize(480, 720);
-        host->show();
         startDevice(storeFile());
     }
 
     void TearDown() override
     {
         stopDevice();
-        host.reset();
-        UiEnvironment::setAnimationsEnabled(true);
-        LocalServiceFixture::TearDown();
+        LibraryHostFixture::TearDown();
     }
 
     QString storeFile(const QString& name = QStringLiteral("store.sqlite")) const { return folder.filePath(name); }
@@ -56,25 +41,10 @@ protected:
         device = std::make_unique<DeviceServices>(store, folder.filePath(QStringLiteral("defaults.json")));
         for (auto item = items.cbegin(); item != items.cend(); ++item)
             device->keychain->items.write(item.key(), item.value());
-        device->connect(service_->baseUrl());
-        EntryObject::Environment environment;
-        environment.identity = &device->identity;
-        environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-00000000D3E0"); };
-        environment.makeContainer = [this](std::function<void()> closeLibrary) {
-            return EntryObject::makeLibraryContainer(device->environment(), std::move(closeLibrary));
-        };
-        // Over whatever shows on top, the library's own screens included, as the host's key window.
-        environment.topViewController = [this] {
-            ViewController* top = KeyWindow::rootViewController(host.get());
-            while (top && top->presentedViewController())
-                top = top->presentedViewController();
-            return top;
-        };
-        entry = std::make_unique<EntryObject>(environment);
-        entry->prepare();
+        openLibrary(*device, QStringLiteral("5A1E0B2C-0000-4000-8000-00000000D3E0"));
     }
 
-    /// The host quits: the library's windows close once nothing is on its way; what the keychain
+    /// The host quits once nothing is on its way: the library's windows close; what the keychain
     /// held is returned.
     QHash<QString, QByteArray> stopDevice()
     {
@@ -84,8 +54,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return control().idle(); }));
         settle();
         entry->dismiss();
-        entry.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeLibrary();
         for (const QString& account : kKeychainAccounts) {
             const KeychainLookup item = device->keychain->items.read(account);
             if (item.status == KeychainStatus::success)
@@ -95,27 +64,6 @@ protected:
         return items;
     }
 
-    static void settle() { waitUntil([] { return false; }, std::chrono::milliseconds(50)); }
-
-    void snap(const QString& name)
-    {
-        settle();
-        ASSERT_NE(libraryWindow(), nullptr);
-        EXPECT_TRUE(saveScreenshot(*libraryWindow(), name)) << name.toStdString();
-    }
-
-    BaseNavigationController* container(int depth = 0)
-    {
-        ViewController* screen = KeyWindow::rootViewController(host.get());
-        for (int i = 0; i <= depth && screen; ++i)
-            screen = screen->presentedViewController();
-        return dynamic_cast<BaseNavigationController*>(screen);
-    }
-    TopicsVC* topicsScreen(int depth = 0)
-    {
-        return container(depth) ? dynamic_cast<TopicsVC*>(container(depth)->topViewController()) : nullptr;
-    }
-    QWidget* libraryWindow() { return container() ? container()->view()->window() : nullptr; }
     int rows(TopicType type, int depth = 0)
     {
         return topicsScreen(depth) ? topicsScreen(depth)->tableView(type)->numberOfRows(0) : 0;
@@ -144,9 +92,7 @@ protected:
         return stopDevice();
     }
 
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     std::unique_ptr<DeviceServices> device;
-    std::unique_ptr<EntryObject> entry;
     std::optional<qint64> holder;
     QTemporaryDir folder;
 };
@@ -157,10 +103,6 @@ TEST_F(IdentityScreensTest, ALockedKeyringKeepsTheMemberAndTheScreenTriesAgainOn
     ASSERT_TRUE(items.contains("uid") && items.contains("deviceId") && items.contains("refresh"));
     const QString somethingWrong = description(StubType::somethingWasWrong).value_or(QString());
 
-    struct Case {
-        qint32 status;
-        bool storeKept;
-    };
     int run = 0;
     for (qint32 status : { KeychainStatus::notAvailable, KeychainStatus::authFailed, KeychainStatus::ioError }) {
         for (bool storeKept : { true, false }) {
@@ -180,7 +122,8 @@ TEST_F(IdentityScreensTest, ALockedKeyringKeepsTheMemberAndTheScreenTriesAgainOn
             }
             EXPECT_FALSE(model().showsSpinner(TopicType::all)) << "no spinner with nothing under way";
             if (status == KeychainStatus::authFailed)
-                snap(storeKept ? QStringLiteral("locked-keyring-stored-topics") : QStringLiteral("locked-keyring-empty"));
+                snap(storeKept ? QStringLiteral("locked-keyring-stored-topics") : QStringLiteral("locked-keyring-empty"),
+                     libraryWindow());
             EXPECT_EQ(registrations(), 1) << "no second account";
             EXPECT_EQ(device->cache.accountHolderId(), holder);
 
@@ -209,7 +152,7 @@ TEST_F(IdentityScreensTest, AKeychainThatRefusesWritesAtAFirstStartOpensNoAccoun
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() && stubText(TopicType::all) == somethingWrong; }));
     EXPECT_FALSE(model().showsSpinner(TopicType::all));
     EXPECT_EQ(registrations(), 0);
-    snap(QStringLiteral("keyring-refuses-writes"));
+    snap(QStringLiteral("keyring-refuses-writes"), libraryWindow());
 
     device->keychain->heal();
     refresh();

@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceFixture.h"
+#include "EndToEnd/LibraryHostFixture.h"
 #include "EntryObject.h"
 #include "Platform/Foundation/StringsTable.h"
 #include "Platform/Ui/KeyWindow.h"
@@ -35,41 +35,21 @@ namespace {
 
 /// The library under a Russian locale, in a host whose own windows keep the words they had: the
 /// dialogs the library opens say what its Russian table says.
-class LibraryDialogsLanguageTest : public LocalServiceFixture {
+class LibraryDialogsLanguageTest : public LibraryHostFixture {
 protected:
     void SetUp() override
     {
-        LocalServiceFixture::SetUp();
+        LibraryHostFixture::SetUp();
         if (HasFatalFailure())
             return;
         russian_ = std::make_unique<LocaleScope>(QLocale(QLocale::Russian, QLocale::Russia));
-        UiEnvironment::setAnimationsEnabled(false);
-        library.connect(service_->baseUrl());
-        QCursor::setPos(2000, 2000);
-        host->setWindowTitle(QStringLiteral("Host"));
-        host->resize(480, 720);
-        host->show();
-
-        EntryObject::Environment environment;
-        environment.identity = &library.identity;
-        environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-00000000A0E1"); };
-        environment.makeContainer = [this](std::function<void()> closeLibrary) {
-            return EntryObject::makeLibraryContainer(library.environment(), std::move(closeLibrary));
-        };
-        environment.topViewController = [this] { return KeyWindow::rootViewController(host.get()); };
-        entry = std::make_unique<EntryObject>(environment);
-        entry->prepare();
+        openLibrary(QStringLiteral("5A1E0B2C-0000-4000-8000-00000000A0E1"));
     }
 
     void TearDown() override
     {
-        entry.reset();
-        host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        library.manager_.reset();
-        UiEnvironment::setAnimationsEnabled(true);
+        LibraryHostFixture::TearDown();
         russian_.reset();
-        LocalServiceFixture::TearDown();
     }
 
     std::function<qint64()> serviceClock() override { return {}; }
@@ -81,26 +61,9 @@ protected:
         return table ? table->value(QString::fromLatin1(key)) : QString();
     }
 
-    BaseNavigationController* container(int depth = 0)
-    {
-        ViewController* screen = KeyWindow::rootViewController(host.get());
-        for (int i = 0; i <= depth && screen; ++i)
-            screen = screen->presentedViewController();
-        return dynamic_cast<BaseNavigationController*>(screen);
-    }
-    TopicsVC* topicsScreen() { return container() ? dynamic_cast<TopicsVC*>(container()->topViewController()) : nullptr; }
     CreateTopicVC* createScreen()
     {
         return container(1) ? dynamic_cast<CreateTopicVC*>(container(1)->topViewController()) : nullptr;
-    }
-
-    static QMenu* openMenu()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
-                return menu;
-        }
-        return nullptr;
     }
 
     /// Chooses the entry titled `text` in the open popup menu.
@@ -130,12 +93,6 @@ protected:
 
     static std::string joined(const QStringList& words) { return words.join(QStringLiteral(" | ")).toStdString(); }
 
-    static void snap(QWidget* window, const QString& name)
-    {
-        waitUntil([] { return false; }, std::chrono::milliseconds(50));
-        EXPECT_TRUE(saveScreenshot(*window, name)) << name.toStdString();
-    }
-
     /// The words of the host's own buttons: a button box and a message box it made itself.
     QStringList hostWords() const
     {
@@ -148,13 +105,10 @@ protected:
     }
 
     std::unique_ptr<LocaleScope> russian_;
-    DeviceServices library;
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     QDialogButtonBox* hostButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, host.get());
     QMessageBox* hostMessage = new QMessageBox(QMessageBox::Question, QStringLiteral("Host question"),
                                                QStringLiteral("Keep going?"), QMessageBox::Yes | QMessageBox::No,
                                                host.get());
-    std::unique_ptr<EntryObject> entry;
 };
 
 TEST_F(LibraryDialogsLanguageTest, TheShareAndPhotoDialogsSpeakTheLibrarysRussianAndTheHostKeepsItsWords)
@@ -181,7 +135,7 @@ TEST_F(LibraryDialogsLanguageTest, TheShareAndPhotoDialogsSpeakTheLibrarysRussia
     EXPECT_EQ(joined(shareWords), joined({ russian("vimble_topic_list_action_share"),
                                            russian("vimble_message_action_copy"), russian("vimble_cancel") }));
     EXPECT_EQ(joined(shareWords), "Поделиться | Копировать | Отмена");
-    snap(share->view()->window(), QStringLiteral("ru-01-share"));
+    snap(QStringLiteral("ru-01-share"), share->view()->window());
     share->dismiss(false);
     ASSERT_TRUE(waitUntil([&] { return container()->presentedViewController() == nullptr; }));
 
@@ -218,12 +172,12 @@ TEST_F(LibraryDialogsLanguageTest, TheShareAndPhotoDialogsSpeakTheLibrarysRussia
                        russian("vimble_file_dialog_open"), russian("vimble_cancel") }));
     EXPECT_EQ(joined(dialogWords), "Выбрать из галереи | Папка: | Имя файла: | Тип файлов: | "
                                    "Изображения (*.png *.jpeg *.jpg) | Открыть | Отмена");
-    snap(dialog, QStringLiteral("ru-02-photo-file-dialog"));
+    snap(QStringLiteral("ru-02-photo-file-dialog"), dialog);
 
     // The host's own windows kept their words, and its message box still opens with them.
     EXPECT_EQ(joined(hostWords()), joined(hostBefore));
     hostButtons->show();
-    snap(host.get(), QStringLiteral("ru-03-host-buttons"));
+    snap(QStringLiteral("ru-03-host-buttons"), host.get());
     dialog->reject();
 }
 

@@ -1,4 +1,4 @@
-#include "EndToEnd/LocalServiceFixture.h"
+#include "EndToEnd/LibraryHostFixture.h"
 #include "EntryObject.h"
 #include "Platform/TextInput/TextField.h"
 #include "Platform/Ui/BarItem.h"
@@ -62,52 +62,18 @@ namespace {
 /// The library as a host application shows it, in a window of a phone's proportions, against the
 /// local service; another member of the service writes topics from a device of its own. Each
 /// screen reached is saved as a PNG under the build folder's "screens".
-class LibraryScreensTest : public LocalServiceFixture {
+class LibraryScreensTest : public LibraryHostFixture {
 protected:
     void SetUp() override
     {
-        LocalServiceFixture::SetUp();
+        LibraryHostFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UiEnvironment::setAnimationsEnabled(false);
-        library.connect(service_->baseUrl());
-        host->setWindowTitle(QStringLiteral("Host"));
-        // The pointer rests off the windows, so no control shows as hovered.
-        QCursor::setPos(2000, 2000);
-        host->resize(480, 720);
-        host->show();
-
-        EntryObject::Environment environment;
-        environment.identity = &library.identity;
-        environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-00000000D3E0"); };
-        environment.makeContainer = [this](std::function<void()> closeLibrary) {
-            return EntryObject::makeLibraryContainer(library.environment(), std::move(closeLibrary));
-        };
-        environment.topViewController = [this] { return KeyWindow::rootViewController(host.get()); };
-        entry = std::make_unique<EntryObject>(environment);
-        entry->prepare();
-    }
-
-    void TearDown() override
-    {
-        entry.reset();
-        host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        library.manager_.reset();
-        UiEnvironment::setAnimationsEnabled(true);
-        LocalServiceFixture::TearDown();
+        openLibrary(QStringLiteral("5A1E0B2C-0000-4000-8000-00000000D3E0"));
     }
 
     // Dates in the rows read as they would on the day the test runs.
     std::function<qint64()> serviceClock() override { return {}; }
-
-    /// Saves what `window` shows now as build/screens/<name>.png.
-    void snap(const QString& name, QWidget* window)
-    {
-        ASSERT_NE(window, nullptr) << name.toStdString();
-        settle();
-        EXPECT_TRUE(saveScreenshot(*window, name)) << name.toStdString();
-    }
 
     /// Saves `window` with the popup `menu` drawn where it shows over it.
     void snapWithMenu(const QString& name, QWidget* window, QMenu* menu)
@@ -121,26 +87,11 @@ protected:
         EXPECT_TRUE(saveScreenshot(picture, name)) << name.toStdString();
     }
 
-    /// Lets queued work and painting run for a moment.
-    static void settle()
-    {
-        waitUntil([] { return false; }, std::chrono::milliseconds(50));
-    }
-
-    BaseNavigationController* container(int depth = 0)
-    {
-        ViewController* screen = KeyWindow::rootViewController(host.get());
-        for (int i = 0; i <= depth && screen; ++i)
-            screen = screen->presentedViewController();
-        return dynamic_cast<BaseNavigationController*>(screen);
-    }
-    TopicsVC* topicsScreen() { return container() ? dynamic_cast<TopicsVC*>(container()->topViewController()) : nullptr; }
     /// New topic, shown over the library; none while it is not.
     CreateTopicVC* createScreen()
     {
         return container(1) ? dynamic_cast<CreateTopicVC*>(container(1)->topViewController()) : nullptr;
     }
-    QWidget* libraryWindow() { return container() ? container()->view()->window() : nullptr; }
     TableView& table(TopicType type) { return *topicsScreen()->tableView(type); }
     int rows(TopicType type) { return topicsScreen() ? table(type).numberOfRows(0) : 0; }
 
@@ -159,15 +110,6 @@ protected:
             table(type).scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::none, false);
             if (rowTitle(type, row) == title)
                 return qobject_cast<TopicTableCell*>(table(type).cellForRow(IndexPath { 0, row }));
-        }
-        return nullptr;
-    }
-
-    static QMenu* openMenu()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
-                return menu;
         }
         return nullptr;
     }
@@ -391,9 +333,19 @@ protected:
         return contrast;
     }
 
-    DeviceServices library;
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    std::unique_ptr<EntryObject> entry;
+    /// Opens the topic titled `title` with a click on its row; its thread once it shows messages.
+    TopicDetailVC* openThreadWithMouse(const QString& title)
+    {
+        clickRow(table(TopicType::all), rowIndex(TopicType::all, title));
+        TopicDetailVC* thread = nullptr;
+        const bool shown = waitUntil([&] {
+            thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+            return thread && thread->tableView()->numberOfRows(0) > 0;
+        });
+        EXPECT_TRUE(shown) << title.toStdString();
+        return shown ? thread : nullptr;
+    }
+
     QTemporaryDir folder;
 };
 
@@ -704,10 +656,8 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
 {
     entry->show();
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
-    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
-    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
-    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    TopicDetailVC* thread = openThreadWithMouse(QStringLiteral("Welcome to Vimble"));
+    ASSERT_NE(thread, nullptr);
 
     // The thread opens ready to write; the send button joins the round once there is text.
     EXPECT_EQ(activeFocus(libraryWindow()).toStdString(), "inputTextView");
@@ -963,10 +913,8 @@ TEST_F(LibraryScreensTest, AnEditSavedWithTheKeyboardLeavesTheFocusInTheInput)
 {
     entry->show();
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
-    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
-    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
-    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    TopicDetailVC* thread = openThreadWithMouse(QStringLiteral("Welcome to Vimble"));
+    ASSERT_NE(thread, nullptr);
     ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), "inputTextView");
     const QString edit = localizedString(Localizations::TopicDetail::vimbleMessageActionEdit);
     const auto threadRow = [&] {
@@ -1091,10 +1039,8 @@ TEST_F(LibraryScreensTest, TheMouseLeavesNoMarksAndWhereTheKeyboardPutsTheFocusI
     // focus Tab gives it.
     ASSERT_TRUE(tabTo(QStringLiteral("subTopicsTableView")));
     selectSegment(TopicType::all);
-    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
-    thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
-    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    thread = openThreadWithMouse(QStringLiteral("Welcome to Vimble"));
+    ASSERT_NE(thread, nullptr);
     activeFocus(libraryWindow());
     const QString mine = title(FilterMessagesType::my);
     ASSERT_TRUE(tabTo(mine));
@@ -1114,10 +1060,8 @@ TEST_F(LibraryScreensTest, HoldingSpaceOnAMessageLikesItOnce)
 {
     entry->show();
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) > 0; }));
-    clickRow(table(TopicType::all), rowIndex(TopicType::all, QStringLiteral("Welcome to Vimble")));
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
-    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
-    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0; }));
+    TopicDetailVC* thread = openThreadWithMouse(QStringLiteral("Welcome to Vimble"));
+    ASSERT_NE(thread, nullptr);
     activeFocus(libraryWindow());
     ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
     pressing(Qt::Key_Home, 1);
