@@ -23,6 +23,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -128,7 +129,9 @@ int sendFromThread(const QStringList&)
     // A sound would load, and look for its device, on a thread of its own.
     waitUntil([] { return false; }, std::chrono::milliseconds(300));
     qWarning("%s", kHostLine);
-    return 0;
+    // The host quits as hosts do, so the library closes its store and threads.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    return QCoreApplication::exec();
 }
 
 const bool sendEntryRegistered = ChildProcess::registerEntry("send-without-sound-server", sendFromThread);

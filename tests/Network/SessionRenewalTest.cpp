@@ -39,10 +39,11 @@ struct Outcomes {
 
 TEST(SessionRenewalTest, ScreensThatRegisterTogetherShareOneRegistration)
 {
-    SessionRenewal renewal;
-    Calls registrations;
+    // The calls go first: a call let go of ends for its waiters.
     Outcomes first;
     Outcomes second;
+    SessionRenewal renewal;
+    Calls registrations;
 
     renewal.register_(first.waiter(), registrations.begin());
     renewal.register_(second.waiter(), registrations.begin());
@@ -63,19 +64,19 @@ TEST(SessionRenewalTest, ScreensThatRegisterTogetherShareOneRegistration)
 
 TEST(SessionRenewalTest, ARegistrationEndsTheRenewalOfTheEarlierMember)
 {
+    Outcomes earlier;
+    Outcomes registering;
+    Outcomes later;
     SessionRenewal renewal;
     Calls refreshes;
     Calls registrations;
-    Outcomes earlier;
     renewal.start(SessionRenewal::Kind::refresh, earlier.waiter(), refreshes.begin());
 
-    Outcomes registering;
     renewal.register_(registering.waiter(), registrations.begin());
     EXPECT_EQ(earlier.seen, std::vector<Status> { Status::ended });
     EXPECT_FALSE(renewal.running().has_value());
 
     // The new member's own renewal is not ended by the earlier one's late answer.
-    Outcomes later;
     renewal.start(SessionRenewal::Kind::refresh, later.waiter(), refreshes.begin());
     ASSERT_EQ(refreshes.calls.size(), 2u);
     refreshes.calls[0].done();
