@@ -1,26 +1,20 @@
 #include "API/FilesAPIService.h"
 #include "API/TopicsAPIService.h"
-#include "EndToEnd/DeviceServices.h"
-#include "EntryObject.h"
+#include "EndToEnd/ChildHost.h"
 #include "Persistance/Core/CoreDataManager.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessagesProvider.h"
 #include "Persistance/Models/TopicsProvider.h"
 #include "Platform/Store/SqlStore.h"
-#include "Platform/Ui/KeyWindow.h"
 #include "Platform/Ui/TableView.h"
-#include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/Navigation/ComposerEnvironment.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/Topics/TopicsVC.h"
-#include "devservice/DevService.h"
 #include "devservice/ServiceControl.h"
 
 #include "support/ChildProcess.h"
 #include "support/ConsoleCapture.h"
 #include "support/EventLoop.h"
 #include "support/ProcessThreads.h"
-#include "support/TestCertificates.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -87,19 +81,6 @@ QStringList libraryThreads()
     return names;
 }
 
-BaseNavigationController* libraryContainer(QWidget& host)
-{
-    ViewController* root = KeyWindow::rootViewController(&host);
-    return root ? dynamic_cast<BaseNavigationController*>(root->presentedViewController()) : nullptr;
-}
-
-template <class Screen>
-Screen* topScreen(QWidget& host)
-{
-    BaseNavigationController* container = libraryContainer(host);
-    return container ? dynamic_cast<Screen*>(container->topViewController()) : nullptr;
-}
-
 /// A host application with one window of its own: it opens the library over that window against
 /// the local service, with the library's own store and defaults, does what the case says and
 /// quits. Its exit code is the event loop's. Nothing here touches Qt SQL before the library does,
@@ -109,49 +90,17 @@ int runHost(const QStringList& arguments)
     const auto before = static_cast<Before>(arguments.value(0).toInt());
     const bool exits = arguments.value(1) == QLatin1String("exit");
 
-    // The device's store and defaults are the library's own, as in a host.
-    DeviceSession device;
-
-    TestCertificates::trustTestAuthority();
-    devservice::DevServiceOptions options;
-    options.certificatePath = TestCertificates::serverCertificatePath();
-    options.keyPath = TestCertificates::serverKeyPath();
-    options.seed = true;
-    devservice::DevService service(options);
+    ChildHost host;
     QString error;
-    if (!service.start(&error))
+    if (!host.start(QStringLiteral("5A1E0B2C-0000-4000-8000-00000000L1FE"), &error))
         return fail(qPrintable(error));
-    NetworkManager manager(device.tokens, device.status, device.requests,
-                           NetworkManager::Configuration { .baseUrl = service.baseUrl() });
-    TopicsAPIService topics(manager);
-    FilesAPIService files(manager);
-
-    QWidget host;
-    host.setWindowTitle(QStringLiteral("Host"));
-    host.resize(480, 720);
-    host.show();
-
-    EntryObject::Environment environment;
-    environment.identity = &device.identity;
-    environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-00000000L1FE"); };
-    environment.openStore = [] { CoreDataManager::shared(); };
-    environment.makeContainer = [&](std::function<void()> closeLibrary) {
-        // The library's own store and defaults, as a host has them.
-        ComposerEnvironment composers;
-        composers.networkManager = &manager;
-        composers.tokens = &device.tokens;
-        composers.identity = &device.identity;
-        composers.renewal = &device.renewal;
-        return EntryObject::makeLibraryContainer(composers, std::move(closeLibrary));
-    };
-    environment.topViewController = [&host] { return KeyWindow::rootViewController(&host); };
-    EntryObject entry(environment);
-    entry.prepare();
-    entry.show();
+    TopicsAPIService topics(*host.manager);
+    FilesAPIService files(*host.manager);
+    host.entry->show();
 
     if (before != Before::nothingYet) {
         const bool topicsShown = waitUntil([&host] {
-            auto* screen = topScreen<TopicsVC>(host);
+            auto* screen = host.topScreen<TopicsVC>();
             return screen && screen->tableView(TopicType::all)->numberOfRows(0) > 0;
         }, std::chrono::seconds(20));
         if (!topicsShown)
@@ -163,14 +112,14 @@ int runHost(const QStringList& arguments)
     case Before::nothingYet:
         break;
     case Before::dismissal:
-        entry.dismiss();
+        host.entry->dismiss();
         break;
     case Before::openThread: {
-        TableView& table = *topScreen<TopicsVC>(host)->tableView(TopicType::all);
+        TableView& table = *host.topScreen<TopicsVC>()->tableView(TopicType::all);
         table.layoutIfNeeded();
         const QPoint point = table.rectForRow(IndexPath { 0, 0 }).center() - table.contentOffset();
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, point);
-        if (!waitUntil([&host] { return topScreen<TopicDetailVC>(host) != nullptr; }))
+        if (!waitUntil([&host] { return host.topScreen<TopicDetailVC>() != nullptr; }))
             return fail("no thread");
         break;
     }
@@ -178,13 +127,13 @@ int runHost(const QStringList& arguments)
     case Before::heldUpload: {
         // Sent with the session the library registered for its topics.
         const bool upload = before == Before::heldUpload;
-        service.control().failNext(upload ? "POST" : "GET", upload ? "/v1/files/upload" : "/v1/chats/window", 1,
+        host.service->control().failNext(upload ? "POST" : "GET", upload ? "/v1/files/upload" : "/v1/chats/window", 1,
                                    devservice::Fault::held(false));
         if (upload)
             files.uploadFile(UploadFileRequest { QByteArray(256 * 1024, 'x') }, nullptr, [](const APIFile&) { }, {});
         else
             topics.getTopics(GetTopicsRequest {}, nullptr, [](const APITopics&) { }, {});
-        if (!waitUntil([&service] { return !service.control().idle(); }))
+        if (!waitUntil([&host] { return !host.service->control().idle(); }))
             return fail("the request never reached the service");
         break;
     }

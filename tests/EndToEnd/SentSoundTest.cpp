@@ -1,20 +1,13 @@
-#include "EndToEnd/DeviceServices.h"
-#include "EntryObject.h"
-#include "Persistance/Core/CoreDataManager.h"
-#include "Platform/Ui/KeyWindow.h"
+#include "EndToEnd/ChildHost.h"
 #include "Platform/Ui/TableView.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Common/PlaceholderTextView.h"
 #include "Presentation/Common/ShakeButton.h"
-#include "Presentation/Navigation/BaseNavigationController.h"
-#include "Presentation/Navigation/ComposerEnvironment.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
 #include "Presentation/Topics/TopicsVC.h"
-#include "devservice/DevService.h"
 
 #include "support/ChildProcess.h"
 #include "support/EventLoop.h"
-#include "support/TestCertificates.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,60 +39,25 @@ int sendFailed(const char* what)
     return 3;
 }
 
-template <class Screen>
-Screen* shownScreen(QWidget& host)
-{
-    ViewController* root = KeyWindow::rootViewController(&host);
-    auto* container = root ? dynamic_cast<BaseNavigationController*>(root->presentedViewController()) : nullptr;
-    return container ? dynamic_cast<Screen*>(container->topViewController()) : nullptr;
-}
-
 /// A host with a message handler of its own opens the library against the local service, opens
 /// the first topic's thread and sends a message from it, with the library's own sent sound.
 int sendFromThread(const QStringList&)
 {
     qInstallMessageHandler(hostLogHandler);
     UiEnvironment::setAnimationsEnabled(false);
-    DeviceSession device;
-    TestCertificates::trustTestAuthority();
-    devservice::DevServiceOptions options;
-    options.certificatePath = TestCertificates::serverCertificatePath();
-    options.keyPath = TestCertificates::serverKeyPath();
-    options.seed = true;
-    devservice::DevService service(options);
+    ChildHost host;
     QString error;
-    if (!service.start(&error))
+    if (!host.start(QStringLiteral("5A1E0B2C-0000-4000-8000-0000000050D0"), &error))
         return sendFailed(qPrintable(error));
-    NetworkManager manager(device.tokens, device.status, device.requests,
-                           NetworkManager::Configuration { .baseUrl = service.baseUrl() });
-
-    QWidget host;
-    host.resize(480, 720);
-    host.show();
-    EntryObject::Environment environment;
-    environment.identity = &device.identity;
-    environment.deviceId = [] { return QStringLiteral("5A1E0B2C-0000-4000-8000-0000000050D0"); };
-    environment.openStore = [] { CoreDataManager::shared(); };
-    environment.makeContainer = [&](std::function<void()> closeLibrary) {
-        ComposerEnvironment composers;
-        composers.networkManager = &manager;
-        composers.tokens = &device.tokens;
-        composers.identity = &device.identity;
-        composers.renewal = &device.renewal;
-        return EntryObject::makeLibraryContainer(composers, std::move(closeLibrary));
-    };
-    environment.topViewController = [&host] { return KeyWindow::rootViewController(&host); };
-    EntryObject entry(environment);
-    entry.prepare();
-    entry.show();
+    host.entry->show();
 
     if (!waitUntil([&host] {
-            auto* screen = shownScreen<TopicsVC>(host);
+            auto* screen = host.topScreen<TopicsVC>();
             return screen && screen->tableView(TopicType::all)->numberOfRows(0) > 0;
         }, std::chrono::seconds(20)))
         return sendFailed("no topics");
     // The seeded welcome topic, which has messages.
-    TableView& topics = *shownScreen<TopicsVC>(host)->tableView(TopicType::all);
+    TableView& topics = *host.topScreen<TopicsVC>()->tableView(TopicType::all);
     std::optional<IndexPath> welcome;
     for (int row = 0; row < topics.numberOfRows(0) && !welcome; ++row) {
         topics.scrollToRow(IndexPath { 0, row }, TableView::ScrollPosition::none, false);
@@ -113,11 +71,11 @@ int sendFromThread(const QStringList&)
         return sendFailed("no welcome topic");
     QTest::mouseClick(topics.viewport(), Qt::LeftButton, {}, topics.rectForRow(*welcome).center() - topics.contentOffset());
     if (!waitUntil([&host] {
-            auto* thread = shownScreen<TopicDetailVC>(host);
+            auto* thread = host.topScreen<TopicDetailVC>();
             return thread && thread->tableView()->numberOfRows(0) > 0;
         }))
         return sendFailed("no thread");
-    TopicDetailVC& thread = *shownScreen<TopicDetailVC>(host);
+    TopicDetailVC& thread = *host.topScreen<TopicDetailVC>();
     const int before = thread.tableView()->numberOfRows(0);
     thread.inputTextView()->setFocus();
     QTest::keyClicks(thread.inputTextView(), QStringLiteral("Sent on a quiet machine"));
