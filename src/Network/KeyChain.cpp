@@ -62,8 +62,10 @@ bool KeyChain::saveValue(const QString& key, const QString& value)
 KeychainRead<QString> KeyChain::loadValue(const QString& key)
 {
     const KeychainRead<QByteArray> data = load(key);
-    if (!data)
-        return data.map([](const QByteArray&) { return QString(); });
+    if (data.isAbsent())
+        return KeychainRead<QString>::absent();
+    if (data.isUnreadable())
+        return KeychainRead<QString>::unreadable(data.status());
     const std::optional<QString> value = decodeValue(*data);
     return value ? KeychainRead<QString>(*value) : KeychainRead<QString>::absent();
 }
