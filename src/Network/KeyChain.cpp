@@ -3,23 +3,33 @@
 #include "Platform/Foundation/Console.h"
 
 #include "Common/AppConstants.h"
+#include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Keychain/KeychainAccess.h"
 #include "Platform/Keychain/SecretServiceKeychainBackend.h"
+#include "Platform/Keychain/WalletKeychainBackend.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace vimble {
 
-KeyChain::KeyChain(KeychainAccess& access)
+KeyChain::KeyChain(KeychainAccess& access, Scheduler* scheduler)
     : access_(access)
+    , scheduler_(scheduler)
 {
 }
 
 KeyChain& KeyChain::shared()
 {
-    static KeychainAccess* access
-        = new KeychainAccess(std::make_unique<SecretServiceKeychainBackend>(AppConstants::bundleIdentifier()));
+    static KeychainAccess* access = [] {
+        const QString service = AppConstants::bundleIdentifier();
+        std::unique_ptr<KeychainBackend> backend;
+        if (WalletKeychainBackend::isWalletSession())
+            backend = std::make_unique<WalletKeychainBackend>(service);
+        else
+            backend = std::make_unique<SecretServiceKeychainBackend>(service);
+        return new KeychainAccess(std::move(backend));
+    }();
     static KeyChain* keyChain = new KeyChain(*access);
     return *keyChain;
 }
@@ -38,6 +48,14 @@ qint32 KeyChain::remove(const QString& key, const QByteArray& data)
 {
     Q_UNUSED(data)
     return access_.remove(key);
+}
+
+void KeyChain::unlock(std::function<void(bool readable)> done)
+{
+    Scheduler* scheduler = scheduler_ ? scheduler_ : &Scheduler::main();
+    access_.unlock([scheduler, done = std::move(done)](bool readable) {
+        scheduler->post([done, readable] { done(readable); });
+    });
 }
 
 QByteArray KeyChain::encodeValue(const QString& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Network/KeychainUnlocking.h"
 #include "Platform/Keychain/KeychainRead.h"
 
 #include <QByteArray>
@@ -10,13 +11,16 @@
 namespace vimble {
 
 class KeychainAccess;
+class Scheduler;
 
 /// The library's keychain items, addressed by their account (`key`) alone.
-class KeyChain {
+class KeyChain final : public KeychainUnlocking {
 public:
-    explicit KeyChain(KeychainAccess& access);
+    /// Unlock answers reach the main thread through `scheduler`; the main loop when none.
+    explicit KeyChain(KeychainAccess& access, Scheduler* scheduler = nullptr);
 
-    /// The Secret Service items of this library (service = the bundle identifier).
+    /// This library's items (service = the bundle identifier) in the desktop's keyring: the
+    /// Secret Service, or the KDE wallet where QtKeychain kept them on such a desktop.
     static KeyChain& shared();
 
     /// Replaces the item; the status of the add.
@@ -26,6 +30,8 @@ public:
     /// Deletes the item; the status of the delete. `data` is the value the caller loaded just
     /// before; the item is found by its account alone.
     qint32 remove(const QString& key, const QByteArray& data);
+
+    void unlock(std::function<void(bool readable)> done) override;
 
     /// The text items every storage keeps: saved and loaded in their JSON form; a removal prints
     /// the keychain's status. A save tells whether the item now holds the value; bytes not in the
@@ -41,6 +47,7 @@ public:
 
 private:
     KeychainAccess& access_;
+    Scheduler* scheduler_;
 };
 
 } // namespace vimble

@@ -61,6 +61,34 @@ qint32 KeychainAccess::remove(const QString& account)
     return status;
 }
 
+void KeychainAccess::unlock(std::function<void(bool readable)> done)
+{
+    bool inMemory = false;
+    {
+        std::lock_guard lock(mutex_);
+        inMemory = memoryOnly();
+    }
+    if (inMemory) {
+        done(true);
+        return;
+    }
+    {
+        std::lock_guard lock(unlock_->mutex);
+        unlock_->waiters.push_back(std::move(done));
+        if (unlock_->waiters.size() > 1)
+            return;
+    }
+    backend_->unlock([request = unlock_](bool readable) {
+        std::vector<std::function<void(bool)>> waiters;
+        {
+            std::lock_guard lock(request->mutex);
+            waiters = std::exchange(request->waiters, {});
+        }
+        for (const auto& waiter : waiters)
+            waiter(readable);
+    });
+}
+
 bool KeychainAccess::isMemoryOnly() const
 {
     std::lock_guard lock(mutex_);

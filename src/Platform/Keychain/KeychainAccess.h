@@ -5,9 +5,11 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vimble {
 
@@ -31,6 +33,11 @@ public:
     /// A refused delete keeps the item, here as in the keychain.
     qint32 remove(const QString& account);
 
+    /// Asks the keychain once to unlock the items it keeps locked away; `done` hears whether they
+    /// can be read now, on the thread the keychain answers on. A request while one is open waits
+    /// for the same answer instead of asking again.
+    void unlock(std::function<void(bool readable)> done);
+
     /// Whether items live only in memory because there is no keychain; false until first use.
     bool isMemoryOnly() const;
 
@@ -43,6 +50,13 @@ private:
     std::optional<bool> memoryOnly_;
     // A known account maps to its bytes, or to none when it is known to have no item.
     QHash<QString, std::optional<QByteArray>> cache_;
+    // Who waits for the unlock request under way; shared with its answer, which may come after
+    // this object is gone.
+    struct Unlock {
+        std::mutex mutex;
+        std::vector<std::function<void(bool)>> waiters;
+    };
+    std::shared_ptr<Unlock> unlock_ = std::make_shared<Unlock>();
 };
 
 } // namespace vimble
