@@ -1,5 +1,6 @@
 #include "API/UsersAPIService.h"
 
+#include "Network/AccountUid.h"
 #include "Network/UserDeviceStorage.h"
 #include "Persistance/Core/AppCache.h"
 
@@ -26,18 +27,14 @@ void UsersAPIService::updateProfile(const UpdateProfileRequest& updateProfileReq
                                     HandlerCompletion handlerCompletion)
 {
     request = UsersAPI::updateProfile(updateProfileRequest);
-    send(std::move(failureHandler), std::move(handlerCompletion), [this, completion](const APIUser& user) {
-        rememberUidIfAccountHolder(user);
-        if (completion)
-            completion(user);
-    });
+    send(std::move(failureHandler), std::move(handlerCompletion), std::move(completion), true);
 }
 
 void UsersAPIService::getCurrentUserProfile(std::shared_ptr<APIFailureHandable> failureHandler,
                                             UserCompletion completion, HandlerCompletion handlerCompletion)
 {
     request = UsersAPI::getCurrentUserProfile();
-    send(std::move(failureHandler), std::move(handlerCompletion), std::move(completion));
+    send(std::move(failureHandler), std::move(handlerCompletion), std::move(completion), false);
 }
 
 void UsersAPIService::getProfileById(const GetProfileByIdRequest& getProfileByIdRequest,
@@ -45,7 +42,7 @@ void UsersAPIService::getProfileById(const GetProfileByIdRequest& getProfileById
                                      HandlerCompletion handlerCompletion)
 {
     request = UsersAPI::getProfileById(getProfileByIdRequest);
-    send(std::move(failureHandler), std::move(handlerCompletion), std::move(completion));
+    send(std::move(failureHandler), std::move(handlerCompletion), std::move(completion), false);
 }
 
 void UsersAPIService::getUsers(const UpdateProfileRequest& getUsersRequest,
@@ -59,22 +56,36 @@ void UsersAPIService::getUsers(const UpdateProfileRequest& getUsersRequest,
 }
 
 void UsersAPIService::send(std::shared_ptr<APIFailureHandable> failureHandler, HandlerCompletion handlerCompletion,
-                           UserCompletion completion)
+                           UserCompletion completion, bool changesUid)
 {
-    execute([this, failureHandler, handlerCompletion, completion](NetworkResult result) {
-        processUserResult(result, failureHandler, handlerCompletion, completion);
+    execute([this, failureHandler, handlerCompletion, completion, changesUid](NetworkResult result) {
+        processUserResult(result, failureHandler, handlerCompletion, completion, changesUid);
     });
 }
 
 void UsersAPIService::processUserResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
-                                        HandlerCompletion handlerCompletion, UserCompletion completion)
+                                        HandlerCompletion handlerCompletion, UserCompletion completion,
+                                        bool changesUid)
 {
-    processRequest<APIUser>(result, decoder_, std::move(failureHandler), std::move(handlerCompletion),
-                            [this, completion](const APIUser& user) {
-                                accountDataProvider_->update(user, storage_);
-                                if (completion)
-                                    completion(user);
-                            });
+    const auto handle = handleCompletion(failureHandler, handlerCompletion);
+    processRequest<APIUser>(
+        result, decoder_, failureHandler, std::move(handlerCompletion),
+        [this, failureHandler, handle, completion, changesUid](const APIUser& user) {
+            accountDataProvider_->update(user, storage_);
+            // A change the service made but the keychain did not take would leave a stale id for
+            // the next restore, which the service refuses: the person hears of it, and a later
+            // answer with the id stores it again.
+            if (!keepAccountUid({ user }, identity_, accountHolder_) && changesUid) {
+                if (failureHandler)
+                    failureHandler->handleError(identity_.load(UserDeviceData::uid).isUnreadable()
+                                                    ? NetworkError::keychainLocked()
+                                                    : NetworkError::somethingWasWrong(),
+                                                {}, handle);
+                return;
+            }
+            if (completion)
+                completion(user);
+        });
 }
 
 void UsersAPIService::processGetUsersResult(const NetworkResult& result,
@@ -84,17 +95,11 @@ void UsersAPIService::processGetUsersResult(const NetworkResult& result,
     processRequest<APIUsers>(result, decoder_, std::move(failureHandler), std::move(handlerCompletion),
                              [this, completion](const APIUsers& list) {
                                  accountDataProvider_->updateAll(list.users, storage_);
+                                 keepAccountUid(list.users, identity_, accountHolder_);
                                  if (completion)
                                      completion(list);
                              });
 }
 
-void UsersAPIService::rememberUidIfAccountHolder(const APIUser& user)
-{
-    // The nickname is also the identity a lost session is restored with; a stale one would be
-    // refused and the account lost.
-    if (accountHolder_.accountHolderId() == user.id)
-        identity_.save(UserDeviceModel { user.uid }, UserDeviceData::uid);
-}
 
 } // namespace vimble

@@ -50,13 +50,14 @@ public:
                   UsersCompletion completion, HandlerCompletion handlerCompletion) override;
 
 private:
+    /// `changesUid`: the call changes the account holder's id, so a keychain that refuses the new
+    /// one fails it.
     void send(std::shared_ptr<APIFailureHandable> failureHandler, HandlerCompletion handlerCompletion,
-              UserCompletion completion);
+              UserCompletion completion, bool changesUid);
     void processUserResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
-                           HandlerCompletion handlerCompletion, UserCompletion completion);
+                           HandlerCompletion handlerCompletion, UserCompletion completion, bool changesUid);
     void processGetUsersResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
                                HandlerCompletion handlerCompletion, UsersCompletion completion);
-    void rememberUidIfAccountHolder(const APIUser& user);
 
     std::shared_ptr<const APIDataUpdatable<APIUser>> accountDataProvider_;
     CoreDataService& storage_;

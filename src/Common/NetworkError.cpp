@@ -32,6 +32,8 @@ QString NetworkError::localizedText() const
         return localizedString(General::vimbleErrorLogout);
     case Kind::noData:
         return localizedString(General::vimbleErrorViewNoContent);
+    case Kind::keychainLocked:
+        return localizedString(General::vimbleErrorKeyringLocked);
     case Kind::accountBlocked:
     case Kind::badResponseFormat:
     case Kind::somethingWasWrong:

@@ -20,6 +20,8 @@ public:
         badResponseFormat,
         somethingWasWrong,
         noData,
+        /// The session's keychain items are locked away (a locked keyring): the call was not sent.
+        keychainLocked,
     };
 
     static NetworkError accountBlocked(std::shared_ptr<const HttpResponse> response = nullptr);
@@ -30,6 +32,7 @@ public:
     static NetworkError badResponseFormat() { return NetworkError(Kind::badResponseFormat); }
     static NetworkError somethingWasWrong() { return NetworkError(Kind::somethingWasWrong); }
     static NetworkError noData() { return NetworkError(Kind::noData); }
+    static NetworkError keychainLocked() { return NetworkError(Kind::keychainLocked); }
 
     Kind kind() const { return kind_; }
     /// The response of an `accountBlocked` error, when it has one.

@@ -25,6 +25,8 @@ std::optional<QString> description(StubType type)
         return localizedString(Localizations::TopicDetail::vimbleTopicEmptyListTop);
     case StubType::noMyMessages:
         return localizedString(Localizations::TopicDetail::vimbleTopicEmptyListMy);
+    case StubType::keychainLocked:
+        return localizedString(Localizations::General::vimbleErrorKeyringLocked);
     }
     return std::nullopt;
 }
@@ -39,6 +41,7 @@ QIcon image(StubType type)
         icon = R::image::noConnection();
         break;
     case StubType::somethingWasWrong:
+    case StubType::keychainLocked:
         icon = R::image::serverError();
         break;
     case StubType::noAllTopics:
@@ -73,9 +76,17 @@ StubType stubType(const NetworkError& error)
         return StubType::noConnection;
     case NetworkError::Kind::somethingWasWrong:
         return StubType::somethingWasWrong;
+    case NetworkError::Kind::keychainLocked:
+        return StubType::keychainLocked;
     default:
         return StubType::noContent;
     }
+}
+
+StubType failedLoadStubType(const NetworkError& error)
+{
+    const StubType stub = stubType(error);
+    return stub == StubType::noContent ? StubType::somethingWasWrong : stub;
 }
 
 } // namespace vimble

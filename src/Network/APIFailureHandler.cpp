@@ -80,9 +80,14 @@ void APIFailureHandler::handleError(const NetworkError& error, RetryHandler retr
     }
     const auto uid = identity_.load(UserDeviceData::uid);
     const auto deviceId = identity_.load(UserDeviceData::deviceId);
-    // No session to renew, or none that can be read now: the screen hears of the 401 like of any
-    // other failure. A refresh token that cannot be read is no reason to restore over it.
-    if (refresh.isUnreadable() || !uid || !deviceId) {
+    // A session locked away in the keyring has not ended: the screen says the keyring is locked.
+    // A refresh token that cannot be read is no reason to restore over it.
+    if (refresh.isUnreadable() || uid.isUnreadable() || deviceId.isUnreadable()) {
+        show(NetworkError::keychainLocked(), completeOnce);
+        return;
+    }
+    // No session to renew: the screen hears of the 401 like of any other failure.
+    if (!uid || !deviceId) {
         show(error, completeOnce);
         return;
     }

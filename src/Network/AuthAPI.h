@@ -59,6 +59,8 @@ public:
     HttpTask task() const override;
     QList<int> customStatusCodes() const override;
     std::shared_ptr<const LocalizedTextError> localizedErrorForStatusCode(int statusCode) const override;
+    /// The session calls make the session; they never carry one.
+    bool carriesSession() const override { return false; }
 
 private:
     explicit AuthAPI(Case value)

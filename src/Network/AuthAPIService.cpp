@@ -148,9 +148,10 @@ void AuthAPIService::processRefreshTokenResult(const NetworkResult& result,
             const auto uid = identity_.load(UserDeviceData::uid);
             const auto deviceId = identity_.load(UserDeviceData::deviceId);
             if (uid.isUnreadable() || deviceId.isUnreadable()) {
-                // The identity is there but locked away: no reason to close the library over it.
+                // The identity is there but locked away: no reason to close the library over it,
+                // nor to say the session ended.
                 if (failureHandler)
-                    failureHandler->handleError(*error, {}, [] { });
+                    failureHandler->handleError(NetworkError::keychainLocked(), {}, [] { });
                 return;
             }
             if (!uid || !deviceId) {

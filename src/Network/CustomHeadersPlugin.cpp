@@ -1,6 +1,5 @@
 #include "Network/CustomHeadersPlugin.h"
 
-#include "Network/AuthAPI.h"
 #include "Network/TargetTypeSettings.h"
 #include "Network/TokenStoring.h"
 
@@ -31,7 +30,7 @@ QNetworkRequest CustomHeadersPlugin::prepare(QNetworkRequest request, const Targ
         return request;
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          settings->needCache() ? QNetworkRequest::PreferCache : QNetworkRequest::PreferNetwork);
-    if (dynamic_cast<const AuthAPI*>(settings))
+    if (!settings->carriesSession())
         return request;
     // The token is the session's secret: it goes to the service and nowhere else.
     if (!sameOrigin(request.url(), serviceUrl_))

@@ -91,6 +91,12 @@ std::optional<AnyRequestCancellable> NetworkManager::send(const std::shared_ptr<
         completion(NetworkResult::failure(NetworkError::notConnected(), call));
         return std::nullopt;
     }
+    // A call without the session it needs would only come back 401 and set off a renewal that
+    // cannot read the session either; it waits until the keyring opens.
+    if (target.carriesSession() && !target.needStub() && tokenProvider_.load(Token::access).isUnreadable()) {
+        completion(NetworkResult::failure(NetworkError::keychainLocked(), call));
+        return std::nullopt;
+    }
     HttpProvider& provider = target.needStub() ? stubProvider() : networkProvider();
     if (!call->stored_) {
         storage_.storeRequest(*call);

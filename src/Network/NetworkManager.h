@@ -53,8 +53,9 @@ public:
 
     static NetworkManager& shared();
 
-    /// Sends `target` as a new call. None when refused offline; the completion has then already
-    /// run with `notConnected`.
+    /// Sends `target` as a new call. None when refused offline, or when it needs the session and
+    /// the keychain keeps the access token locked away; the completion has then already run with
+    /// `notConnected` or `keychainLocked`.
     template <std::derived_from<TargetTypeSettings> Target>
     std::optional<AnyRequestCancellable> request(const Target& target, Completion completion)
     {

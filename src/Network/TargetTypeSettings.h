@@ -21,6 +21,8 @@ public:
     virtual QList<int> customStatusCodes() const { return {}; }
     /// The endpoint's own error for one of its codes; `somethingWasWrong` by default.
     virtual std::shared_ptr<const LocalizedTextError> localizedErrorForStatusCode(int statusCode) const;
+    /// Whether the call goes with the session's access token; every call but the session's own.
+    virtual bool carriesSession() const { return true; }
 };
 
 } // namespace vimble

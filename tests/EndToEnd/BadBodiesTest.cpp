@@ -53,7 +53,7 @@ TEST_F(BadBodiesTest, ABadBodyIsABadFormatThatLeavesTheStoreAndTheSessionUntouch
     const APIAccountHolder holder = registerDevice();
     ASSERT_TRUE(waitUntil([&] { return storedUsers() == 1; }));
     const auto tokensBefore = tokens.load(Token::access);
-    const TopicsStoreWriter topicsScreen(std::make_shared<TopicsProvider>(), users, storage, cache);
+    const TopicsStoreWriter topicsScreen(std::make_shared<TopicsProvider>(), users, storage, cache, identity);
 
     for (const BadBody& bad : badBodies()) {
         SCOPED_TRACE(bad.name);

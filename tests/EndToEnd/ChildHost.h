@@ -49,6 +49,7 @@ public:
             composers.tokens = &device.tokens;
             composers.identity = &device.identity;
             composers.renewal = &device.renewal;
+            composers.keychain = &device.keyChain;
             return EntryObject::makeLibraryContainer(composers, std::move(closeLibrary));
         };
         environment.topViewController = [this] { return KeyWindow::rootViewController(&window); };

@@ -23,12 +23,19 @@
 
 namespace vimble::test {
 
-/// What one device keeps apart from its store and defaults: the keychain in memory, its
-/// connectivity, its calls under way and its session renewals.
+/// What one device keeps apart from its store and defaults: the keychain (in memory unless given
+/// one), its connectivity, its calls under way and its session renewals.
 struct DeviceSession {
-    /// The keychain's items, which can be made to fail; owned by `access`.
-    ScriptedKeychainBackend* keychain = new ScriptedKeychainBackend();
-    KeychainAccess access { std::unique_ptr<KeychainBackend>(keychain) };
+    explicit DeviceSession(std::unique_ptr<KeychainBackend> backend = nullptr)
+        : keychain(backend ? nullptr : new ScriptedKeychainBackend())
+        , access(backend ? std::move(backend) : std::unique_ptr<KeychainBackend>(keychain))
+    {
+    }
+
+    /// The keychain's items in memory, which can be made to fail; owned by `access`. None over a
+    /// real keychain.
+    ScriptedKeychainBackend* keychain;
+    KeychainAccess access;
     KeyChain keyChain { access };
     TokenStorage tokens { keyChain };
     UserDeviceStorage identity { keyChain };
@@ -43,8 +50,11 @@ struct DeviceSession {
 struct DeviceServices : DeviceSession {
     DeviceServices() = default;
     /// Keeps the store and the defaults in these files; an empty path keeps that one in memory.
-    DeviceServices(const QString& storePath, const QString& defaultsPath)
-        : store(storePath)
+    /// The keychain is `keychainBackend`'s, in memory when none.
+    DeviceServices(const QString& storePath, const QString& defaultsPath,
+                   std::unique_ptr<KeychainBackend> keychainBackend = nullptr)
+        : DeviceSession(std::move(keychainBackend))
+        , store(storePath)
         , defaults(defaultsPath)
     {
     }
@@ -66,6 +76,7 @@ struct DeviceServices : DeviceSession {
         environment.tokens = &tokens;
         environment.identity = &identity;
         environment.renewal = &renewal;
+        environment.keychain = &keyChain;
         environment.appCache = &cache;
         environment.storage = &storage;
         return environment;

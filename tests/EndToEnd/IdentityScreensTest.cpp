@@ -1,107 +1,20 @@
-#include "EndToEnd/LibraryHostFixture.h"
-#include "Platform/Ui/TableView.h"
-#include "Presentation/Common/StubView.h"
-#include "Presentation/Topics/TopicsViewModel.h"
-
-#include <QLabel>
-#include <QTemporaryDir>
-#include <QTest>
+#include "EndToEnd/IdentityFixture.h"
 
 using namespace vimble;
 using namespace vimble::test;
 
 namespace {
 
-const QStringList kKeychainAccounts { "access", "refresh", "push", "deviceId", "uid" };
+/// The identity flows over a keychain in memory that fails as it is told.
+using IdentityScreensTest = IdentityFixture;
 
-/// The library in a host window against the local service, on a device whose keychain can be
-/// made to fail as a locked keyring does, and which can be started again over the same store,
-/// defaults and keychain items, as the next run of the host application would.
-class IdentityScreensTest : public LibraryHostFixture {
-protected:
-    void SetUp() override
-    {
-        LibraryHostFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startDevice(storeFile());
-    }
-
-    void TearDown() override
-    {
-        stopDevice();
-        LibraryHostFixture::TearDown();
-    }
-
-    QString storeFile(const QString& name = QStringLiteral("store.sqlite")) const { return folder.filePath(name); }
-
-    /// The device starts over `store`, with the keychain items `items` held (none at a first start).
-    void startDevice(const QString& store, const QHash<QString, QByteArray>& items = {})
-    {
-        device = std::make_unique<DeviceServices>(store, folder.filePath(QStringLiteral("defaults.json")));
-        for (auto item = items.cbegin(); item != items.cend(); ++item)
-            device->keychain->items.write(item.key(), item.value());
-        openLibrary(*device, QStringLiteral("5A1E0B2C-0000-4000-8000-00000000D3E0"));
-    }
-
-    /// The host quits once nothing is on its way: the library's windows close; what the keychain
-    /// held is returned.
-    QHash<QString, QByteArray> stopDevice()
-    {
-        QHash<QString, QByteArray> items;
-        if (!device)
-            return items;
-        EXPECT_TRUE(waitUntil([&] { return control().idle(); }));
-        settle();
-        entry->dismiss();
-        closeLibrary();
-        for (const QString& account : kKeychainAccounts) {
-            const KeychainLookup item = device->keychain->items.read(account);
-            if (item.status == KeychainStatus::success)
-                items.insert(account, item.data);
-        }
-        device.reset();
-        return items;
-    }
-
-    int rows(TopicType type, int depth = 0)
-    {
-        return topicsScreen(depth) ? topicsScreen(depth)->tableView(type)->numberOfRows(0) : 0;
-    }
-    TopicsViewModel& model(int depth = 0) { return topicsScreen(depth)->output().viewModel(); }
-    /// The text of the list's empty or error message, shown when its segment is chosen; empty
-    /// while it has none.
-    QString stubText(TopicType type)
-    {
-        auto* stub = topicsScreen() ? topicsScreen()->tableView(type)->findChild<StubView*>() : nullptr;
-        return stub && !stub->isHidden() ? stub->descriptionLabel()->text() : QString();
-    }
-    /// F5, as a person refreshes the list shown.
-    void refresh() { QTest::keyClick(topicsScreen()->tableView(TopicType::all), Qt::Key_F5); }
-
-    int registrations() { return logged(QStringLiteral("POST /v1/auth/register")).size(); }
-
-    /// A member registered at an earlier run, who saw the first page of topics.
-    QHash<QString, QByteArray> earlierRun()
-    {
-        entry->show();
-        EXPECT_TRUE(waitUntil([&] { return rows(TopicType::all) > 0; }));
-        EXPECT_EQ(registrations(), 1);
-        holder = device->cache.accountHolderId();
-        EXPECT_TRUE(holder.has_value());
-        return stopDevice();
-    }
-
-    std::unique_ptr<DeviceServices> device;
-    std::optional<qint64> holder;
-    QTemporaryDir folder;
-};
-
-TEST_F(IdentityScreensTest, ALockedKeyringKeepsTheMemberAndTheScreenTriesAgainOnceItOpens)
+TEST_F(IdentityScreensTest, AKeychainThatCannotBeReadKeepsTheMemberAndTheScreenCarriesOnOnceItCan)
 {
+    // Reads that fail other than behind a lock, as over a broken bus; the real keyring's lock is
+    // tested in a session of its own.
     const QHash<QString, QByteArray> items = earlierRun();
     ASSERT_TRUE(items.contains("uid") && items.contains("deviceId") && items.contains("refresh"));
-    const QString somethingWrong = description(StubType::somethingWasWrong).value_or(QString());
+    const QString locked = description(StubType::keychainLocked).value_or(QString());
 
     int run = 0;
     for (qint32 status : { KeychainStatus::notAvailable, KeychainStatus::authFailed, KeychainStatus::ioError }) {
@@ -117,19 +30,16 @@ TEST_F(IdentityScreensTest, ALockedKeyringKeepsTheMemberAndTheScreenTriesAgainOn
                 ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) > 0; })) << "the stored rows show";
                 EXPECT_TRUE(stubText(TopicType::all).isEmpty());
             } else {
-                ASSERT_TRUE(waitUntil([&] { return stubText(TopicType::all) == somethingWrong; }))
+                ASSERT_TRUE(waitUntil([&] { return stubText(TopicType::all) == locked; }))
                     << stubText(TopicType::all).toStdString();
             }
             EXPECT_FALSE(model().showsSpinner(TopicType::all)) << "no spinner with nothing under way";
-            if (status == KeychainStatus::authFailed)
-                snap(storeKept ? QStringLiteral("locked-keyring-stored-topics") : QStringLiteral("locked-keyring-empty"),
-                     libraryWindow());
             EXPECT_EQ(registrations(), 1) << "no second account";
             EXPECT_EQ(device->cache.accountHolderId(), holder);
+            EXPECT_EQ(device->keychain->unlockRequests, 1);
 
-            // The keyring is unlocked; F5 asks it again and the member carries on.
-            device->keychain->heal();
-            refresh();
+            // The keychain answers again: the member carries on, with no refresh.
+            device->keychain->answerUnlock(true);
             ASSERT_TRUE(waitUntil([&] {
                 return model().userState.value() == UserState::received && rows(TopicType::all) > 0;
             }));
@@ -138,7 +48,7 @@ TEST_F(IdentityScreensTest, ALockedKeyringKeepsTheMemberAndTheScreenTriesAgainOn
             EXPECT_TRUE(shown.empty());
             const QHash<QString, QByteArray> after = stopDevice();
             EXPECT_EQ(after.value("uid"), items.value("uid"));
-            EXPECT_EQ(after.value("deviceId"), items.value("deviceId"));
+            EXPECT_EQ(after.value("deviceId"), items.value("deviceId")) << "a later run's identifier wrote over it";
         }
     }
 }

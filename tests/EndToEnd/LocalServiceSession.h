@@ -178,6 +178,13 @@ public:
         return lines;
     }
 
+    /// How many requests the service has answered so far.
+    qsizetype answeredRequests()
+    {
+        std::lock_guard lock(logMutex_);
+        return log_.size();
+    }
+
     /// The stored user, once every queued write is done.
     std::optional<User> storedUser(qint64 id)
     {

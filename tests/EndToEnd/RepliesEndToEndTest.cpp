@@ -100,6 +100,9 @@ protected:
         };
         environment.copyToPasteboard = [this](const QString& text) { copied.push_back(text); };
         environment.playSentSound = [this] { ++sounds; };
+        environment.tokens = &tokens;
+        environment.keychain = &keyChain;
+        environment.identity = &identity;
         repliesScreen = RepliesComposer::compose(RepliesComposerInput { container, welcome, parent, thread },
                                            RepliesComposer::Services { &storage, &cache, manager_.get() },
                                            std::move(environment))

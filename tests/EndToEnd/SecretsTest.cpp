@@ -72,7 +72,7 @@ TEST_F(SecretsTest, NoTokenNorTheDeviceIdReachesTheDefaultsTheStoreOrTheConsole)
     // What the screens would keep of a topics page, a message and a reply.
     const auto page = await<APITopics>([&](Handler h, auto done) { topics->getTopics(GetTopicsRequest {}, h, done); });
     ASSERT_TRUE(page);
-    const TopicsStoreWriter topicsScreen(std::make_shared<TopicsProvider>(), users, storage, cache);
+    const TopicsStoreWriter topicsScreen(std::make_shared<TopicsProvider>(), users, storage, cache, identity);
     topicsScreen.writePage(TopicType::all, *page, topicsScreen.mark(), 0);
     const qint64 topicId = page->chats->front().id;
     const auto message = await<APIMessage>([&](Handler h, auto done) {

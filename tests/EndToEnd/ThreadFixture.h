@@ -47,6 +47,9 @@ protected:
         environment.makeFailureHandler = makeFailureHandler();
         environment.copyToPasteboard = [](const QString&) { };
         environment.playSentSound = [this] { ++sounds; };
+        environment.tokens = &tokens;
+        environment.keychain = &keyChain;
+        environment.identity = &identity;
         return environment;
     }
 
@@ -58,6 +61,9 @@ protected:
         environment.makeFailureHandler = makeFailureHandler();
         environment.copyToPasteboard = [](const QString&) { };
         environment.playSentSound = [this] { ++sounds; };
+        environment.tokens = &tokens;
+        environment.keychain = &keyChain;
+        environment.identity = &identity;
         return environment;
     }
 

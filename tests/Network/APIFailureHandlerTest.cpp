@@ -186,7 +186,7 @@ void PrintTo(const UnreadableCase& c, std::ostream* os)
 
 class UnreadableSessionTest : public APIFailureHandlerTest, public ::testing::WithParamInterface<UnreadableCase> { };
 
-TEST_P(UnreadableSessionTest, A401WhoseSessionCannotBeReadNowIsShownAndNothingIsRenewedOverIt)
+TEST_P(UnreadableSessionTest, A401WhoseSessionCannotBeReadNowSaysTheKeyringIsLockedAndRenewsNothingOverIt)
 {
     // A locked keyring: a refresh token that cannot be read is no absent one, so no restore writes
     // over it; an identity that cannot be read is not restored either.
@@ -199,8 +199,9 @@ TEST_P(UnreadableSessionTest, A401WhoseSessionCannotBeReadNowIsShownAndNothingIs
 
     handler(screen)->handleError(NetworkError::unauthorized(), retry(), handle());
 
+    // The session is locked away, not ended: the screen says so instead.
     EXPECT_TRUE(auth->calls.empty());
-    EXPECT_EQ(shown, std::vector<Kind> { Kind::unauthorized });
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::keychainLocked });
     EXPECT_EQ(handles, 1);
     EXPECT_EQ(retries, 0);
 }

@@ -121,7 +121,7 @@ TEST_F(SessionFlowTest, RefreshRefusedWith401WithoutAWholeIdentityClosesAndKeeps
     EXPECT_TRUE(server.requests("POST", "/v1/auth/restore").empty());
 }
 
-TEST_F(SessionFlowTest, RefreshRefusedWith401WhileTheIdentityCannotBeReadShowsItAndKeepsTheLibraryOpen)
+TEST_F(SessionFlowTest, RefreshRefusedWith401WhileTheIdentityCannotBeReadSaysTheKeyringIsLockedAndKeepsTheLibraryOpen)
 {
     // A locked keyring is no missing identity: nothing is closed, forgotten or restored over it.
     tokens.save({ "old-access" }, Token::access);
@@ -135,7 +135,7 @@ TEST_F(SessionFlowTest, RefreshRefusedWith401WhileTheIdentityCannotBeReadShowsIt
     load("1");
 
     ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
-    EXPECT_EQ(shown, std::vector<Kind> { Kind::unauthorized });
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::keychainLocked }) << "a locked session has not ended";
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(server.requests("POST", "/v1/auth/restore").empty());
     EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("uid-1"));

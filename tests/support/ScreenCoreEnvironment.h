@@ -61,7 +61,7 @@ struct ScreenCoreEnvironment {
     /// The keychain's items, which can be made to fail; owned by `access`.
     ScriptedKeychainBackend* keychain = new ScriptedKeychainBackend();
     KeychainAccess access { std::unique_ptr<KeychainBackend>(keychain) };
-    KeyChain keyChain { access };
+    KeyChain keyChain { access, &scheduler };
     TokenStorage tokens { keyChain };
     UserDeviceStorage identity { keyChain };
     UserDefaults defaults;

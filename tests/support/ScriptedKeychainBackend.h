@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace vimble::test {
 
@@ -35,6 +37,22 @@ public:
         return failing(removes, account) ? *failure : items.remove(account);
     }
 
+    /// Held until the test answers it, as an unlock prompt waits for the person.
+    void unlock(std::function<void(bool readable)> done) override
+    {
+        ++unlockRequests;
+        pendingUnlocks.push_back(std::move(done));
+    }
+    /// The person answers the prompt: `opened` heals the keychain first, as a keyring unlocked
+    /// reads again; the requests hear whether their items can be read now.
+    void answerUnlock(bool opened)
+    {
+        if (opened)
+            heal();
+        for (const auto& done : std::exchange(pendingUnlocks, {}))
+            done(opened);
+    }
+
     /// `operations` on `accounts` (every account when empty) fail with `status` from now on.
     void fail(qint32 status, int operations = everything, QStringList accounts = {})
     {
@@ -56,6 +74,8 @@ public:
     /// How many calls fail before the backend works again; none: all of them.
     std::optional<int> failuresLeft;
     int probes = 0;
+    int unlockRequests = 0;
+    std::vector<std::function<void(bool)>> pendingUnlocks;
     int writeCount = 0;
     int readCount = 0;
     int removeCount = 0;

@@ -1,6 +1,9 @@
 #include "Presentation/Messages/MessageScreenEnvironment.h"
 
 #include "Network/APIFailureHandler.h"
+#include "Network/KeyChain.h"
+#include "Network/TokenStorage.h"
+#include "Network/UserDeviceStorage.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Ui/Pasteboard.h"
 #include "Platform/Ui/SoundPlayer.h"
@@ -18,6 +21,12 @@ void MessageScreenEnvironment::fillDefaults()
     }
     if (!copyToPasteboard)
         copyToPasteboard = [](const QString& text) { Pasteboard::general().setString(text); };
+    if (!tokens)
+        tokens = &TokenStorage::shared();
+    if (!keychain)
+        keychain = &KeyChain::shared();
+    if (!identity)
+        identity = &UserDeviceStorage::shared();
     if (!playSentSound)
         playSentSound = [] { SoundPlayer::shared().playSystemSound(SoundPlayer::sentMessageSound); };
 }

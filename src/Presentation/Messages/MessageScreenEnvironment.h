@@ -10,7 +10,10 @@ namespace vimble {
 class APIFailureHandable;
 class CustomErrorViewAction;
 class FailureHandlerViewInput;
+class KeychainUnlocking;
 class Scheduler;
+class TokenStoring;
+class UserDeviceStoring;
 
 /// Where the core of a screen that sends messages takes its timing, failure handling and system
 /// services from: the thread and the replies alike. Tests replace them; what is left empty is
@@ -27,6 +30,13 @@ struct MessageScreenEnvironment {
     std::function<void(const QString&)> copyToPasteboard;
     /// The sound of a sent message; the library's sound when none.
     std::function<void()> playSentSound;
+    /// The session's tokens and the keyring that keeps them, which a person's refresh asks to
+    /// unlock; the shared ones when none.
+    TokenStoring* tokens = nullptr;
+    KeychainUnlocking* keychain = nullptr;
+    /// Where the account holder's id is kept, as the authors of the answers carry it; the shared
+    /// storage when none.
+    UserDeviceStoring* identity = nullptr;
 
     /// Fills what was left empty with the library's own.
     void fillDefaults();

@@ -1,6 +1,7 @@
 #include "Presentation/Navigation/ComposerEnvironment.h"
 
 #include "Network/AuthAPIService.h"
+#include "Network/KeyChain.h"
 #include "Network/NetworkManager.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
@@ -11,6 +12,11 @@ namespace vimble {
 NetworkManager& ComposerEnvironment::network() const
 {
     return networkManager ? *networkManager : NetworkManager::shared();
+}
+
+KeychainUnlocking& ComposerEnvironment::unlocking() const
+{
+    return keychain ? *keychain : KeyChain::shared();
 }
 
 AppCache& ComposerEnvironment::cache() const

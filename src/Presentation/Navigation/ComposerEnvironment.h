@@ -12,6 +12,7 @@ namespace vimble {
 class AppCache;
 class AuthAPIService;
 class CoreDataService;
+class KeychainUnlocking;
 class NetworkManager;
 class NotificationCenter;
 class Scheduler;
@@ -27,6 +28,8 @@ struct ComposerEnvironment {
     TokenStoring* tokens = nullptr;
     UserDeviceStoring* identity = nullptr;
     SessionRenewal* renewal = nullptr;
+    /// Asks the keyring to unlock the session's items.
+    KeychainUnlocking* keychain = nullptr;
     AppCache* appCache = nullptr;
     CoreDataService* storage = nullptr;
     Scheduler* scheduler = nullptr;
@@ -37,6 +40,7 @@ struct ComposerEnvironment {
     std::function<void()> closeLibrary;
 
     NetworkManager& network() const;
+    KeychainUnlocking& unlocking() const;
     AppCache& cache() const;
     CoreDataService& store() const;
 

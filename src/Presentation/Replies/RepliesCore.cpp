@@ -8,6 +8,8 @@
 #include "Presentation/Replies/RepliesDataComposable.h"
 #include "Presentation/Replies/RepliesViewInput.h"
 
+#include "Network/AccountUid.h"
+
 namespace vimble {
 
 namespace {
@@ -49,6 +51,7 @@ RepliesCore::RepliesCore(std::weak_ptr<TransitionHandlerProtocol> transitionHand
     , message_(std::move(message))
     , topic_(std::move(topic))
     , gate_(scheduler_, limitReplies_)
+    , sessionUnlock_(*environment_.tokens, *environment_.keychain)
     , editSession_(viewModel_.inputText, viewModel_.messageInputViewMode)
 {
 }
@@ -147,8 +150,10 @@ bool RepliesCore::updateStorageData(LocalChanges::Mark sent, const QList<APIRepl
                                     const std::optional<QList<APIUser>>& authors) const
 {
     // Authors first: a reply links its author only when the author is stored.
-    if (authors)
+    if (authors) {
         dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
+        keepAccountUid(*authors, *environment_.identity, *dependencies_.appCache);
+    }
     const QList<APIReply> kept = localChanges_.unchangedSince(sent, replies);
     QList<ReplyUpdate> updates;
     updates.reserve(kept.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Network/SessionUnlock.h"
 #include "Persistance/Core/Message.h"
 #include "Persistance/Core/Reply.h"
 #include "Persistance/Models/APIMessage.h"
@@ -148,6 +149,8 @@ private:
 
     // Loading, pages and gaps (RepliesCoreLoading.cpp).
     void setupData();
+    /// The refresh itself, once the session can be read.
+    void refreshReplies(bool isPool);
     void getFirstReplies(bool needRefresh);
     void getLastReplies(bool needRefresh);
     void loadMoreData(qint64 replyId);
@@ -194,6 +197,7 @@ private:
     /// The gap checks run on the main thread.
     LoadedIdSet repliesIds_;
     PaginationGate gate_;
+    SessionUnlock sessionUnlock_;
     /// Next pages were allowed once, by the first page's answer.
     bool isPagingArmed_ = false;
     MessageEditSession editSession_;

@@ -159,6 +159,26 @@ void RepliesCore::getUpdatesReplies(const QDateTime& time, qint64 startId, qint6
 
 void RepliesCore::needRefreshMessages(bool isPool)
 {
+    // A person's refresh asks the keyring once when it keeps the session locked away.
+    if (isPool && sessionUnlock_.isLocked()) {
+        std::weak_ptr<RepliesCore> weak = weak_from_this();
+        sessionUnlock_.whenReadable(
+            [weak] {
+                if (auto core = weak.lock())
+                    core->refreshReplies(true);
+            },
+            [weak] {
+                auto core = weak.lock();
+                if (auto view = core ? core->view_.lock() : nullptr)
+                    view->stopRefreshing();
+            });
+        return;
+    }
+    refreshReplies(isPool);
+}
+
+void RepliesCore::refreshReplies(bool isPool)
+{
     if (auto view = view_.lock())
         view->stopSpinner();
     const std::optional<QDateTime> time = dependencies_.appCache->getRepliesFetchTime(message_.id);

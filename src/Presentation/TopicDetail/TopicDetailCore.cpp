@@ -2,6 +2,7 @@
 
 #include "Common/FoundationExtensions.h"
 #include "Common/NetworkError.h"
+#include "Network/AccountUid.h"
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/MessagesProvider.h"
@@ -73,6 +74,7 @@ TopicDetailCore::TopicDetailCore(std::weak_ptr<TransitionHandlerProtocol> transi
     , messagesIds_(environment_.serialQueue)
     , gate_(scheduler_, limitMessages_)
     , editSession_(viewModel_.inputText, viewModel_.messageInputViewMode)
+    , sessionUnlock_(*environment_.tokens, *environment_.keychain)
 {
 }
 
@@ -257,8 +259,7 @@ void TopicDetailCore::configureErrorState(const NetworkError& error)
         return;
     view->stopRefreshing();
     if (!hasVisibleMessages(messages_))
-        view->updateView(error.kind() == NetworkError::Kind::notConnected ? StubType::noConnection
-                                                                          : StubType::somethingWasWrong);
+        view->updateView(failedLoadStubType(error));
     else
         view->showAlert(error);
 }
@@ -287,8 +288,10 @@ bool TopicDetailCore::updateStorageData(LocalChanges::Mark sent, std::optional<Q
     if (whole || !fetchTime)
         filteredMessagesFetchTime_ = std::move(fetchTime);
     // Authors first: a message links its author only when the author is stored.
-    if (authors)
+    if (authors) {
         dependencies_.usersDataProvider->updateAll(*authors, *dependencies_.storage);
+        keepAccountUid(*authors, *environment_.identity, *dependencies_.appCache);
+    }
     writeMessages(kept);
     messagePublisher_.triggerFetch();
     return whole;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Network/AnyRequestCancellable.h"
+#include "Network/SessionUnlock.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Core/Message.h"
 #include "Persistance/Core/Topic.h"
@@ -177,6 +178,8 @@ private:
     bool isLocalFiltered() const;
 
     // Loading, pages and refresh.
+    /// The refresh itself, once the session can be read.
+    void refreshMessages(FilterMessagesType filter, bool isPool);
     void getFirstMessages(FilterMessagesType filterType, bool needRefresh, std::function<void()> completion = {});
     void getLastMessages(FilterMessagesType filterType, bool needRefresh);
     void getMessagesBeforeMessage(FilterMessagesType filterType, qint64 messageId, std::function<void()> completion);
@@ -220,6 +223,7 @@ private:
     std::optional<QDateTime> filteredMessagesFetchTime_;
     PaginationGate gate_;
     MessageEditSession editSession_;
+    SessionUnlock sessionUnlock_;
     /// The messages this core changed in the store.
     LocalChanges localChanges_;
     CancellableBag cancellables_;

@@ -232,6 +232,26 @@ void TopicDetailCore::getFilteredMessage(FilterMessagesType filterType, qint64 o
 
 void TopicDetailCore::needRefreshMessages(FilterMessagesType filter, bool isPool)
 {
+    // A person's refresh asks the keyring once when it keeps the session locked away.
+    if (isPool && sessionUnlock_.isLocked()) {
+        std::weak_ptr<TopicDetailCore> weak = weak_from_this();
+        sessionUnlock_.whenReadable(
+            [weak, filter] {
+                if (auto core = weak.lock())
+                    core->refreshMessages(filter, true);
+            },
+            [weak] {
+                auto core = weak.lock();
+                if (auto view = core ? core->view_.lock() : nullptr)
+                    view->stopRefreshing();
+            });
+        return;
+    }
+    refreshMessages(filter, isPool);
+}
+
+void TopicDetailCore::refreshMessages(FilterMessagesType filter, bool isPool)
+{
     if (vimble::isLocalFiltered(filter)) {
         getFilteredMessage(filter, 0, true, {});
         return;

@@ -41,6 +41,9 @@ TopicDetailCore::Environment threadEnvironment(const ComposerEnvironment& enviro
 {
     MessageScreenEnvironment messages;
     messages.scheduler = environment.scheduler;
+    messages.tokens = environment.tokens;
+    messages.keychain = environment.keychain;
+    messages.identity = environment.identity;
     messages.makeFailureHandler = [handlers = environment.failureHandlers(environment.makeAuthAPIService(
                                        std::make_shared<UsersProvider>()))](std::weak_ptr<FailureHandlerViewInput> view,
                                                                             std::shared_ptr<CustomErrorViewAction> action) {

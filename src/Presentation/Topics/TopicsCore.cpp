@@ -3,6 +3,7 @@
 #include "Common/AppConstants.h"
 #include "Common/FoundationExtensions.h"
 #include "Network/AuthAPIProvider.h"
+#include "Network/KeychainUnlocking.h"
 #include "Network/SessionRenewal.h"
 #include "Network/TokenStorage.h"
 #include "Network/UserDeviceStorage.h"
@@ -41,10 +42,11 @@ TopicsCore::TopicsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandle
     , tokens_(environment.tokens ? *environment.tokens : TokenStorage::shared())
     , identity_(environment.identity ? *environment.identity : UserDeviceStorage::shared())
     , renewal_(environment.renewal ? *environment.renewal : SessionRenewal::shared())
+    , keychain_(environment.unlocking())
     , deviceId_(environment.deviceId ? std::move(environment.deviceId) : [] { return AppConstants::deviceId(); })
     , failureHandlers_ { collaborators_.authAPIProvider, &tokens_, &identity_, &renewal_ }
     , writer_(std::make_shared<TopicsStoreWriter>(collaborators_.topicsDataProvider, collaborators_.usersDataProvider,
-                                                  *collaborators_.storage, *collaborators_.appCache))
+                                                  *collaborators_.storage, *collaborators_.appCache, identity_))
 {
 }
 
@@ -64,7 +66,7 @@ void TopicsCore::viewDidLoad()
     setupTransitionHandler();
     // The session is settled before the lists are first read: a device that registers anew
     // must not show, even for a moment, the rows of the member it was.
-    setupData();
+    setupData(true);
     bind();
 }
 
@@ -101,7 +103,9 @@ void TopicsCore::bind()
                  [weak, scheduler](const Notification&) {
                      scheduler->post([weak] {
                          auto self = weak.lock();
-                         if (!self)
+                         // Without the session the updates could not go; the keyring is asked at
+                         // a pull, F5 or the next opening, not on the way back.
+                         if (!self || self->tokens_.load(Token::access).isUnreadable())
                              return;
                          self->updateTopics(TopicType::all);
                          self->updateTopics(TopicType::subscribed);
@@ -158,11 +162,11 @@ void TopicsCore::countStoredTopics(std::function<void(qint64)> answer) const
         SqlStore::ignoreFailure);
 }
 
-void TopicsCore::setupData()
+void TopicsCore::setupData(bool askToUnlock)
 {
     const KeychainRead<UserDeviceModel> uid = identity_.load(UserDeviceData::uid);
     if (uid.isUnreadable()) {
-        identityUnreadable();
+        identityUnreadable(askToUnlock);
         return;
     }
     // Without a user id the device registers, and so becomes a member the service has never
@@ -182,15 +186,30 @@ void TopicsCore::setupData()
     });
 }
 
-void TopicsCore::identityUnreadable()
+void TopicsCore::identityUnreadable(bool askToUnlock)
 {
-    // The keychain holds who this device is but cannot tell it now (a locked keyring, an unlock
-    // prompt dismissed or left open): nothing is forgotten, registered or sent. The stored rows
-    // show, an empty list says something went wrong, and a pull, F5 or the next start asks the
-    // keychain again.
+    // The keychain holds who this device is but cannot tell it now (a locked keyring): nothing is
+    // forgotten, registered or sent. The stored rows show and an empty list says the keyring is
+    // locked. The keyring is asked to unlock once for this opening, pull or F5; once it opens, the
+    // screen carries on as the same member, and a prompt dismissed leaves everything as it is.
     viewModel_.userState = UserState::notReceived;
+    // An unlock answered meanwhile has the screen loading again by then.
     for (TopicType type : TopicTypeCases::allCases)
-        configureErrorStateSoon(type, NetworkError::somethingWasWrong());
+        configureErrorStateSoon(type, NetworkError::keychainLocked(), [](TopicsCore& self) {
+            return self.identity_.load(UserDeviceData::uid).isUnreadable();
+        });
+    if (!askToUnlock || unlocking_)
+        return;
+    unlocking_ = true;
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    keychain_.unlock([weak](bool readable) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->unlocking_ = false;
+        if (readable)
+            self->setupData(false);
+    });
 }
 
 void TopicsCore::forgetTokens()
@@ -293,7 +312,7 @@ void TopicsCore::registrationFailed(const NetworkError& error)
     // A failed registration ends loading; each empty list says why it stays empty.
     if (viewModel_.state.value() == TopicsViewModel::ViewState::loading)
         viewModel_.state = TopicsViewModel::ViewState::error;
-    const StubType stub = error == NetworkError::notConnected() ? StubType::noConnection : StubType::somethingWasWrong;
+    const StubType stub = failedLoadStubType(error);
     for (TopicType type : TopicTypeCases::allCases) {
         if (!records(type).isEmpty())
             continue;

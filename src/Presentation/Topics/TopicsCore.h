@@ -34,6 +34,7 @@ namespace vimble {
 class AppCache;
 class AuthAPIProvider;
 class CoreDataService;
+class KeychainUnlocking;
 class NotificationCenter;
 class APIFailureHandable;
 class ReportsAPIProvider;
@@ -123,10 +124,12 @@ private:
     void setupTransitionHandler();
     void bind();
     void bindList(TopicType type);
-    void setupData();
+    /// Settles the session: asks the keyring to unlock, once, when `askToUnlock` and the session's
+    /// items are locked away.
+    void setupData(bool askToUnlock);
     /// Pages for an empty store, updates for a filled one.
     void loadFirstData(bool emptyStore);
-    void identityUnreadable();
+    void identityUnreadable(bool askToUnlock);
     void forgetTokens();
     void register_();
     /// Starts the device's registration as a new member, with `sink` and `registered` hearing of
@@ -145,8 +148,10 @@ private:
     void pageFailed(TopicType type, const NetworkError& error);
     void updateArrived(TopicType type);
     void updateFailed(TopicType type, const NetworkError& error);
-    /// `configureErrorState` once the list has had time to show what the store holds.
-    void configureErrorStateSoon(TopicType type, const NetworkError& error);
+    /// `configureErrorState` once the list has had time to show what the store holds, unless
+    /// `stillFailing` says the failure has passed by then.
+    void configureErrorStateSoon(TopicType type, const NetworkError& error,
+                                 std::function<bool(TopicsCore&)> stillFailing = {});
     void refetchList(TopicType type);
 
     // Storage merge, empty and error states.
@@ -197,6 +202,7 @@ private:
     TokenStoring& tokens_;
     UserDeviceStoring& identity_;
     SessionRenewal& renewal_;
+    KeychainUnlocking& keychain_;
     std::function<QString()> deviceId_;
     FailureHandlerFactory failureHandlers_;
     std::shared_ptr<TopicsStoreWriter> writer_;
@@ -211,6 +217,8 @@ private:
     std::optional<APITopic> sheetTopic_;
     /// Whether this screen waits for the device's registration.
     bool registering_ = false;
+    /// Whether this screen waits for the keyring's unlock prompt.
+    bool unlocking_ = false;
     CancellableBag cancellables_;
 };
 

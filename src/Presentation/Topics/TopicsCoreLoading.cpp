@@ -18,18 +18,13 @@ constexpr Scheduler::Duration kPagingUnlockDelay { 500 };
 constexpr Scheduler::Duration kShortPageBlock { 10'000 };
 constexpr Scheduler::Duration kErrorStateDelay { 500 };
 
-StubType topicsStubFor(const NetworkError& error)
-{
-    return error == NetworkError::notConnected() ? StubType::noConnection : StubType::somethingWasWrong;
-}
-
 } // namespace
 
 void TopicsCore::needLoadMoreTopics(TopicType type)
 {
-    // Paging is how a failed registration is tried again.
+    // Paging is how a failed registration is tried again; it asks the keyring nothing.
     if (viewModel_.userState.value() != UserState::received) {
-        setupData();
+        setupData(false);
         return;
     }
     PaginationModel& pagination = paginationOf(type);
@@ -45,7 +40,7 @@ void TopicsCore::needRefreshTopics()
     if (viewModel_.userState.value() != UserState::received) {
         if (auto view = this->view())
             view->stopRefreshing();
-        setupData();
+        setupData(true);
         return;
     }
     updateTopics(viewModel_.currentSegmentType.value());
@@ -149,11 +144,13 @@ void TopicsCore::updateFailed(TopicType type, const NetworkError& error)
     configureErrorStateSoon(type, error);
 }
 
-void TopicsCore::configureErrorStateSoon(TopicType type, const NetworkError& error)
+void TopicsCore::configureErrorStateSoon(TopicType type, const NetworkError& error,
+                                         std::function<bool(TopicsCore&)> stillFailing)
 {
     std::weak_ptr<TopicsCore> weak = weak_from_this();
-    scheduler_.postAfter(kErrorStateDelay, [weak, type, error] {
-        if (auto self = weak.lock())
+    scheduler_.postAfter(kErrorStateDelay, [weak, type, error, stillFailing = std::move(stillFailing)] {
+        auto self = weak.lock();
+        if (self && (!stillFailing || stillFailing(*self)))
             self->configureErrorState(type, error);
     });
 }
@@ -200,7 +197,7 @@ void TopicsCore::configureErrorState(TopicType type, const NetworkError& error)
         return;
     viewModel_.state = TopicsViewModel::ViewState::error;
     if (auto view = this->view())
-        view->updateView(topicsStubFor(error), type);
+        view->updateView(failedLoadStubType(error), type);
 }
 
 void TopicsCore::listStreamFailed(TopicType type)

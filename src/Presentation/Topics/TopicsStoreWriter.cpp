@@ -1,5 +1,7 @@
 #include "Presentation/Topics/TopicsStoreWriter.h"
 
+#include "Network/AccountUid.h"
+
 #include "Persistance/Core/AppCache.h"
 #include "Persistance/Core/CoreDataService.h"
 #include "Persistance/Models/TopicsProvider.h"
@@ -11,11 +13,12 @@ namespace vimble {
 
 TopicsStoreWriter::TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topics,
                                      std::shared_ptr<const UsersProvider> users, CoreDataService& storage,
-                                     AppCache& appCache)
+                                     AppCache& appCache, UserDeviceStoring& identity)
     : topics_(std::move(topics))
     , users_(std::move(users))
     , storage_(storage)
     , appCache_(appCache)
+    , identity_(identity)
 {
 }
 
@@ -66,8 +69,10 @@ void TopicsStoreWriter::writeTopic(const APITopic& topic)
 
 void TopicsStoreWriter::writeUsers(const QList<APIUser>& users) const
 {
-    if (!users.isEmpty())
-        users_->updateAll(users, storage_);
+    if (users.isEmpty())
+        return;
+    users_->updateAll(users, storage_);
+    keepAccountUid(users, identity_, appCache_);
 }
 
 bool TopicsStoreWriter::writeTopics(const QList<APITopic>& topics, LocalChanges::Mark sent) const

@@ -16,14 +16,16 @@ namespace vimble {
 class AppCache;
 class CoreDataService;
 class TopicsProvider;
+class UserDeviceStoring;
 class UsersProvider;
 
 /// Writes the topics screen's answers into the store and the list's fetch time and offset into
 /// the cache. It holds no screen, so an answer lands even after the screen has gone. Main thread.
 class TopicsStoreWriter {
 public:
+    /// `identity` keeps the account holder's id as the authors of the answers carry it.
     TopicsStoreWriter(std::shared_ptr<const TopicsProvider> topics, std::shared_ptr<const UsersProvider> users,
-                      CoreDataService& storage, AppCache& appCache);
+                      CoreDataService& storage, AppCache& appCache, UserDeviceStoring& identity);
 
     /// When a request went out: where the screen's own topic changes stood, and which member the
     /// store kept records for.
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<const UsersProvider> users_;
     CoreDataService& storage_;
     AppCache& appCache_;
+    UserDeviceStoring& identity_;
     LocalChanges changes_;
 };
 

@@ -188,6 +188,9 @@ void RepliesCoreTest::make(const APIMessage& parent)
     };
     environment.copyToPasteboard = [this](const QString& text) { pasteboard.push_back(text); };
     environment.playSentSound = [this] { ++sounds; };
+    environment.tokens = &tokens;
+    environment.keychain = &keyChain;
+    environment.identity = &identity;
 
     core = RepliesCore::make(navigation, topicRecord(), parent, std::move(dependencies), output,
                              std::move(environment));

@@ -161,6 +161,9 @@ std::shared_ptr<TopicDetailCore> ThreadCoreTest::makeCore()
     };
     environment.copyToPasteboard = [this](const QString& text) { pasteboard.push_back(text); };
     environment.playSentSound = [this] { ++sounds; };
+    environment.tokens = &tokens;
+    environment.keychain = &keyChain;
+    environment.identity = &identity;
     auto made = TopicDetailCore::make({}, topicRecord(), std::move(dependencies), std::move(environment));
     made->setView(view);
     return made;

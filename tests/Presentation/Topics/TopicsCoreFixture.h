@@ -63,6 +63,8 @@ public:
             return "noConnection";
         case StubType::somethingWasWrong:
             return "somethingWasWrong";
+        case StubType::keychainLocked:
+            return "keychainLocked";
         case StubType::noAllTopics:
             return "noAllTopics";
         case StubType::noSubTopics:
@@ -195,6 +197,7 @@ protected:
         environment.tokens = &tokens;
         environment.identity = &identity;
         environment.renewal = &renewal;
+        environment.keychain = &keyChain;
         environment.deviceId = [] { return QStringLiteral("DEVICE-1"); };
 
         core = std::make_shared<TopicsCore>(container, collaborators, routes, environment);

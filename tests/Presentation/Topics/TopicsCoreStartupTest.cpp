@@ -529,18 +529,27 @@ TEST_P(LockedKeychainTest, AMemberTheKeychainCannotTellNowIsNeitherForgottenNorR
     EXPECT_FALSE(model().showsSpinner(TopicType::subscribed));
     const std::vector<std::string> events = view->take();
     EXPECT_EQ(model().allTopicsCellModels->size(), c.filledStore ? 1 : 0);
-    EXPECT_THAT(events, Contains("stub(subscribed,somethingWasWrong)"));
-    EXPECT_EQ(std::count(events.begin(), events.end(), "stub(all,somethingWasWrong)"), c.filledStore ? 0 : 1);
+    EXPECT_THAT(events, Contains("stub(subscribed,keychainLocked)"));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "stub(all,keychainLocked)"), c.filledStore ? 0 : 1);
+    EXPECT_EQ(keychain->unlockRequests, 1) << "the opening asks the keyring once";
 
-    // The keyring opens; a refresh asks it again and carries on as the member.
-    keychain->heal();
-    core->needRefreshTopics();
+    // The person unlocks it: the screen carries on as the member at once, with no refresh.
+    keychain->answerUnlock(true);
+    settle();
     storeAnswers();
     EXPECT_TRUE(auth->registrations.empty());
     const std::vector<std::string> loads = c.filledStore
         ? std::vector<std::string> { "update(all)", "update(subscribed)" }
         : std::vector<std::string> { "page(all)" };
     EXPECT_EQ(topicsAPI->log, loads);
+    EXPECT_EQ(keychain->unlockRequests, 1);
+    // Profile and New topic come back with the first answer.
+    if (c.filledStore)
+        topicsAPI->updates.at(0).succeed(APIUpdatedTopics { at(6000), {}, std::nullopt });
+    else
+        topicsAPI->pages.at(0).succeed(pageOf(1, 3));
+    settle();
+    EXPECT_EQ(model().userState.value(), UserState::received);
     expectItemsKept();
 }
 
@@ -553,6 +562,55 @@ INSTANTIATE_TEST_SUITE_P(TopicsCore, LockedKeychainTest, ::testing::ValuesIn([] 
                              }
                              return cases;
                          }()));
+
+TEST_F(LockedKeychainTest, ADismissedPromptLeavesEverythingAndEachPullOrF5AsksOnce)
+{
+    keptInTheKeychain();
+    stored({ topicRecord(1) });
+    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::reads);
+    start();
+    settle();
+    ASSERT_EQ(keychain->unlockRequests, 1);
+
+    // A refresh while the prompt is open waits for the same answer, and paging asks nothing.
+    core->needRefreshTopics();
+    core->needLoadMoreTopics(TopicType::all);
+    EXPECT_EQ(keychain->unlockRequests, 1);
+
+    keychain->answerUnlock(false);
+    settle();
+    EXPECT_TRUE(topicsAPI->log.empty());
+    EXPECT_TRUE(auth->registrations.empty());
+    EXPECT_EQ(model().userState.value(), UserState::notReceived);
+    EXPECT_EQ(model().allTopicsCellModels->size(), 1);
+    expectItemsKept();
+
+    // The way back from a thread sends nothing while the session is locked away.
+    notifications.post(NotificationNames::needUpdateTopics());
+    settle();
+    EXPECT_TRUE(topicsAPI->log.empty());
+
+    // The next pull asks once more; this time the person unlocks.
+    core->needRefreshTopics();
+    EXPECT_EQ(keychain->unlockRequests, 2);
+    keychain->answerUnlock(true);
+    settle();
+    EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "update(all)", "update(subscribed)" }));
+}
+
+TEST_F(LockedKeychainTest, AFirstStartOverALockedKeyringAsksBeforeItRegisters)
+{
+    // Nothing stored yet, and nothing can be stored until the keyring opens.
+    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::everything);
+    start();
+    settle();
+    EXPECT_EQ(keychain->unlockRequests, 1);
+    EXPECT_TRUE(auth->registrations.empty());
+
+    keychain->answerUnlock(true);
+    settle();
+    EXPECT_EQ(auth->registrations.size(), 1u);
+}
 
 TEST_F(TopicsCoreTest, ARegistrationWhoseDeviceIdTheKeychainRefusesIsNotSentAndEndsInTheErrorState)
 {
