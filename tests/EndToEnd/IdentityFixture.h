@@ -43,6 +43,7 @@ protected:
     /// holds `items` (none at a first start), a real one what it kept.
     void startDevice(const QString& store, const QHash<QString, QByteArray>& items = {})
     {
+        stopDevice();
         device = std::make_unique<DeviceServices>(store, folder.filePath(QStringLiteral("defaults.json")),
                                                   keychainBackend());
         if (device->keychain) {

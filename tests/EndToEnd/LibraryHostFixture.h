@@ -51,8 +51,12 @@ protected:
         EntryObject::Environment environment;
         environment.identity = &device.identity;
         environment.deviceId = [deviceId] { return deviceId; };
-        environment.makeContainer = [&device](std::function<void()> closeLibrary) {
-            return EntryObject::makeLibraryContainer(device.environment(), std::move(closeLibrary));
+        // The screens register with the run's identifier too, as the library's own constant is
+        // the same for both.
+        environment.makeContainer = [&device, deviceId](std::function<void()> closeLibrary) {
+            ComposerEnvironment screens = device.environment();
+            screens.deviceId = [deviceId] { return deviceId; };
+            return EntryObject::makeLibraryContainer(screens, std::move(closeLibrary));
         };
         environment.topViewController = [this] {
             ViewController* top = KeyWindow::rootViewController(host.get());

@@ -57,6 +57,19 @@ void AlertController::setTintColor(std::optional<QColor> color)
         rebuildButtons();
 }
 
+bool AlertController::repeats(const ViewController& other) const
+{
+    const auto* alert = qobject_cast<const AlertController*>(&other);
+    if (!alert || alert->style_ != style_ || alert->title_ != title_ || alert->message_ != message_
+        || alert->actions_.size() != actions_.size())
+        return false;
+    for (qsizetype i = 0; i < actions_.size(); ++i) {
+        if (alert->actions_.at(i)->title() != actions_.at(i)->title())
+            return false;
+    }
+    return true;
+}
+
 QList<QAbstractButton*> AlertController::actionButtons() const
 {
     return buttons_;

@@ -36,6 +36,12 @@ public:
     std::optional<QColor> tintColor() const { return tintColor_; }
     void setTintColor(std::optional<QColor> color);
 
+    /// An alert is a notice: it waits while another screen is presented. An action sheet belongs
+    /// to the moment and the button it opened at, so it never waits.
+    bool waitsForItsTurn() const override { return style_ == Style::alert; }
+    /// The same texts and the same actions.
+    bool repeats(const ViewController& other) const override;
+
     /// The buttons in the order they are shown; an action sheet shows its cancel action last.
     QList<QAbstractButton*> actionButtons() const;
 

@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vimble {
 
 namespace {
@@ -217,8 +219,21 @@ void ViewController::present(std::shared_ptr<ViewController> viewController, boo
     if (!viewController)
         return;
     if (presenter->presented_) {
-        qWarning("%s cannot present %s while it presents %s", className(presenter), className(viewController.get()),
-            className(presenter->presented_.get()));
+        if (!viewController->waitsForItsTurn()) {
+            qWarning("%s cannot present %s while it presents %s", className(presenter), className(viewController.get()),
+                className(presenter->presented_.get()));
+            return;
+        }
+        // Two notices due at once show one after the other; one that says again what is shown or
+        // waiting says nothing new.
+        const auto repeated = [&](const std::shared_ptr<ViewController>& other) {
+            return other && viewController->repeats(*other);
+        };
+        if (repeated(presenter->presented_)
+            || std::any_of(presenter->waiting_.begin(), presenter->waiting_.end(),
+                [&](const Waiting& waiting) { return repeated(waiting.viewController); }))
+            return;
+        presenter->waiting_.push_back({ std::move(viewController), animated, std::move(completion) });
         return;
     }
     bool presentsBelow = false;
@@ -288,6 +303,25 @@ void ViewController::closePresentation(bool animated)
         beginAppearanceTransition(true, animated);
         endAppearanceTransition();
     }
+    // What waited for the closed screens goes with them.
+    for (const auto& level : chain)
+        level->waiting_.clear();
+    presentNextWaiting();
+}
+
+void ViewController::presentNextWaiting()
+{
+    if (waiting_.empty())
+        return;
+    // A later turn: the window under the closed one takes the keys back first.
+    QPointer<ViewController> self(this);
+    post([self] {
+        if (!self || self->presented_ || self->waiting_.empty())
+            return;
+        Waiting next = std::move(self->waiting_.front());
+        self->waiting_.erase(self->waiting_.begin());
+        self->present(std::move(next.viewController), next.animated, std::move(next.completion));
+    });
 }
 
 void ViewController::windowCloseRequested()

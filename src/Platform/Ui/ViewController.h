@@ -88,8 +88,9 @@ public:
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle_ = style; }
     /// Opens `viewController` in a window-modal window over this screen's window. The screen at
-    /// the top of this one's containers presents; one that already presents refuses. The
-    /// completion is posted once the window shows.
+    /// the top of this one's containers presents; one that already presents refuses, but for a
+    /// controller that waits its turn: it opens once what is shown closes, unless it repeats one
+    /// shown or waiting, when it is dropped. The completion is posted once the window shows.
     void present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion = {});
     /// Closes what this screen presents, or this screen when it presents nothing, together with
     /// everything presented above, top first. The completion is posted afterwards.
@@ -98,6 +99,12 @@ public:
     ViewController* presentingViewController() const;
     /// The window this screen's presentation opened; nullptr when it was not presented.
     QWidget* presentationWindow() const;
+
+    /// Whether a presentation that finds the presenter busy waits until it is free instead of
+    /// being refused; a notice, such as an alert, does.
+    virtual bool waitsForItsTurn() const { return false; }
+    /// Whether showing this after `other` would only repeat it.
+    virtual bool repeats(const ViewController& other) const { return false; }
 
     // Keys of the presentation window that no control took.
     /// Escape: what cancels this screen, if anything; true when handled.
@@ -141,6 +148,8 @@ private:
     ViewController* presentationRoot();
     const ViewController* presentationRoot() const;
     void closePresentation(bool animated);
+    /// Opens the next presentation that waits for this screen to be free, on a later turn.
+    void presentNextWaiting();
 
     QString nibName_;
     QPointer<QWidget> view_;
@@ -154,6 +163,13 @@ private:
     std::shared_ptr<ViewController> presented_;
     QPointer<ViewController> presenting_;
     QPointer<PresentationWindow> window_;
+    struct Waiting {
+        std::shared_ptr<ViewController> viewController;
+        bool animated = false;
+        Completion completion;
+    };
+    /// What waits for this screen to stop presenting, oldest first.
+    std::vector<Waiting> waiting_;
 
     AppearanceState appearance_ = AppearanceState::disappeared;
     bool appearanceAnimated_ = false;

@@ -1,6 +1,7 @@
 #include "Platform/Ui/AlertController.h"
 #include "Platform/Ui/InterfaceStyle.h"
 #include "Platform/Ui/NavigationController.h"
+#include "support/ConsoleCapture.h"
 #include "support/UiTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -185,6 +186,46 @@ TEST_F(PresentationTest, PresentingIsRefusedWhileAlreadyPresentingOrForAScreenOn
     EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(host->parentWidget(), nullptr);
     EXPECT_EQ(openWindows().size(), 1);
+}
+
+TEST_F(PresentationTest, AlertsDueAtOnceShowOneAfterTheOtherAndARepeatIsDroppedWithoutAWord)
+{
+    const auto alert = [](const char* message) {
+        auto made = std::make_shared<AlertController>(QString(), QString::fromLatin1(message), AlertController::Style::alert);
+        made->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertAction::Style::defaultStyle));
+        return made;
+    };
+    auto screen = make("a");
+    hostScreen().present(screen, false);
+    ConsoleCapture console;
+    auto first = alert("The keyring is locked.");
+    auto second = alert("Something went wrong.");
+    screen->present(first, false);
+    screen->present(second, false);
+    screen->present(alert("Something went wrong."), false);
+    screen->present(alert("The keyring is locked."), false);
+    // An action sheet belongs to the button it opened at: it is refused, not kept for later.
+    screen->present(std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::actionSheet),
+                    false);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(screen->presentedViewController(), first.get());
+    EXPECT_EQ(console.lines().filter(QStringLiteral("cannot present")).size(), 1)
+        << console.lines().join('\n').toStdString();
+
+    first->dismiss(false);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(screen->presentedViewController(), second.get()) << "the alert that waited shows next";
+    second->dismiss(false);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(screen->presentedViewController(), nullptr) << "the repeats were dropped";
+
+    // What waits for a screen that closes goes with it.
+    screen->present(alert("One"), false);
+    screen->present(alert("Two"), false);
+    hostScreen().dismiss(false);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(hostScreen().presentedViewController(), nullptr);
+    EXPECT_EQ(openWindows().size(), 0);
 }
 
 TEST_F(PresentationTest, ClosingTheWindowIsADismissal)
