@@ -144,3 +144,48 @@ TEST_F(AccountsServiceTest, AfterANicknameChangeALostSessionIsRestoredWithTheNew
     EXPECT_EQ(server.requests("GET", "/v1/auth/user")[1].header("authtoken"), "restored");
     EXPECT_EQ(closes, 0);
 }
+
+TEST_F(AccountsServiceTest, ANicknameChangeTheKeychainDoesNotKeepIsAFailureAndTheNextAnswerKeepsIt)
+{
+    struct Case {
+        const char* name;
+        /// What the keychain does with the user id.
+        int failing;
+        qint32 status;
+        Kind shownAs;
+    };
+    const std::vector<Case> cases {
+        { "a write refused", ScriptedKeychainBackend::writes, KeychainStatus::ioError, Kind::somethingWasWrong },
+        { "a locked keyring", ScriptedKeychainBackend::everything, KeychainStatus::interactionNotAllowed,
+          Kind::keychainLocked },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keychain->heal();
+        identity.save({ "old-nick" }, UserDeviceData::uid);
+        keychain->items.write("uid", KeyChain::encodeValue("old-nick"));
+        accountHolder.id = 42;
+        shown.clear();
+        keychain->fail(c.status, c.failing, { "uid" });
+        server.enqueue("PUT", "/v1/auth/user", ScriptedReply::json(userJson(42, "new-nick")));
+        int completions = 0;
+
+        services.users.updateProfile({ .uid = "new-nick" }, screenFailureHandler(), [&](const APIUser&) { ++completions; });
+
+        // The service changed it: the user is stored, and the person hears the id was not kept.
+        ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+        EXPECT_EQ(shown, std::vector { c.shownAs });
+        EXPECT_EQ(completions, 0);
+        ASSERT_FALSE(written->users.empty());
+        EXPECT_EQ(written->users.back().uid, "new-nick");
+        EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("old-nick"));
+
+        // The next answer that carries the account holder stores the id once the keychain takes it.
+        keychain->heal();
+        server.enqueue("GET", "/v1/auth/user", ScriptedReply::json(userJson(42, "new-nick")));
+        int profiles = 0;
+        services.users.getCurrentUserProfile(screenFailureHandler(), [&](const APIUser&) { ++profiles; });
+        ASSERT_TRUE(waitUntil([&] { return profiles == 1; }));
+        EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("new-nick"));
+    }
+}

@@ -164,6 +164,30 @@ TEST_F(NetworkManagerTest, OfflineRefusesAtOnceAndSendsNothing)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST_F(NetworkManagerTest, ACallThatNeedsALockedAwaySessionIsRefusedAtOnceAndOthersGo)
+{
+    server.respond("GET", "/v1/test", ScriptedReply::json("{}"));
+    keychain->items.write("access", KeyChain::encodeValue("token-1"));
+    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::reads, { "access" });
+    NetworkManager& locked = manager();
+
+    Results refused;
+    EXPECT_FALSE(locked.request(endpoint(), refused.completion()).has_value());
+    ASSERT_EQ(refused.received.size(), 1u);
+    EXPECT_EQ(refused.lastErrorKind(), Kind::keychainLocked);
+    EXPECT_EQ(storage.count(), 0u);
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    // The session's own calls carry no session, so they go.
+    TestAPI sessionCall = endpoint();
+    sessionCall.session = false;
+    Results sent;
+    EXPECT_TRUE(locked.request(sessionCall, sent.completion()).has_value());
+    ASSERT_TRUE(sent.waitForCount(1));
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_TRUE(server.requests("GET", "/v1/test").at(0).header("authtoken").isEmpty());
+}
+
 TEST_F(NetworkManagerTest, StubbedEndpointsAnswerFromSampleDataWithoutTheNetwork)
 {
     TestAPI api = endpoint();

@@ -173,6 +173,33 @@ TEST_F(SessionFlowTest, ASessionTheKeychainDoesNotTakeIsAFailureNotASuccess)
     }
 }
 
+TEST_F(SessionFlowTest, ASessionWhoseUserIdTheKeychainRefusesIsNoSessionAtAll)
+{
+    // The tokens go in, the user id does not: a session restored later with a stale id would be
+    // refused, so neither a registration nor a restore reports success or records the holder.
+    server.respond("POST", "/v1/auth/register", ScriptedReply::json(accountHolderJson("access+1", "refresh/1")));
+    server.respond("POST", "/v1/auth/restore", ScriptedReply::json(accountHolderJson("access+2", "refresh/2")));
+    identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::writes, { "uid" });
+
+    auto service = authService();
+    service->register_(RegisterRequest { "DEVICE", "ios" }, failureHandler(),
+                       [](const APIAccountHolder&) { FAIL() << "reported as registered"; }, {});
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
+    EXPECT_FALSE(accountHolder.id.has_value());
+    EXPECT_TRUE(users->users.empty());
+
+    shown.clear();
+    service->restore(RestoreRequest { "uid-1", "DEVICE" }, failureHandler(),
+                     [](const APIAccountHolder&) { FAIL() << "reported as restored"; }, {});
+    ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
+    EXPECT_FALSE(accountHolder.id.has_value());
+    EXPECT_TRUE(users->users.empty());
+    EXPECT_EQ(closes, 0);
+}
+
 TEST_F(SessionFlowTest, ASessionAnswerForAMemberTheDeviceHasLeftIsDropped)
 {
     tokens.save({ "x-access" }, Token::access);

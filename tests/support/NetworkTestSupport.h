@@ -29,6 +29,7 @@ public:
     QList<int> codes;
     bool stub = false;
     QByteArray sample;
+    bool session = true;
 
     QUrl baseURL() const override { return base; }
     QString path() const override { return relativePath; }
@@ -36,6 +37,7 @@ public:
     HttpTask task() const override { return work; }
     QByteArray sampleData() const override { return sample; }
     bool needStub() const override { return stub; }
+    bool carriesSession() const override { return session; }
     QList<int> customStatusCodes() const override { return codes; }
     std::shared_ptr<const LocalizedTextError> localizedErrorForStatusCode(int statusCode) const override;
 

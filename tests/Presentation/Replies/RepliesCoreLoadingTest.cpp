@@ -92,6 +92,21 @@ TEST_F(RepliesLoadingTest, AFailedFirstPageAlertsAndARefreshLaterArmsPagingAndAs
     EXPECT_EQ(api->last(Kind::after).integer("replyId"), 30);
 }
 
+TEST_F(RepliesLoadingTest, APullWhileTheKeyringKeepsTheSessionAsksItOnceAndRefreshesWhenItOpens)
+{
+    open();
+    api->fail(api->last(Kind::first), NetworkError::keychainLocked());
+    keychain->items.write("access", KeyChain::encodeValue("token"));
+    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::reads, { "access" });
+
+    core->needRefreshMessages(true);
+    EXPECT_EQ(keychain->unlockRequests, 1);
+    EXPECT_EQ(api->kinds(1), Strings {}) << "nothing goes out while the keyring is asked";
+    keychain->answerUnlock(true);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(api->kinds(1), Strings { "first" });
+}
+
 TEST_F(RepliesLoadingTest, APulledFirstPageThatChangesNothingStillEndsTheRefresh)
 {
     open();

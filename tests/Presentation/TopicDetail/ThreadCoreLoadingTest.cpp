@@ -59,6 +59,32 @@ TEST_F(ThreadLoadingTest, OpensOnTheStoredRowsThenTheFirstPage)
     EXPECT_EQ(cache.getAllMessagesFetchTime(kTopicId), kThreadNow);
 }
 
+TEST_F(ThreadLoadingTest, APullWhileTheKeyringKeepsTheSessionAsksItOnceAndRefreshesWhenItOpens)
+{
+    open();
+    answerPage(api->last(Kind::first), messageRange(1, 2));
+    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::reads, { "access" });
+    keychain->items.write("access", KeyChain::encodeValue("token"));
+    const std::size_t calls = api->kinds().size();
+
+    // Dismissed: nothing goes out and the refresh ends.
+    core->needRefreshMessages(FilterMessagesType::notSelected, true);
+    core->needRefreshMessages(FilterMessagesType::notSelected, true);
+    EXPECT_EQ(keychain->unlockRequests, 1) << "a second pull while the keyring is asked asks nothing more";
+    const int stops = view->refreshStops;
+    keychain->answerUnlock(false);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(api->kinds().size(), calls);
+    EXPECT_EQ(view->refreshStops, stops + 1);
+
+    // Unlocked at the next pull: the refresh goes.
+    core->needRefreshMessages(FilterMessagesType::notSelected, true);
+    EXPECT_EQ(keychain->unlockRequests, 2);
+    keychain->answerUnlock(true);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(api->kinds(calls), Strings { "updates" });
+}
+
 TEST_F(ThreadLoadingTest, EachFilterAsksForItsPageAndShowsItsStubWhenEmpty)
 {
     struct Case {
