@@ -22,6 +22,11 @@ void SessionUnlock::whenReadable(std::function<void()> go, std::function<void()>
         go();
         return;
     }
+    ask(std::move(go), std::move(stays));
+}
+
+void SessionUnlock::ask(std::function<void()> go, std::function<void()> stays)
+{
     if (*asking_)
         return;
     *asking_ = true;

@@ -16,10 +16,12 @@ public:
 
     /// Whether the session's access token is locked away now.
     bool isLocked() const;
-    /// Runs `go` at once when the session can be read; otherwise asks the keyring, and runs `go`
-    /// once it opens or `stays` when it does not. A request while the keyring is asked waits for
-    /// that answer and is dropped. Neither callback runs once this object is gone.
+    /// Runs `go` at once when the session can be read; otherwise as `ask`.
     void whenReadable(std::function<void()> go, std::function<void()> stays = {});
+    /// Asks the keyring, and runs `go` once it opens or `stays` when it does not. A request while
+    /// the keyring is asked is dropped: the answer under way serves it. Neither callback runs once
+    /// this object is gone.
+    void ask(std::function<void()> go, std::function<void()> stays = {});
 
 private:
     TokenStoring& tokens_;

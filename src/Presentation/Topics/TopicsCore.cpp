@@ -42,7 +42,7 @@ TopicsCore::TopicsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandle
     , tokens_(environment.tokens ? *environment.tokens : TokenStorage::shared())
     , identity_(environment.identity ? *environment.identity : UserDeviceStorage::shared())
     , renewal_(environment.renewal ? *environment.renewal : SessionRenewal::shared())
-    , keychain_(environment.unlocking())
+    , sessionUnlock_(tokens_, environment.unlocking())
     , deviceId_(environment.deviceId ? std::move(environment.deviceId) : [] { return AppConstants::deviceId(); })
     , failureHandlers_ { collaborators_.authAPIProvider, &tokens_, &identity_, &renewal_ }
     , writer_(std::make_shared<TopicsStoreWriter>(collaborators_.topicsDataProvider, collaborators_.usersDataProvider,
@@ -105,7 +105,7 @@ void TopicsCore::bind()
                          auto self = weak.lock();
                          // Without the session the updates could not go; the keyring is asked at
                          // a pull, F5 or the next opening, not on the way back.
-                         if (!self || self->tokens_.load(Token::access).isUnreadable())
+                         if (!self || self->sessionUnlock_.isLocked())
                              return;
                          self->updateTopics(TopicType::all);
                          self->updateTopics(TopicType::subscribed);
@@ -198,16 +198,11 @@ void TopicsCore::identityUnreadable(bool askToUnlock)
         configureErrorStateSoon(type, NetworkError::keychainLocked(), [](TopicsCore& self) {
             return self.identity_.load(UserDeviceData::uid).isUnreadable();
         });
-    if (!askToUnlock || unlocking_)
+    if (!askToUnlock)
         return;
-    unlocking_ = true;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
-    keychain_.unlock([weak](bool readable) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->unlocking_ = false;
-        if (readable)
+    sessionUnlock_.ask([weak] {
+        if (auto self = weak.lock())
             self->setupData(false);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "Common/NetworkError.h"
 #include "Network/SessionRenewal.h"
+#include "Network/SessionUnlock.h"
 #include "Persistance/Core/CDPublisher.h"
 #include "Persistance/Core/Topic.h"
 #include "Persistance/Core/User.h"
@@ -202,7 +203,7 @@ private:
     TokenStoring& tokens_;
     UserDeviceStoring& identity_;
     SessionRenewal& renewal_;
-    KeychainUnlocking& keychain_;
+    SessionUnlock sessionUnlock_;
     std::function<QString()> deviceId_;
     FailureHandlerFactory failureHandlers_;
     std::shared_ptr<TopicsStoreWriter> writer_;
@@ -217,8 +218,6 @@ private:
     std::optional<APITopic> sheetTopic_;
     /// Whether this screen waits for the device's registration.
     bool registering_ = false;
-    /// Whether this screen waits for the keyring's unlock prompt.
-    bool unlocking_ = false;
     CancellableBag cancellables_;
 };
 

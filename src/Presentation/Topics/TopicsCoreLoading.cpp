@@ -43,7 +43,19 @@ void TopicsCore::needRefreshTopics()
         setupData(true);
         return;
     }
-    updateTopics(viewModel_.currentSegmentType.value());
+    // A member whose session the keyring has locked away since: asked once, refreshed once open.
+    std::weak_ptr<TopicsCore> weak = weak_from_this();
+    const TopicType type = viewModel_.currentSegmentType.value();
+    sessionUnlock_.whenReadable(
+        [weak, type] {
+            if (auto self = weak.lock())
+                self->updateTopics(type);
+        },
+        [weak] {
+            auto self = weak.lock();
+            if (auto view = self ? self->view() : nullptr)
+                view->stopRefreshing();
+        });
 }
 
 void TopicsCore::getTopics(TopicType type)

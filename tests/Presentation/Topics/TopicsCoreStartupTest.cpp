@@ -598,6 +598,27 @@ TEST_F(LockedKeychainTest, ADismissedPromptLeavesEverythingAndEachPullOrF5AsksOn
     EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "update(all)", "update(subscribed)" }));
 }
 
+TEST_F(LockedKeychainTest, AMemberWhoseSessionIsLockedAwayLaterIsAskedAtThePullAndRefreshedOnceItOpens)
+{
+    keptInTheKeychain();
+    stored({ topicRecord(1) });
+    start();
+    settle();
+    topicsAPI->updates.at(0).succeed(APIUpdatedTopics { at(6000), {}, std::nullopt });
+    settle();
+    ASSERT_EQ(model().userState.value(), UserState::received);
+    const std::size_t loads = topicsAPI->log.size();
+
+    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::reads, { "access" });
+    core->needRefreshTopics();
+    EXPECT_EQ(keychain->unlockRequests, 1);
+    EXPECT_EQ(topicsAPI->log.size(), loads);
+    keychain->answerUnlock(true);
+    settle();
+    ASSERT_EQ(topicsAPI->log.size(), loads + 1);
+    EXPECT_EQ(topicsAPI->log.back(), "update(all)");
+}
+
 TEST_F(LockedKeychainTest, AFirstStartOverALockedKeyringAsksBeforeItRegisters)
 {
     // Nothing stored yet, and nothing can be stored until the keyring opens.
