@@ -145,22 +145,44 @@ TEST_F(SessionFlowTest, RefreshRefusedWith401WhileTheIdentityCannotBeReadSaysThe
 TEST_F(SessionFlowTest, ASessionTheKeychainDoesNotTakeIsAFailureNotASuccess)
 {
     server.respond("POST", "/v1/auth/register", ScriptedReply::json(accountHolderJson("access+1", "refresh/1")));
+    server.respond("POST", "/v1/auth/restore", ScriptedReply::json(accountHolderJson("access+2", "refresh/2")));
     server.respond("POST", "/v1/auth/refresh", ScriptedReply::json(tokensJson("new-access", "new-refresh")));
     server.respond("GET", "/v1/items", ScriptedReply::withStatus(401));
     tokens.save({ "old-refresh" }, Token::refresh);
-    for (qint32 status : { KeychainStatus::notAvailable, KeychainStatus::authFailed, KeychainStatus::ioError }) {
-        SCOPED_TRACE(status);
-        shown.clear();
-        keychain->fail(status, ScriptedKeychainBackend::writes);
+    struct Refusal {
+        qint32 status;
+        /// The items whose writes are refused; every one when empty.
+        QStringList accounts;
+    };
+    // Every write refused, or only the user id's: a session restored later with a stale id would
+    // be refused as well.
+    const std::vector<Refusal> refusals { { KeychainStatus::notAvailable, {} },
+                                          { KeychainStatus::authFailed, {} },
+                                          { KeychainStatus::ioError, {} },
+                                          { KeychainStatus::interactionNotAllowed, { "uid" } } };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(std::to_string(refusal.status) + " " + refusal.accounts.join(',').toStdString());
+        keychain->fail(refusal.status, ScriptedKeychainBackend::writes, refusal.accounts);
 
-        // A registration whose tokens or user id the keychain refuses is not kept half-way.
+        // A registration or restore whose tokens or user id the keychain refuses is not kept
+        // half-way.
         auto service = authService();
-        service->register_(RegisterRequest { "DEVICE", "ios" }, failureHandler(),
-                           [](const APIAccountHolder&) { FAIL() << "reported as registered"; }, {});
-        ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
-        EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
-        EXPECT_FALSE(accountHolder.id.has_value());
-        EXPECT_TRUE(users->users.empty());
+        for (const bool restore : { false, true }) {
+            shown.clear();
+            if (restore)
+                service->restore(RestoreRequest { "uid-1", "DEVICE" }, failureHandler(),
+                                 [](const APIAccountHolder&) { FAIL() << "reported as restored"; }, {});
+            else
+                service->register_(RegisterRequest { "DEVICE", "ios" }, failureHandler(),
+                                   [](const APIAccountHolder&) { FAIL() << "reported as registered"; }, {});
+            ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+            EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
+            EXPECT_FALSE(accountHolder.id.has_value());
+            EXPECT_TRUE(users->users.empty());
+            EXPECT_EQ(closes, 0);
+        }
+        if (!refusal.accounts.isEmpty())
+            continue;
 
         // Nor is a refresh whose tokens cannot be kept: the call is not sent again with stale ones.
         shown.clear();
@@ -171,33 +193,6 @@ TEST_F(SessionFlowTest, ASessionTheKeychainDoesNotTakeIsAFailureNotASuccess)
         EXPECT_EQ(itemRequests().size(), sentBefore + 1);
         EXPECT_EQ(keychain->stored("refresh"), KeyChain::encodeValue("old-refresh"));
     }
-}
-
-TEST_F(SessionFlowTest, ASessionWhoseUserIdTheKeychainRefusesIsNoSessionAtAll)
-{
-    // The tokens go in, the user id does not: a session restored later with a stale id would be
-    // refused, so neither a registration nor a restore reports success or records the holder.
-    server.respond("POST", "/v1/auth/register", ScriptedReply::json(accountHolderJson("access+1", "refresh/1")));
-    server.respond("POST", "/v1/auth/restore", ScriptedReply::json(accountHolderJson("access+2", "refresh/2")));
-    identity.save({ "DEVICE" }, UserDeviceData::deviceId);
-    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::writes, { "uid" });
-
-    auto service = authService();
-    service->register_(RegisterRequest { "DEVICE", "ios" }, failureHandler(),
-                       [](const APIAccountHolder&) { FAIL() << "reported as registered"; }, {});
-    ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
-    EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
-    EXPECT_FALSE(accountHolder.id.has_value());
-    EXPECT_TRUE(users->users.empty());
-
-    shown.clear();
-    service->restore(RestoreRequest { "uid-1", "DEVICE" }, failureHandler(),
-                     [](const APIAccountHolder&) { FAIL() << "reported as restored"; }, {});
-    ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
-    EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
-    EXPECT_FALSE(accountHolder.id.has_value());
-    EXPECT_TRUE(users->users.empty());
-    EXPECT_EQ(closes, 0);
 }
 
 TEST_F(SessionFlowTest, ASessionAnswerForAMemberTheDeviceHasLeftIsDropped)
