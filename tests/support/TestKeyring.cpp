@@ -3,11 +3,11 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QDBusVariant>
+
+#include <optional>
 
 namespace {
 
@@ -47,9 +47,35 @@ namespace vimble::test {
 
 namespace {
 
-QDBusInterface service()
+// Plain calls: an interface object would introspect the service and keep what it learnt for the
+// life of the process.
+QDBusMessage call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments = {})
 {
-    return QDBusInterface(kSecrets, kServicePath, kServiceInterface, QDBusConnection::sessionBus());
+    QDBusMessage message = QDBusMessage::createMethodCall(kSecrets, path, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message);
+}
+
+QDBusMessage callService(const QString& method, const QVariantList& arguments = {})
+{
+    return call(kServicePath, kServiceInterface, method, arguments);
+}
+
+QVariant property(const QString& path, const QString& interface, const QString& name)
+{
+    const QDBusMessage reply
+        = call(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), { interface, name });
+    return reply.arguments().isEmpty() ? QVariant() : qvariant_cast<QDBusVariant>(reply.arguments().at(0)).variant();
+}
+
+/// A plain session of the bus connection, in which secrets travel as they are.
+std::optional<QDBusObjectPath> plainSession()
+{
+    const QDBusMessage opened = callService(QStringLiteral("OpenSession"),
+                                            { QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString())) });
+    if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() < 2)
+        return std::nullopt;
+    return qvariant_cast<QDBusObjectPath>(opened.arguments().at(1));
 }
 
 } // namespace
@@ -69,43 +95,34 @@ bool TestKeyring::isThere()
 
 QString TestKeyring::defaultCollection()
 {
-    QDBusInterface secrets = service();
-    const QDBusReply<QDBusObjectPath> alias = secrets.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
-    return alias.isValid() ? alias.value().path() : QString();
+    const QDBusMessage alias = callService(QStringLiteral("ReadAlias"), { QStringLiteral("default") });
+    return alias.arguments().isEmpty() ? QString() : qvariant_cast<QDBusObjectPath>(alias.arguments().at(0)).path();
 }
 
 bool TestKeyring::lock()
 {
-    QDBusInterface secrets = service();
-    const QDBusMessage reply = secrets.call(
-        QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath> { QDBusObjectPath(defaultCollection()) }));
+    const QDBusMessage reply = callService(
+        QStringLiteral("Lock"), { QVariant::fromValue(QList<QDBusObjectPath> { QDBusObjectPath(defaultCollection()) }) });
     return reply.type() == QDBusMessage::ReplyMessage && isLocked();
 }
 
 bool TestKeyring::isLocked()
 {
-    QDBusInterface collection(kSecrets, defaultCollection(), QStringLiteral("org.freedesktop.Secret.Collection"),
-                              QDBusConnection::sessionBus());
-    return collection.property("Locked").toBool();
+    return property(defaultCollection(), QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked"))
+        .toBool();
 }
 
 bool TestKeyring::unlock()
 {
     qDBusRegisterMetaType<Secret>();
-    QDBusInterface secrets = service();
     // The password travels in a plain session of this connection, as the interface expects.
-    const QDBusMessage opened = secrets.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
-                                             QVariant::fromValue(QDBusVariant(QString())));
-    if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() < 2)
+    const std::optional<QDBusObjectPath> session = plainSession();
+    if (!session)
         return false;
-    const auto session = qvariant_cast<QDBusObjectPath>(opened.arguments().at(1));
-    QDBusInterface internal(kSecrets, kServicePath,
-                            QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
-                            QDBusConnection::sessionBus());
-    const Secret master { session, {}, password().toUtf8(), QStringLiteral("text/plain") };
-    const QDBusMessage reply = internal.call(QStringLiteral("UnlockWithMasterPassword"),
-                                             QVariant::fromValue(QDBusObjectPath(defaultCollection())),
-                                             QVariant::fromValue(master));
+    const Secret master { *session, {}, password().toUtf8(), QStringLiteral("text/plain") };
+    const QDBusMessage reply = call(kServicePath, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+                                    QStringLiteral("UnlockWithMasterPassword"),
+                                    { QVariant::fromValue(QDBusObjectPath(defaultCollection())), QVariant::fromValue(master) });
     return reply.type() == QDBusMessage::ReplyMessage && !isLocked();
 }
 
@@ -113,28 +130,20 @@ QList<TestKeyring::Item> TestKeyring::items(const QMap<QString, QString>& match)
 {
     qDBusRegisterMetaType<Secret>();
     qDBusRegisterMetaType<QMap<QString, QString>>();
-    QDBusInterface secrets = service();
-    const QDBusMessage opened = secrets.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
-                                             QVariant::fromValue(QDBusVariant(QString())));
-    const QDBusMessage found = secrets.call(QStringLiteral("SearchItems"), QVariant::fromValue(match));
-    if (opened.arguments().size() < 2 || found.arguments().isEmpty())
+    const std::optional<QDBusObjectPath> session = plainSession();
+    const QDBusMessage found = callService(QStringLiteral("SearchItems"), { QVariant::fromValue(match) });
+    if (!session || found.arguments().isEmpty())
         return {};
-    const auto session = qvariant_cast<QDBusObjectPath>(opened.arguments().at(1));
     QList<QDBusObjectPath> unlocked;
     found.arguments().at(0).value<QDBusArgument>() >> unlocked;
+    const QString itemInterface = QStringLiteral("org.freedesktop.Secret.Item");
     QList<Item> items;
     for (const QDBusObjectPath& path : unlocked) {
-        QDBusInterface item(kSecrets, path.path(), QStringLiteral("org.freedesktop.Secret.Item"),
-                            QDBusConnection::sessionBus());
         Item read;
-        read.label = item.property("Label").toString();
-        QDBusInterface properties(kSecrets, path.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-                                  QDBusConnection::sessionBus());
-        const QDBusMessage attributes = properties.call(QStringLiteral("Get"), QStringLiteral("org.freedesktop.Secret.Item"),
-                                                        QStringLiteral("Attributes"));
-        if (!attributes.arguments().isEmpty())
-            qvariant_cast<QDBusVariant>(attributes.arguments().at(0)).variant().value<QDBusArgument>() >> read.attributes;
-        const QDBusMessage secret = item.call(QStringLiteral("GetSecret"), QVariant::fromValue(session));
+        read.label = property(path.path(), itemInterface, QStringLiteral("Label")).toString();
+        property(path.path(), itemInterface, QStringLiteral("Attributes")).value<QDBusArgument>() >> read.attributes;
+        const QDBusMessage secret = call(path.path(), itemInterface, QStringLiteral("GetSecret"),
+                                         { QVariant::fromValue(*session) });
         if (!secret.arguments().isEmpty()) {
             Secret value;
             secret.arguments().at(0).value<QDBusArgument>() >> value;
