@@ -3,7 +3,6 @@
 #include "Common/AppConstants.h"
 #include "Common/FoundationExtensions.h"
 #include "Network/AuthAPIProvider.h"
-#include "Network/KeychainUnlocking.h"
 #include "Network/SessionRenewal.h"
 #include "Network/TokenStorage.h"
 #include "Network/UserDeviceStorage.h"

@@ -35,7 +35,6 @@ namespace vimble {
 class AppCache;
 class AuthAPIProvider;
 class CoreDataService;
-class KeychainUnlocking;
 class NotificationCenter;
 class APIFailureHandable;
 class ReportsAPIProvider;
