@@ -143,7 +143,11 @@ void PresentationWindow::place()
         setGeometry(area);
         return;
     }
-    QSize size = contentView_ ? contentView_->sizeHint().expandedTo(contentView_->minimumSize()) : QSize();
+    // A wrapped text hints at the width it would like; a view of a fixed width takes the height
+    // its text needs at that width.
+    QSize size = contentView_
+        ? contentView_->sizeHint().expandedTo(contentView_->minimumSize()).boundedTo(contentView_->maximumSize())
+        : QSize();
     if (size.isEmpty())
         size = fallbackSheetSize;
     if (contentView_ && contentView_->hasHeightForWidth())

@@ -283,3 +283,26 @@ TEST_F(AlertTest, ActionTitlesTakeTheTintAndDestructiveOnesAreRed)
     EXPECT_EQ(controller->actionButtons()[0]->palette().color(QPalette::ButtonText),
         controller->view()->palette().color(QPalette::Highlight));
 }
+
+TEST_F(AlertTest, AMessageOfSeveralLinesShowsWhole)
+{
+    // Without a title, as the error alerts come, and with a message that wraps to three lines.
+    for (const std::optional<QString> title : { std::optional<QString>(), std::optional<QString>(QStringLiteral("Title")) }) {
+        auto controller = std::make_shared<AlertController>(
+            title,
+            QStringLiteral("The keyring that keeps your chat session is locked. Unlock it, then refresh to go on."),
+            AlertController::Style::alert);
+        controller->addAction(action("OK"));
+        hostScreen().present(controller, false);
+        scheduler.runUntilIdle();
+
+        auto* message = controller->view()->findChild<QLabel*>(QStringLiteral("alertMessage"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the message is cut";
+        EXPECT_GE(message->height(), 3 * message->fontMetrics().lineSpacing());
+        const QRect inWindow(message->mapTo(controller->view()->window(), QPoint()), message->size());
+        EXPECT_TRUE(controller->view()->window()->rect().contains(inWindow));
+        hostScreen().dismiss(false);
+        scheduler.runUntilIdle();
+    }
+}
