@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,6 +192,9 @@ public:
     static constexpr int refreshPullDistance = 60;
     /// How long a press is held before it asks for the context menu.
     static constexpr int pressAndHoldMilliseconds = 500;
+    /// A pause this long between wheel steps ends a run of them, as lifting the fingers ends a
+    /// drag: a run pulls (and refreshes) once, and ends as a drag does.
+    static constexpr std::chrono::milliseconds wheelRunPause { 300 };
 
 protected:
     bool event(QEvent* event) override;
@@ -279,6 +283,8 @@ private:
 
     // Input
     void beginUserRefresh();
+    /// The user pulls past the top, `farEnough` for a refresh.
+    void pullPastTop(bool farEnough);
     void endWheelRun();
     void setPressedHighlight(bool highlighted);
     void requestContextMenu(const IndexPath& indexPath, const QPoint& globalPosition);
@@ -338,6 +344,8 @@ private:
     bool wheelRunActive_ = false;
     quint64 wheelGeneration_ = 0;
     int wheelPull_ = 0;
+    /// The current drag or run of wheel steps has asked for its refresh.
+    bool pulled_ = false;
 };
 
 } // namespace vimble

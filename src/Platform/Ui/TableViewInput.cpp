@@ -21,9 +21,6 @@ namespace vimble {
 
 namespace {
 
-/// A pause this long between wheel steps ends a run of them, as lifting the fingers ends a drag.
-constexpr Scheduler::Duration wheelRunPause { 300 };
-
 bool isMenuKey(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
@@ -32,6 +29,15 @@ bool isMenuKey(const QKeyEvent& event)
 }
 
 } // namespace
+
+void TableView::pullPastTop(bool farEnough)
+{
+    // One pull, one refresh: a drag or run of wheel steps that goes on past the top once its
+    // refresh ended (or over one already running) asks for nothing more.
+    if (!farEnough || std::exchange(pulled_, true))
+        return;
+    beginUserRefresh();
+}
 
 void TableView::beginUserRefresh()
 {
@@ -69,18 +75,22 @@ void TableView::wheelEvent(QWheelEvent* event)
     const int pixels = !event->pixelDelta().isNull()
         ? event->pixelDelta().y()
         : event->angleDelta().y() * QApplication::wheelScrollLines() * verticalScrollBar()->singleStep() / 120;
+    // Fingers put down on a touchpad start a new run at once, without waiting for the pause.
+    if (event->phase() == Qt::ScrollBegin)
+        endWheelRun();
     if (!wheelRunActive_) {
         wheelRunActive_ = true;
         wheelPull_ = 0;
+        pulled_ = false;
         panTranslation_ = {};
     }
     panTranslation_.ry() += pixels;
     bool used = false;
-    if (pixels > 0 && atTop && refreshControl_) {
+    // Momentum carries on after the fingers left: it scrolls but is no pull.
+    if (pixels > 0 && atTop && refreshControl_ && event->phase() != Qt::ScrollMomentum) {
         wheelPull_ += pixels;
         used = true;
-        if (wheelPull_ >= 2 * refreshPullDistance)
-            beginUserRefresh();
+        pullPastTop(wheelPull_ >= 2 * refreshPullDistance);
     } else if (pixels < 0) {
         wheelPull_ = 0;
     }
@@ -129,6 +139,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
     heldControl_.reset();
     pressing_ = true;
     dragging_ = false;
+    pulled_ = false;
     holdFired_ = false;
     pressPosition_ = event->position().toPoint();
     pressOffset_ = offset_;
@@ -161,8 +172,7 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     }
     panTranslation_ = delta;
     const int wanted = pressOffset_ - delta.y();
-    if (refreshControl_ && scrollRange().minOffset() - wanted >= refreshPullDistance)
-        beginUserRefresh();
+    pullPastTop(refreshControl_ && scrollRange().minOffset() - wanted >= refreshPullDistance);
     stopScrollAnimation();
     offset_ = clamped(wanted);
     setNeedsLayout();

@@ -697,6 +697,7 @@ TEST_F(TableViewTest, TheWheelOverAWidgetFloatingOverTheRowsPullsAndScrollsAsOve
     test::wheelAt(table, QPoint(100, 160), 1);
     EXPECT_EQ(changed.count(), 1);
     control.endRefreshing();
+    scheduler.advance(TableView::wheelRunPause);
     EXPECT_EQ(test::wheelAt(table, QPoint(20, 20), 2), stub);
     EXPECT_EQ(changed.count(), 2) << "over the stub's own background";
     control.endRefreshing();
@@ -707,6 +708,102 @@ TEST_F(TableViewTest, TheWheelOverAWidgetFloatingOverTheRowsPullsAndScrollsAsOve
     test::wheelAt(table, QPoint(20, 20), 3);
     EXPECT_LT(table.contentOffset().y(), 300);
     EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(TableViewTest, ARunOfWheelStepsPastTheTopRefreshesOnceWhateverItsLength)
+{
+    using std::chrono::milliseconds;
+    RefreshControl control;
+    table.setRefreshControl(&control);
+    int refreshes = 0;
+    // The owner's refresh ends a moment after it starts, well inside the run.
+    QObject::connect(&control, &RefreshControl::valueChanged, [&] {
+        ++refreshes;
+        scheduler.postAfter(milliseconds(40), [&] { control.endRefreshing(); });
+    });
+    apply(makeRows(30));
+
+    struct Step {
+        QPoint pixels;  // a high-resolution device's, else none
+        QPoint angle;
+        Qt::ScrollPhase phase;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        milliseconds interval;
+        int refreshes;
+    };
+    const auto repeated = [](int count, Step step, std::optional<Step> first = {}, std::optional<Step> last = {}) {
+        std::vector<Step> steps(size_t(count), step);
+        if (first)
+            steps.insert(steps.begin(), *first);
+        if (last)
+            steps.push_back(*last);
+        return steps;
+    };
+    const Step notch { {}, { 0, 120 }, Qt::NoScrollPhase };
+    const Step glide { { 0, 3 }, { 0, 24 }, Qt::ScrollUpdate };
+    const Step fingersDown { {}, {}, Qt::ScrollBegin };
+    const Step fingersUp { {}, {}, Qt::ScrollEnd };
+    const Case cases[] = {
+        { "10 notches of a mouse wheel", repeated(10, notch), milliseconds(60), 1 },
+        { "80 notches of a mouse wheel", repeated(80, notch), milliseconds(60), 1 },
+        { "80 notches turned slowly", repeated(80, notch), TableView::wheelRunPause - milliseconds(1), 1 },
+        { "a touchpad's small steps", repeated(400, glide, fingersDown, fingersUp), milliseconds(8), 1 },
+        { "a touchpad that tells no phases", repeated(400, Step { { 0, 3 }, { 0, 24 }, Qt::NoScrollPhase }),
+          milliseconds(8), 1 },
+        { "only momentum after the fingers left", repeated(100, Step { { 0, 3 }, { 0, 24 }, Qt::ScrollMomentum }),
+          milliseconds(8), 0 },
+    };
+    const auto send = [&](const Step& step) {
+        const QPoint position(100, 100);
+        QWheelEvent event(position, table.viewport()->mapToGlobal(position), step.pixels, step.angle, Qt::NoButton,
+                          Qt::NoModifier, step.phase, false);
+        QApplication::sendEvent(table.viewport(), &event);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refreshes = 0;
+        for (const Step& step : c.steps) {
+            send(step);
+            scheduler.advance(c.interval);
+        }
+        EXPECT_EQ(refreshes, c.refreshes);
+        scheduler.advance(TableView::wheelRunPause);
+        EXPECT_FALSE(control.isRefreshing());
+        EXPECT_EQ(table.contentOffset().y(), 0);
+    }
+
+    // The next run is the next pull: after a pause, or at once when fingers touch down anew.
+    refreshes = 0;
+    for (int i = 0; i < 3; ++i)
+        send(notch);
+    scheduler.advance(milliseconds(100));
+    for (int i = 0; i < 3; ++i)
+        send(notch);
+    EXPECT_EQ(refreshes, 1) << "a run, not a pause";
+    scheduler.advance(TableView::wheelRunPause);
+    for (int i = 0; i < 3; ++i)
+        send(notch);
+    EXPECT_EQ(refreshes, 2);
+    scheduler.advance(TableView::wheelRunPause);
+    for (const Step& step : repeated(60, glide, fingersDown, fingersUp))
+        send(step);
+    scheduler.advance(milliseconds(100));
+    for (const Step& step : repeated(60, glide, fingersDown, fingersUp))
+        send(step);
+    EXPECT_EQ(refreshes, 4);
+
+    // A drag held past the top pulls once, also when its refresh ends while it goes on.
+    scheduler.advance(TableView::wheelRunPause);
+    mouse(QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton);
+    for (int y = 60; y <= 300; y += 10) {
+        mouse(QEvent::MouseMove, QPoint(100, y), Qt::LeftButton);
+        scheduler.advance(milliseconds(30));
+    }
+    mouse(QEvent::MouseButtonRelease, QPoint(100, 300), Qt::NoButton);
+    EXPECT_EQ(refreshes, 5);
 }
 
 TEST_F(TableViewTest, OneRefreshControlServesTwoTables)
