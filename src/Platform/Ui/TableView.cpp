@@ -263,6 +263,12 @@ QList<IndexPath> TableView::indexPathsForVisibleRows() const
     return result;
 }
 
+bool TableView::isRowInView(const IndexPath& indexPath) const
+{
+    // The rows in the visible area are the ones with widgets, kept so by every layout of a shown table.
+    return isVisible() && cellForRow(indexPath) != nullptr;
+}
+
 QList<TableViewCell*> TableView::visibleCells() const
 {
     QList<TableViewCell*> result;
@@ -514,6 +520,8 @@ void TableView::layoutOnce()
             anchor = readingAnchor_->row;
             anchorY = readingAnchor_->screenY;
         }
+        if (atBottom && measureLastRows())
+            offset_ = scrollRange().maxOffset();
         if (!fillVisibleEntries())
             break;
         if (atBottom)
@@ -551,6 +559,24 @@ bool TableView::fillVisibleEntries()
         changed = measureRow(entry) || changed;
     }
     visibleLast_ = entry - 1;
+    return changed;
+}
+
+bool TableView::measureLastRows()
+{
+    // Measured from the top down, a list held at its bottom would find one more row each time
+    // its end moved, and a jump to the end would stop short of it. The row just above the view
+    // counts too: a page up from the end lands by its height.
+    bool changed = false;
+    qint64 covered = 0;
+    for (int entry = metrics_.count() - 1; entry >= 0 && covered <= viewport()->height(); --entry) {
+        if (!metrics_.outline().isHeader(entry)) {
+            if (!cells_.contains(entry))
+                makeCell(entry);
+            changed = measureRow(entry) || changed;
+        }
+        covered += metrics_.height(entry);
+    }
     return changed;
 }
 

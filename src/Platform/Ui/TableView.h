@@ -113,6 +113,9 @@ public:
     /// The row under a point of the viewport.
     std::optional<IndexPath> indexPathForRow(const QPoint& viewportPoint) const;
     QList<IndexPath> indexPathsForVisibleRows() const;
+    /// Whether the row lies in the visible area of the table while it shows (a row without height
+    /// too).
+    bool isRowInView(const IndexPath& indexPath) const;
     QList<TableViewCell*> visibleCells() const;
     /// In content coordinates.
     QRect rectForRow(const IndexPath& indexPath) const;
@@ -247,6 +250,9 @@ private:
     void layoutOnce();
     bool fillVisibleEntries();
     bool measureRow(int entry);
+    /// Measures the rows that fill the view up from the end, and the one above them; whether a
+    /// height changed.
+    bool measureLastRows();
     void placeWidgets();
     void recycleOutside(int firstEntry, int lastEntry);
     void makeCell(int entry);
@@ -267,6 +273,9 @@ private:
     std::optional<IndexPath> topmostShownRow() const;
     /// Where a navigation key moves the current row; none for other keys or an empty table.
     std::optional<IndexPath> rowForKey(int key) const;
+    /// Tells the delegate when navigation key `key`, having left the current row on `row`, went
+    /// to an end of the list.
+    void reportEndReached(int key, const IndexPath& row);
     /// A previous row's successor after a change of the data, with room.
     std::optional<IndexPath> followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const;
     /// Whether the current row, followed from previous row `row`, shows the same item or the one

@@ -94,9 +94,17 @@ void TableView::wheelEvent(QWheelEvent* event)
     } else if (pixels < 0) {
         wheelPull_ = 0;
     }
+    const bool atBottom = offset_ >= scrollRange().maxOffset();
     QAbstractScrollArea::wheelEvent(event);
     if (used)
         event->accept();
+    // Only the person's own steps: momentum reaching the bottom brought the rows into view itself.
+    if (pixels < 0 && atBottom && event->phase() != Qt::ScrollMomentum && delegate_) {
+        QPointer<TableView> self(this);
+        delegate_->pushedAtEnd(*this, TableEnd::bottom);
+        if (!self)
+            return;
+    }
 
     const quint64 generation = ++wheelGeneration_;
     if (event->phase() == Qt::ScrollEnd) {
@@ -306,6 +314,7 @@ void TableView::keyPressEvent(QKeyEvent* event)
         if (const std::optional<IndexPath> row = rowForKey(event->key())) {
             event->accept();
             setCurrentRow(row);
+            reportEndReached(event->key(), *row);
             return;
         }
     }
@@ -387,6 +396,16 @@ std::optional<IndexPath> TableView::rowForKey(int key) const
     // At either end the row stays current, and the key does not scroll it away.
     const std::optional<IndexPath> target = rowWithRoom(next, direction);
     return target ? target : current_;
+}
+
+void TableView::reportEndReached(int key, const IndexPath& row)
+{
+    const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_Home;
+    const int flat = metrics_.outline().flatRowOf(row);
+    // Rows without room past it count for nothing: the keys never stop on them.
+    if (!delegate_ || rowWithRoom(flat + (up ? -1 : 1), up ? -1 : 1))
+        return;
+    delegate_->pushedAtEnd(*this, up ? TableEnd::top : TableEnd::bottom);
 }
 
 std::optional<IndexPath> TableView::followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const

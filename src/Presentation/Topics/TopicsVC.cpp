@@ -408,6 +408,22 @@ void TopicsVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath
         output_->needLoadMoreTopics(*type);
 }
 
+bool TopicsVC::isLastRowInView(TopicType topicType) const
+{
+    const TableView* table = tableView(topicType);
+    const int rows = table ? table->numberOfRows(0) : 0;
+    return rows > 0 && table->isRowInView(IndexPath { 0, rows - 1 });
+}
+
+void TopicsVC::pushedAtEnd(TableView& tableView, TableEnd end)
+{
+    // Nothing else asks again while the last row stays in view: after a short page's pause, or a
+    // failed page.
+    const auto type = typeOf(tableView);
+    if (type && end == TableEnd::bottom && isLastRowInView(*type))
+        output_->needLoadMoreTopics(*type);
+}
+
 void TopicsVC::didSelectRow(TableView& tableView, const IndexPath& indexPath)
 {
     if (typeOf(tableView))

@@ -68,6 +68,7 @@ struct Recorder : TableViewDelegate {
         }
     }
     void didEndDragging(TableView&, bool) override { ++endedDrags; }
+    void pushedAtEnd(TableView&, TableEnd end) override { ends.push_back(end); }
     int heightForRow(TableView&, const IndexPath& indexPath) override
     {
         return rowHeight ? rowHeight(indexPath) : automaticDimension;
@@ -88,6 +89,7 @@ struct Recorder : TableViewDelegate {
     bool popsUpMenus = false;
     std::unique_ptr<QMenu> popup;
     int endedDrags = 0;
+    std::vector<TableEnd> ends;
     std::function<int(const IndexPath&)> rowHeight;
     std::function<int(int)> headerHeight;
     std::function<QWidget*()> headerView;
@@ -876,6 +878,81 @@ TEST_F(TableViewTest, ClicksSelectAndMenusAreRequestedPerRow)
     scheduler.advance(std::chrono::seconds(1));
     EXPECT_EQ(recorder.menus.size(), 2u);
     EXPECT_EQ(recorder.selected.back(), (IndexPath { 0, 1 }));
+}
+
+TEST_F(TableViewTest, KeysAndTheWheelGoingOnAtAnEndOfTheListSaySo)
+{
+    // The last row is a deleted message's, of no height: the keys stop above it, and it is in
+    // view at the bottom all the same.
+    QList<Row> items = makeRows(30);
+    items[29].height = 0;
+    recorder.rowHeight = [&items](const IndexPath& indexPath) { return items[indexPath.row].height; };
+    apply(items);
+    tabIn();
+    EXPECT_TRUE(table.isRowInView({ 0, 0 }));
+    EXPECT_FALSE(table.isRowInView({ 0, 29 }));
+
+    using Ends = std::vector<TableEnd>;
+    const Ends top { TableEnd::top };
+    const Ends bottom { TableEnd::bottom };
+    struct Press {
+        int key;
+        Ends ends;
+        int currentRow;
+    };
+    const Press presses[] = {
+        { Qt::Key_Home, top, 0 },        { Qt::Key_Up, top, 0 },
+        { Qt::Key_Down, {}, 1 },         { Qt::Key_PageUp, top, 0 },
+        { Qt::Key_End, bottom, 28 },     { Qt::Key_Down, bottom, 28 },
+        { Qt::Key_PageDown, bottom, 28 }, { Qt::Key_Up, {}, 27 },
+        { Qt::Key_Down, bottom, 28 },    { Qt::Key_PageUp, {}, 20 },
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(QKeySequence(press.key).toString().toStdString());
+        key(press.key);
+        EXPECT_EQ(std::exchange(recorder.ends, {}), press.ends);
+        EXPECT_EQ(table.currentRow(), (IndexPath { 0, press.currentRow }));
+    }
+    key(Qt::Key_End);
+    recorder.ends.clear();
+    EXPECT_TRUE(table.isRowInView({ 0, 29 }));
+    EXPECT_FALSE(table.isRowInView({ 0, 0 }));
+
+    // The wheel: a step down at the bottom, not one that still scrolls, nor momentum.
+    const auto step = [&](int notches, Qt::ScrollPhase phase) {
+        const QPoint position(100, 100);
+        QWheelEvent event(position, table.viewport()->mapToGlobal(position), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, phase, false);
+        QApplication::sendEvent(table.viewport(), &event);
+        return std::exchange(recorder.ends, {});
+    };
+    EXPECT_EQ(step(-1, Qt::NoScrollPhase), bottom);
+    EXPECT_EQ(step(-1, Qt::ScrollMomentum), Ends {});
+    EXPECT_EQ(step(1, Qt::NoScrollPhase), Ends {});
+    EXPECT_EQ(step(-1, Qt::NoScrollPhase), Ends {}) << "that step scrolled the list back down";
+    EXPECT_EQ(step(-1, Qt::NoScrollPhase), bottom);
+
+    table.hide();
+    EXPECT_FALSE(table.isRowInView({ 0, 29 })) << "nothing is in view of a hidden list";
+}
+
+TEST_F(TableViewTest, EndShowsTheLastRowHoweverFarTheEstimatedHeightsAreOut)
+{
+    for (const int estimate : { 1, 44, 600 }) {
+        SCOPED_TRACE(estimate);
+        table.setEstimatedRowHeight(estimate);
+        apply({});
+        apply(makeRows(60));
+        table.setContentOffset(QPoint(0, 0));
+        tabIn();
+        key(Qt::Key_Home);
+        key(Qt::Key_End);
+        ASSERT_EQ(table.currentRow(), (IndexPath { 0, 59 }));
+        ASSERT_TRUE(table.isRowInView({ 0, 59 }));
+        EXPECT_EQ(table.cellForRow({ 0, 59 })->geometry().bottom() + 1, 400) << "at the bottom edge";
+        EXPECT_EQ(table.contentOffset().y(), table.contentSize().height() - 400);
+        EXPECT_EQ(recorder.takeDisplayed().back(), (IndexPath { 0, 59 }));
+    }
 }
 
 TEST_F(TableViewTest, KeysMoveAMarkedCurrentRowThatStaysInView)
