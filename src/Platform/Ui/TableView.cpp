@@ -97,7 +97,8 @@ void TableView::reloadData()
     applyChanges({});
 }
 
-void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows)
+void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows,
+                             const std::vector<int>& previousRecordRows)
 {
     const TableOutline previous = metrics_.outline();
     const std::vector<ReadingAnchor> anchors = keepsReadingPosition_ ? readingAnchors() : std::vector<ReadingAnchor> {};
@@ -106,6 +107,10 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
 
     const TableOutline outline = readOutline();
     const TableRowMatch match(previousRows, previous.rowCount, outline.rowCount);
+    // A record shown anew (a topic with a new message) is still the row the person was on.
+    const TableRowMatch records = previousRecordRows.empty()
+        ? match
+        : TableRowMatch(previousRecordRows, previous.rowCount, outline.rowCount);
     for (const auto& [entry, slot] : previousCells) {
         if (!previous.isHeader(entry) && match.newRowOfPrevious[size_t(previous.flatRowOf(entry))] < 0)
             holdFocusOf(*slot.cell, previous.indexPathOf(entry));
@@ -139,7 +144,7 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     }
     selected_.reset();
     if (previousSelection && previous.contains(*previousSelection)) {
-        const int newRow = match.newRowOfPrevious[size_t(previous.flatRowOf(*previousSelection))];
+        const int newRow = records.newRowOfPrevious[size_t(previous.flatRowOf(*previousSelection))];
         if (newRow >= 0)
             selected_ = outline.indexPathOfFlatRow(newRow);
     }
@@ -147,8 +152,8 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     for (const auto& [entry, slot] : cells_)
         slot.cell->setSelected(slot.cell == selectedCell);
     const std::optional<IndexPath> previousCurrent = current_;
-    current_ = followCurrentRow(previous, match);
-    if (heldControl_ && !continuesRow(previous, previousCurrent, match))
+    current_ = followCurrentRow(previous, records);
+    if (heldControl_ && !continuesRow(previous, previousCurrent, records))
         heldControl_.reset();
 
     fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();

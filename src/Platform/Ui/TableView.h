@@ -95,7 +95,10 @@ public:
     /// Takes the data source's new rows. `previousRows[i]` is the row (counted across sections)
     /// that held the same item before the change, or -1 for a new item. Rows that keep their
     /// item keep their widget and their measured height; new rows on screen fade in when asked.
-    void applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows = false);
+    /// `previousRecordRows`, when given, is the same for the records the items show, changed or
+    /// not: the current row and the selection follow their record.
+    void applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows = false,
+                      const std::vector<int>& previousRecordRows = {});
     /// On: rows that a change puts above the rows on screen do not push them down. The topmost
     /// row shown that keeps its item stays where it is on screen, unless the table was scrolled
     /// to its top, where it stays, showing the new rows. Off unless set.

@@ -1,6 +1,7 @@
 #include "Platform/Ui/ViewController.h"
 
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/PresentationWindow.h"
@@ -11,6 +12,8 @@
 #include "VimbleConfig.h"
 
 #include <QWidget>
+
+#include <utility>
 
 namespace vimble {
 
@@ -164,6 +167,21 @@ void ViewController::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
 void ViewController::setParentViewController(ViewController& child, ViewController* parent)
 {
     child.parent_ = parent;
+}
+
+void ViewController::setFocusOnReturn(ViewController& screen, QWidget* control)
+{
+    screen.focusOnReturn_ = control;
+}
+
+void ViewController::takeFocus()
+{
+    const QPointer<QWidget> control = std::exchange(focusOnReturn_, nullptr);
+    // A control gone, hidden or disabled meanwhile leaves the screen to start afresh.
+    if (control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+        KeyboardFocus::handOver(*control);
+    else
+        focusFirstControl();
 }
 
 NavigationController* ViewController::navigationController() const
@@ -327,6 +345,7 @@ void ViewController::endAppearanceTransition()
     if (appearance_ == AppearanceState::appearing) {
         appearance_ = AppearanceState::appeared;
         viewDidAppear(appearanceAnimated_);
+        takeFocus();
     } else if (appearance_ == AppearanceState::disappearing) {
         appearance_ = AppearanceState::disappeared;
         viewDidDisappear(appearanceAnimated_);

@@ -52,9 +52,8 @@ void RepliesVC::viewDidLoad()
     binding();
 }
 
-void RepliesVC::viewDidAppear(bool animated)
+void RepliesVC::focusFirstControl()
 {
-    BaseViewController::viewDidAppear(animated);
     if (inputTextView_)
         inputTextView_->becomeFirstResponder();
 }

@@ -112,7 +112,7 @@ public:
 protected:
     void viewDidLoad() override;
     /// The input takes the focus: a person opens a conversation to read and to write.
-    void viewDidAppear(bool animated) override;
+    void focusFirstControl() override;
 
 private:
     void setupUI();

@@ -25,6 +25,8 @@
 #include <QAbstractButton>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace vimble {
 
 TopicDetailVC::TopicDetailVC(std::shared_ptr<TopicDetailViewOutput> output, QString nibName,
@@ -58,9 +60,8 @@ void TopicDetailVC::viewDidLoad()
     keepHeaderTextBelowTheBar();
 }
 
-void TopicDetailVC::viewDidAppear(bool animated)
+void TopicDetailVC::focusFirstControl()
 {
-    BaseViewController::viewDidAppear(animated);
     if (inputTextView_)
         inputTextView_->becomeFirstResponder();
 }
@@ -390,6 +391,11 @@ void TopicDetailVC::likeButtonDidTapped(qint64 id, bool isLiked)
 
 void TopicDetailVC::commentButtonDidTapped(qint64 id)
 {
+    // Its row is where the keys go on from once the replies are left, also after a click.
+    const QList<MessageTableCellModel> rows = shownRows();
+    const auto opened = std::find_if(rows.cbegin(), rows.cend(), [id](const auto& row) { return row.id == id; });
+    if (tableView_ && opened != rows.cend())
+        tableView_->setCurrentRow(IndexPath { 0, int(opened - rows.cbegin()) });
     output_->commentButtonDidTapped(id);
 }
 

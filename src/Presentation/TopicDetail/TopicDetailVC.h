@@ -135,7 +135,7 @@ public:
 protected:
     void viewDidLoad() override;
     /// The input takes the focus: a person opens a conversation to read and to write.
-    void viewDidAppear(bool animated) override;
+    void focusFirstControl() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

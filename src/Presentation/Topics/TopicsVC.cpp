@@ -56,9 +56,8 @@ void TopicsVC::viewDidLoad()
     keepContentBelowTheBar();
 }
 
-void TopicsVC::viewDidAppear(bool animated)
+void TopicsVC::focusFirstControl()
 {
-    BaseViewController::viewDidAppear(animated);
     if (TableView* table = tableView(output_->viewModel().currentSegmentType.value()))
         table->setFocus(Qt::OtherFocusReason);
 }

@@ -92,7 +92,7 @@ public:
 protected:
     void viewDidLoad() override;
     /// The list shown takes the focus: a person starts there.
-    void viewDidAppear(bool animated) override;
+    void focusFirstControl() override;
 
 private:
     void binding();

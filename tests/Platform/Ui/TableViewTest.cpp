@@ -1121,6 +1121,13 @@ TEST_F(TableViewTest, TheCurrentRowFollowsItsItemAcrossChanges)
               return items;
           },
           3 },
+        { "the row changed and moved to the top, as a topic with a new message does", 6,
+          [](QList<Row> items) {
+              Row moved = items.takeAt(6);
+              moved.version = 1;
+              return QList<Row> { moved } + items;
+          },
+          6 },
         { "the row deleted: the next one", 3, [&](QList<Row> items) { return without(items, 3); }, 4 },
         { "the last row deleted: the one above", 9, [&](QList<Row> items) { return without(items, 9); }, 8 },
         { "the row deleted in place", 3,

@@ -132,6 +132,23 @@ TEST_F(TopicsVCTest, GoingOnAtTheBottomOfAListAsksForItsNextPageWhileItsLastRowI
     EXPECT_THAT(output->events, ElementsAre("more-pages(all)", "more-pages(all)"));
 }
 
+TEST_F(TopicsVCTest, TheCurrentRowStaysOnItsTopicWhenANewMessageTakesItToTheTop)
+{
+    output->model.allTopicsCellModels = rows(10);
+    scheduler.runUntilIdle();
+    TableView& all = *screen->tableView(TopicType::all);
+    all.setCurrentRow(IndexPath { 0, 6 });
+
+    QList<TopicTableCellModel> moved = rows(10);
+    TopicTableCellModel written = moved.takeAt(6);
+    written.messagesCount += 1;
+    written.updatedAt = QStringLiteral("now");
+    moved.prepend(written);
+    output->model.allTopicsCellModels = moved;
+    scheduler.runUntilIdle();
+    EXPECT_EQ(all.currentRow(), (IndexPath { 0, 0 })) << "on topic 7, not on the topic now where it was";
+}
+
 TEST_F(TopicsVCTest, TheKeysOpenTheCurrentTopicAndItsActionsAtTheRow)
 {
     output->model.allTopicsCellModels = rows(3);
