@@ -25,6 +25,15 @@ void ServiceControl::clearFaults()
     context_.faults.disarm();
 }
 
+void ServiceControl::writeMessages(qint64 authorId, qint64 chatId, const QStringList& contents)
+{
+    std::lock_guard lock(context_.mutex);
+    const qint64 now = context_.clock();
+    for (qsizetype index = 0; index < contents.size(); ++index)
+        context_.chats.createItem(authorId, chatId, 0, QStringLiteral("text"), contents[index],
+                                  now - (contents.size() - 1 - index) * 1000);
+}
+
 bool ServiceControl::idle() const
 {
     return context_.faults.serving() == 0;

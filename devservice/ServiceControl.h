@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     void recordRequests(bool recording);
     /// The requests seen since the last call, in the order they were answered.
     std::vector<SeenRequest> takeSeenRequests();
+
+    /// Writes each of `contents` as a text message of the topic by the member, oldest first and a
+    /// second apart, the last at the service's time now, as the member would sending them one by
+    /// one; far quicker than asking for each.
+    void writeMessages(qint64 authorId, qint64 chatId, const QStringList& contents);
 
     /// Messages and replies with exactly this content, deleted ones included.
     qint64 itemsWithContent(const QString& content);

@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -733,6 +734,108 @@ TEST_F(LibraryScreensTest, TheKeyboardGoesRoundAThreadItsRepliesSettingsAndThePr
     auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
     ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(0) > 0; }));
     EXPECT_EQ(joined(tabRound(QStringLiteral("backBarButton"))), "backBarButton, tableView, takePhotoButtom, textField");
+}
+
+TEST_F(LibraryScreensTest, EveryWayBackReturnsTheFocusToWhatOpenedTheScreen)
+{
+    registerDevice();
+    for (int i = 1; i <= 8; ++i)
+        othersTopic(QStringLiteral("Paging topic %1").arg(i));
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && rows(TopicType::all) >= 8; }));
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen()->output().viewModel().state.value() != TopicsViewModel::ViewState::loading; }));
+    ASSERT_EQ(activeFocus(libraryWindow()).toStdString(), "allTopicsTableView");
+    TableView& list = table(TopicType::all);
+    const auto currentTitle = [&](TableView& table, const QList<TopicTableCellModel>& rows) {
+        const std::optional<IndexPath> current = table.currentRow();
+        return current ? rows.value(current->row).title : QString();
+    };
+    const auto currentTopic = [&] { return currentTitle(list, topicsScreen()->output().viewModel().allTopicsCellModels.value()); };
+
+    // A topic opened with the keys, written in, and left with Alt+Left: the list has the keys,
+    // on that topic, which the message has taken to the top.
+    const QString opened = QStringLiteral("Paging topic 7");
+    for (int i = 0; i < 20 && currentTopic() != opened; ++i)
+        pressing(Qt::Key_Down, 1);
+    ASSERT_EQ(currentTopic(), opened);
+    ASSERT_NE(list.currentRow()->row, 0);
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QStringLiteral("inputTextView"); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Back on top"));
+    ASSERT_TRUE(waitUntil([&] { return thread->sendMessageButton()->isVisible(); }));
+    pressing(Qt::Key_Return, 1, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !thread->shownRows().isEmpty() && thread->shownRows().first().text == "Back on top"; }));
+    pressing(Qt::Key_Left, 1, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && topicsScreen()->view()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return rowTitle(TopicType::all, 0) == opened; })) << rowTitle(TopicType::all, 0).toStdString();
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "allTopicsTableView");
+    EXPECT_EQ(currentTopic(), opened);
+    EXPECT_EQ(list.currentRow(), (IndexPath { 0, 0 }));
+    EXPECT_TRUE(listMarked(list));
+    snap(QStringLiteral("back-01-topics-on-the-opened-topic"), libraryWindow());
+
+    // A message's replies opened with Enter, left with the bar's back item: the thread's list
+    // has the keys, on that message.
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
+    thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return thread->tableView()->numberOfRows(0) > 0 && focusName() == QStringLiteral("inputTextView"); }));
+    const auto currentMessage = [&] {
+        const std::optional<IndexPath> current = thread->tableView()->currentRow();
+        return current ? thread->shownRows().value(current->row).text : QString();
+    };
+    ASSERT_TRUE(tabTo(QStringLiteral("tableView")));
+    pressing(Qt::Key_Home, 1);
+    ASSERT_EQ(currentMessage().toStdString(), "Back on top");
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<RepliesVC*>(container()->topViewController()) != nullptr; }));
+    auto* replies = dynamic_cast<RepliesVC*>(container()->topViewController());
+    ASSERT_TRUE(waitUntil([&] { return focusName() == QStringLiteral("inputTextView"); }));
+    QAbstractButton* back = barButton(container(), replies->navigationItem().leftBarButtonItem());
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(tabTo(QStringLiteral("backBarButton")));
+    pressing(Qt::Key_Return, 1);
+    ASSERT_TRUE(waitUntil([&] { return container()->topViewController() == thread; }));
+    settle();
+    EXPECT_EQ(focusName().toStdString(), "tableView");
+    EXPECT_EQ(currentMessage().toStdString(), "Back on top");
+    EXPECT_TRUE(listMarked(*thread->tableView()));
+    // Its first page, on its way since the thread opened, has come: the list's spinner has gone.
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QWidget*> spinners = thread->tableView()->backgroundView()->findChildren<QWidget*>();
+        return std::none_of(spinners.cbegin(), spinners.cend(), [](QWidget* spinner) { return spinner->isVisible(); });
+    }));
+    snap(QStringLiteral("back-02-thread-on-the-opened-message"), libraryWindow());
+
+    // The profile, opened from its bar button, left with Alt+Left and then with the mouse's back
+    // button: the focus is on that button again.
+    pressing(Qt::Key_Left, 1, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && topicsScreen()->view()->isVisible(); }));
+    for (const bool mouse : { false, true }) {
+        SCOPED_TRACE(mouse ? "the mouse's back button" : "Alt+Left");
+        ASSERT_TRUE(tabTo(QStringLiteral("profileBarButton")));
+        pressing(Qt::Key_Space, 1);
+        ASSERT_TRUE(waitUntil([&] { return dynamic_cast<ProfileVC*>(container()->topViewController()) != nullptr; }));
+        auto* profile = dynamic_cast<ProfileVC*>(container()->topViewController());
+        ASSERT_TRUE(waitUntil([&] { return profile->tableView()->numberOfRows(0) > 0; }));
+        if (mouse) {
+            // The press goes back; the screen is gone by the release.
+            QWidget* viewport = profile->tableView()->viewport();
+            const QPoint at = viewport->rect().center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::BackButton, Qt::BackButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+        } else {
+            pressing(Qt::Key_Left, 1, Qt::AltModifier);
+        }
+        ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr && topicsScreen()->view()->isVisible(); }));
+        EXPECT_EQ(focusName().toStdString(), "profileBarButton");
+        EXPECT_TRUE(ringOnFocus());
+    }
+    snap(QStringLiteral("back-03-topics-on-the-profile-button"), libraryWindow());
 }
 
 TEST_F(LibraryScreensTest, TheKeyboardAloneCreatesATopicWritesInItAndClosesTheLibrary)

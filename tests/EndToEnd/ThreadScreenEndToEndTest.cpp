@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThread>
 
 using namespace vimble;
 using namespace vimble::test;
@@ -69,7 +70,8 @@ protected:
         WelcomeTopicTest::TearDown();
     }
 
-    void openThread(int pageSize)
+    void openThread(int pageSize) { openThread(pageSize, welcome); }
+    void openThread(int pageSize, const APITopic& topic)
     {
         container = std::make_shared<BaseNavigationController>();
         TopicDetailCore::Environment environment = threadEnvironment();
@@ -84,12 +86,70 @@ protected:
             return std::shared_ptr<ViewController>(opened);
         };
         TopicDetailComposer composer
-            = TopicDetailComposer::compose(TopicDetailComposerInput { container, welcome }, services(), std::move(environment));
+            = TopicDetailComposer::compose(TopicDetailComposerInput { container, topic }, services(), std::move(environment));
         screen = composer.viewController();
         screen->output().setLimitMessages(pageSize);
         container->setViewControllers({ screen }, false);
         container->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
         KeyWindow::rootViewController(host.get())->present(container, false);
+    }
+
+    void closeThread()
+    {
+        container->presentingViewController()->dismiss(false);
+        container.reset();
+        screen.reset();
+        scheduler.runUntilIdle();
+    }
+
+    /// A topic of the holder's with messages "Message 1" to "Message <count>", oldest first,
+    /// stored as the topics list stores it.
+    APITopic topicWithMessages(const QString& title, int count)
+    {
+        const auto topic = await<APITopic>([&](Handler h, auto done) { topics->createTopic({ .title = title }, h, done); });
+        EXPECT_TRUE(topic);
+        if (!topic)
+            return {};
+        QStringList contents;
+        for (int index = 1; index <= count; ++index)
+            contents.append(QStringLiteral("Message %1").arg(index));
+        control().writeMessages(holder.user.id, topic->id, contents);
+        TopicsProvider().update(TopicUpdate { *topic, topic->authorId }, storage);
+        return *topic;
+    }
+
+    /// Lets the local service answer what the screen asked, as fast as it does; the person's
+    /// time stands still meanwhile, and moves only with `scheduler`.
+    void answersIn()
+    {
+        // Quiet twice over a few milliseconds: nothing being served, nothing newly answered.
+        int quietChecks = 0;
+        qsizetype seen = -1;
+        for (int check = 0; check < 2000 && quietChecks < 2; ++check) {
+            storage.moc()->performAndWait([](StoreContext&) { });
+            queue->performAndWait([] { });
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qsizetype answered = answeredCount();
+            quietChecks = answered == seen && control().idle() ? quietChecks + 1 : 0;
+            seen = answered;
+            QThread::msleep(2);
+        }
+    }
+    qsizetype answeredCount()
+    {
+        std::lock_guard lock(logMutex_);
+        return log_.size();
+    }
+
+    /// The person waits `interval` before the next key.
+    void wait(std::chrono::milliseconds interval)
+    {
+        // In steps of a loopback's round trip or so: a page asked for on the way is answered
+        // within the step.
+        for (auto waited = 0ms; waited < interval; waited += 20ms) {
+            scheduler.advance(std::min(20ms, interval - waited));
+            answersIn();
+        }
     }
 
     /// Saves what the window shows as build/screens/Thread-<name>.png.
@@ -403,6 +463,45 @@ TEST_F(ThreadScreenEndToEndTest, AMessagesRepliesOpenFromItsRowAndTheThreadShows
     saveScreen(QStringLiteral("17-back"));
     EXPECT_EQ(sounds, 2);
     EXPECT_EQ(container->presentedViewController(), nullptr) << "no alert came up";
+}
+
+TEST_F(ThreadScreenEndToEndTest, EndPressedAgainAndAgainReachesTheLastOfTwoHundredMessages)
+{
+    // End, a pause, End again, as pages come in; or the wheel spun down a screen at a time.
+    const struct {
+        std::chrono::milliseconds interval;
+        bool wheel;
+    } cases[] { { 120ms, false }, { 250ms, false }, { 400ms, false }, { 120ms, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interval.count());
+        SCOPED_TRACE(c.wheel ? "wheel" : "End");
+        const QString name = QStringLiteral("%1 every %2 ms").arg(c.wheel ? "Wheel" : "End").arg(c.interval.count());
+        openThread(30, topicWithMessages(name, 200));
+        ASSERT_TRUE(settle([&] { return texts().size() == 30; })) << texts().size();
+        ASSERT_EQ(texts().first(), QStringLiteral("Message 1"));
+
+        const IndexPath last { 0, 199 };
+        const auto atTheEnd = [&] {
+            return texts().size() == 200 && table().isRowInView(last) && (c.wheel || table().currentRow() == last);
+        };
+        table().setFocus(Qt::TabFocusReason);
+        int steps = 0;
+        for (; steps < 120 && !atTheEnd(); ++steps) {
+            if (c.wheel)
+                test::wheelAt(table(), QPoint(200, 300), -10);
+            else
+                QTest::keyClick(&table(), Qt::Key_End);
+            answersIn();
+            wait(c.interval);
+        }
+        EXPECT_TRUE(atTheEnd()) << texts().size() << " rows after " << steps << " steps";
+        EXPECT_EQ(texts().value(199).toStdString(), "Message 200");
+        const QStringList shown = texts();
+        EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), 200) << "each message once";
+        if (c.interval == 120ms && !c.wheel)
+            saveScreen(QStringLiteral("19-end-reached"));
+        closeThread();
+    }
 }
 
 TEST_F(ThreadScreenEndToEndTest, RowsSentInQuickSuccessionAreAsHighAsTheirText)

@@ -13,9 +13,12 @@ public:
     void updateView(StubType type) override { stub = type; }
     void hidePlaceholder() override { stub.reset(); }
     void scrollToTopMessage() override { ++scrollsToTop; }
+    std::optional<int> pagingEdgeRowInView() const override { return edgeRowInView; }
 
     std::optional<StubType> stub;
     int scrollsToTop = 0;
+    /// The edge row the person has in view, if any.
+    std::optional<int> edgeRowInView;
 };
 
 } // namespace vimble::test

@@ -159,6 +159,13 @@ void NavigationController::moveTo(Stack requested, bool animated)
 
     auto transition = std::make_unique<Transition>();
     transition->from = stack_.isEmpty() ? nullptr : stack_.last();
+    // The screen left under the new top keeps where the focus is: the control or list that
+    // opened the new one, which has it back when the way back leads there.
+    QWidget* root = viewIfLoaded();
+    QWidget* focused = root ? root->window()->focusWidget() : nullptr;
+    if (transition->from && stack.contains(transition->from) && stack.last() != transition->from && focused
+        && root->isAncestorOf(focused))
+        setFocusOnReturn(*transition->from, focused);
     for (const auto& old : std::as_const(stack_)) {
         if (!stack.contains(old))
             transition->removed.append(old);

@@ -97,7 +97,8 @@ void TableView::reloadData()
     applyChanges({});
 }
 
-void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows)
+void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows,
+                             const std::vector<int>& previousRecordRows)
 {
     const TableOutline previous = metrics_.outline();
     const std::vector<ReadingAnchor> anchors = keepsReadingPosition_ ? readingAnchors() : std::vector<ReadingAnchor> {};
@@ -106,6 +107,10 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
 
     const TableOutline outline = readOutline();
     const TableRowMatch match(previousRows, previous.rowCount, outline.rowCount);
+    // A record shown anew (a topic with a new message) is still the row the person was on.
+    const TableRowMatch records = previousRecordRows.empty()
+        ? match
+        : TableRowMatch(previousRecordRows, previous.rowCount, outline.rowCount);
     for (const auto& [entry, slot] : previousCells) {
         if (!previous.isHeader(entry) && match.newRowOfPrevious[size_t(previous.flatRowOf(entry))] < 0)
             holdFocusOf(*slot.cell, previous.indexPathOf(entry));
@@ -139,7 +144,7 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     }
     selected_.reset();
     if (previousSelection && previous.contains(*previousSelection)) {
-        const int newRow = match.newRowOfPrevious[size_t(previous.flatRowOf(*previousSelection))];
+        const int newRow = records.newRowOfPrevious[size_t(previous.flatRowOf(*previousSelection))];
         if (newRow >= 0)
             selected_ = outline.indexPathOfFlatRow(newRow);
     }
@@ -147,8 +152,8 @@ void TableView::applyChanges(const std::vector<int>& previousRows, bool fadeInNe
     for (const auto& [entry, slot] : cells_)
         slot.cell->setSelected(slot.cell == selectedCell);
     const std::optional<IndexPath> previousCurrent = current_;
-    current_ = followCurrentRow(previous, match);
-    if (heldControl_ && !continuesRow(previous, previousCurrent, match))
+    current_ = followCurrentRow(previous, records);
+    if (heldControl_ && !continuesRow(previous, previousCurrent, records))
         heldControl_.reset();
 
     fadeInNewRows_ = fadeInNewRows && UiEnvironment::animationsEnabled();
@@ -261,6 +266,12 @@ QList<IndexPath> TableView::indexPathsForVisibleRows() const
     for (const auto& [entry, slot] : cells_)
         result.append(metrics_.outline().indexPathOf(entry));
     return result;
+}
+
+bool TableView::isRowInView(const IndexPath& indexPath) const
+{
+    // The rows in the visible area are the ones with widgets, kept so by every layout of a shown table.
+    return isVisible() && cellForRow(indexPath) != nullptr;
 }
 
 QList<TableViewCell*> TableView::visibleCells() const
@@ -514,6 +525,8 @@ void TableView::layoutOnce()
             anchor = readingAnchor_->row;
             anchorY = readingAnchor_->screenY;
         }
+        if (atBottom && measureLastRows())
+            offset_ = scrollRange().maxOffset();
         if (!fillVisibleEntries())
             break;
         if (atBottom)
@@ -551,6 +564,24 @@ bool TableView::fillVisibleEntries()
         changed = measureRow(entry) || changed;
     }
     visibleLast_ = entry - 1;
+    return changed;
+}
+
+bool TableView::measureLastRows()
+{
+    // Measured from the top down, a list held at its bottom would find one more row each time
+    // its end moved, and a jump to the end would stop short of it. The row just above the view
+    // counts too: a page up from the end lands by its height.
+    bool changed = false;
+    qint64 covered = 0;
+    for (int entry = metrics_.count() - 1; entry >= 0 && covered <= viewport()->height(); --entry) {
+        if (!metrics_.outline().isHeader(entry)) {
+            if (!cells_.contains(entry))
+                makeCell(entry);
+            changed = measureRow(entry) || changed;
+        }
+        covered += metrics_.height(entry);
+    }
     return changed;
 }
 

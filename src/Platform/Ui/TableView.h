@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,7 +95,10 @@ public:
     /// Takes the data source's new rows. `previousRows[i]` is the row (counted across sections)
     /// that held the same item before the change, or -1 for a new item. Rows that keep their
     /// item keep their widget and their measured height; new rows on screen fade in when asked.
-    void applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows = false);
+    /// `previousRecordRows`, when given, is the same for the records the items show, changed or
+    /// not: the current row and the selection follow their record.
+    void applyChanges(const std::vector<int>& previousRows, bool fadeInNewRows = false,
+                      const std::vector<int>& previousRecordRows = {});
     /// On: rows that a change puts above the rows on screen do not push them down. The topmost
     /// row shown that keeps its item stays where it is on screen, unless the table was scrolled
     /// to its top, where it stays, showing the new rows. Off unless set.
@@ -112,6 +116,9 @@ public:
     /// The row under a point of the viewport.
     std::optional<IndexPath> indexPathForRow(const QPoint& viewportPoint) const;
     QList<IndexPath> indexPathsForVisibleRows() const;
+    /// Whether the row lies in the visible area of the table while it shows (a row without height
+    /// too).
+    bool isRowInView(const IndexPath& indexPath) const;
     QList<TableViewCell*> visibleCells() const;
     /// In content coordinates.
     QRect rectForRow(const IndexPath& indexPath) const;
@@ -191,6 +198,9 @@ public:
     static constexpr int refreshPullDistance = 60;
     /// How long a press is held before it asks for the context menu.
     static constexpr int pressAndHoldMilliseconds = 500;
+    /// A pause this long between wheel steps ends a run of them, as lifting the fingers ends a
+    /// drag: a run pulls (and refreshes) once, and ends as a drag does.
+    static constexpr std::chrono::milliseconds wheelRunPause { 300 };
 
 protected:
     bool event(QEvent* event) override;
@@ -243,6 +253,9 @@ private:
     void layoutOnce();
     bool fillVisibleEntries();
     bool measureRow(int entry);
+    /// Measures the rows that fill the view up from the end, and the one above them; whether a
+    /// height changed.
+    bool measureLastRows();
     void placeWidgets();
     void recycleOutside(int firstEntry, int lastEntry);
     void makeCell(int entry);
@@ -263,6 +276,9 @@ private:
     std::optional<IndexPath> topmostShownRow() const;
     /// Where a navigation key moves the current row; none for other keys or an empty table.
     std::optional<IndexPath> rowForKey(int key) const;
+    /// Tells the delegate when navigation key `key`, having left the current row on `row`, went
+    /// to an end of the list.
+    void reportEndReached(int key, const IndexPath& row);
     /// A previous row's successor after a change of the data, with room.
     std::optional<IndexPath> followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const;
     /// Whether the current row, followed from previous row `row`, shows the same item or the one
@@ -279,6 +295,8 @@ private:
 
     // Input
     void beginUserRefresh();
+    /// The user pulls past the top, `farEnough` for a refresh.
+    void pullPastTop(bool farEnough);
     void endWheelRun();
     void setPressedHighlight(bool highlighted);
     void requestContextMenu(const IndexPath& indexPath, const QPoint& globalPosition);
@@ -338,6 +356,8 @@ private:
     bool wheelRunActive_ = false;
     quint64 wheelGeneration_ = 0;
     int wheelPull_ = 0;
+    /// The current drag or run of wheel steps has asked for its refresh.
+    bool pulled_ = false;
 };
 
 } // namespace vimble

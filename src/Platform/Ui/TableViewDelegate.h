@@ -11,6 +11,9 @@ namespace vimble {
 class TableView;
 class TableViewCell;
 
+/// An end of a list.
+enum class TableEnd { top, bottom };
+
 /// What a table tells its owner and asks it about looks. Every operation has a default.
 /// The table does not own its delegate.
 class TableViewDelegate {
@@ -43,6 +46,10 @@ public:
     virtual void didScroll(TableView&) { }
     /// A drag (or a run of wheel steps) ended.
     virtual void didEndDragging(TableView&, bool /*willDecelerate*/) { }
+    /// The person went on at an end of the list, where it may grow: a navigation key left the
+    /// current row on the first or the last row (also when it could not move), or a wheel step
+    /// down found the list at its bottom.
+    virtual void pushedAtEnd(TableView&, TableEnd) { }
 };
 
 } // namespace vimble

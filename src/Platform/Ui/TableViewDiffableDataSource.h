@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vimble {
@@ -18,7 +20,9 @@ enum class RowAnimation { none, fade };
 
 /// Feeds a table from snapshots of sections and items. Applying a snapshot keeps the widgets of
 /// items that are still there (equal by `operator==` and `qHash`), asks the cell provider only for
-/// new or changed items, and pairs equal duplicates in order. Becomes the table's data source.
+/// new or changed items, and pairs equal duplicates in order. Items with an `id` show records:
+/// the table's current row and selection follow a record from one version of its item to the
+/// next. Becomes the table's data source.
 template <class Section, class Item>
 class TableViewDiffableDataSource final : public TableViewDataSource {
 public:
@@ -58,7 +62,7 @@ public:
         }
         if (tableView_) {
             const bool fade = animatingDifferences && defaultRowAnimation_ == RowAnimation::fade;
-            tableView_->applyChanges(matchItems(before, items_), fade);
+            tableView_->applyChanges(matchItems(before, items_), fade, matchRecords(before, items_));
         }
         if (completion)
             completion();
@@ -98,6 +102,23 @@ public:
     }
 
 private:
+    static std::vector<int> matchRecords(const QList<Item>& before, const QList<Item>& after)
+    {
+        if constexpr (requires(const Item& item) { item.id; }) {
+            using Id = std::remove_cvref_t<decltype(std::declval<const Item&>().id)>;
+            const auto ids = [](const QList<Item>& items) {
+                QList<Id> result;
+                result.reserve(items.size());
+                for (const Item& item : items)
+                    result.append(item.id);
+                return result;
+            };
+            return matchItems(ids(before), ids(after));
+        } else {
+            return {};
+        }
+    }
+
     int flatIndex(const IndexPath& indexPath) const
     {
         if (indexPath.section < 0 || indexPath.section >= snapshot_.numberOfSections() || indexPath.row < 0

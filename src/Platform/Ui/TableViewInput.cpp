@@ -21,9 +21,6 @@ namespace vimble {
 
 namespace {
 
-/// A pause this long between wheel steps ends a run of them, as lifting the fingers ends a drag.
-constexpr Scheduler::Duration wheelRunPause { 300 };
-
 bool isMenuKey(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
@@ -32,6 +29,15 @@ bool isMenuKey(const QKeyEvent& event)
 }
 
 } // namespace
+
+void TableView::pullPastTop(bool farEnough)
+{
+    // One pull, one refresh: a drag or run of wheel steps that goes on past the top once its
+    // refresh ended (or over one already running) asks for nothing more.
+    if (!farEnough || std::exchange(pulled_, true))
+        return;
+    beginUserRefresh();
+}
 
 void TableView::beginUserRefresh()
 {
@@ -69,24 +75,36 @@ void TableView::wheelEvent(QWheelEvent* event)
     const int pixels = !event->pixelDelta().isNull()
         ? event->pixelDelta().y()
         : event->angleDelta().y() * QApplication::wheelScrollLines() * verticalScrollBar()->singleStep() / 120;
+    // Fingers put down on a touchpad start a new run at once, without waiting for the pause.
+    if (event->phase() == Qt::ScrollBegin)
+        endWheelRun();
     if (!wheelRunActive_) {
         wheelRunActive_ = true;
         wheelPull_ = 0;
+        pulled_ = false;
         panTranslation_ = {};
     }
     panTranslation_.ry() += pixels;
     bool used = false;
-    if (pixels > 0 && atTop && refreshControl_) {
+    // Momentum carries on after the fingers left: it scrolls but is no pull.
+    if (pixels > 0 && atTop && refreshControl_ && event->phase() != Qt::ScrollMomentum) {
         wheelPull_ += pixels;
         used = true;
-        if (wheelPull_ >= 2 * refreshPullDistance)
-            beginUserRefresh();
+        pullPastTop(wheelPull_ >= 2 * refreshPullDistance);
     } else if (pixels < 0) {
         wheelPull_ = 0;
     }
+    const bool atBottom = offset_ >= scrollRange().maxOffset();
     QAbstractScrollArea::wheelEvent(event);
     if (used)
         event->accept();
+    // Only the person's own steps: momentum reaching the bottom brought the rows into view itself.
+    if (pixels < 0 && atBottom && event->phase() != Qt::ScrollMomentum && delegate_) {
+        QPointer<TableView> self(this);
+        delegate_->pushedAtEnd(*this, TableEnd::bottom);
+        if (!self)
+            return;
+    }
 
     const quint64 generation = ++wheelGeneration_;
     if (event->phase() == Qt::ScrollEnd) {
@@ -129,6 +147,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
     heldControl_.reset();
     pressing_ = true;
     dragging_ = false;
+    pulled_ = false;
     holdFired_ = false;
     pressPosition_ = event->position().toPoint();
     pressOffset_ = offset_;
@@ -161,8 +180,7 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
     }
     panTranslation_ = delta;
     const int wanted = pressOffset_ - delta.y();
-    if (refreshControl_ && scrollRange().minOffset() - wanted >= refreshPullDistance)
-        beginUserRefresh();
+    pullPastTop(refreshControl_ && scrollRange().minOffset() - wanted >= refreshPullDistance);
     stopScrollAnimation();
     offset_ = clamped(wanted);
     setNeedsLayout();
@@ -296,6 +314,7 @@ void TableView::keyPressEvent(QKeyEvent* event)
         if (const std::optional<IndexPath> row = rowForKey(event->key())) {
             event->accept();
             setCurrentRow(row);
+            reportEndReached(event->key(), *row);
             return;
         }
     }
@@ -377,6 +396,16 @@ std::optional<IndexPath> TableView::rowForKey(int key) const
     // At either end the row stays current, and the key does not scroll it away.
     const std::optional<IndexPath> target = rowWithRoom(next, direction);
     return target ? target : current_;
+}
+
+void TableView::reportEndReached(int key, const IndexPath& row)
+{
+    const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_Home;
+    const int flat = metrics_.outline().flatRowOf(row);
+    // Rows without room past it count for nothing: the keys never stop on them.
+    if (!delegate_ || rowWithRoom(flat + (up ? -1 : 1), up ? -1 : 1))
+        return;
+    delegate_->pushedAtEnd(*this, up ? TableEnd::top : TableEnd::bottom);
 }
 
 std::optional<IndexPath> TableView::followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const

@@ -1,6 +1,7 @@
 #include "Platform/Ui/ViewController.h"
 
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Ui/KeyboardFocus.h"
 #include "Platform/Ui/NavigationController.h"
 #include "Platform/Ui/NavigationItem.h"
 #include "Platform/Ui/PresentationWindow.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace vimble {
 
@@ -166,6 +168,21 @@ void ViewController::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
 void ViewController::setParentViewController(ViewController& child, ViewController* parent)
 {
     child.parent_ = parent;
+}
+
+void ViewController::setFocusOnReturn(ViewController& screen, QWidget* control)
+{
+    screen.focusOnReturn_ = control;
+}
+
+void ViewController::takeFocus()
+{
+    const QPointer<QWidget> control = std::exchange(focusOnReturn_, nullptr);
+    // A control gone, hidden or disabled meanwhile leaves the screen to start afresh.
+    if (control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+        KeyboardFocus::handOver(*control);
+    else
+        focusFirstControl();
 }
 
 NavigationController* ViewController::navigationController() const
@@ -361,6 +378,7 @@ void ViewController::endAppearanceTransition()
     if (appearance_ == AppearanceState::appearing) {
         appearance_ = AppearanceState::appeared;
         viewDidAppear(appearanceAnimated_);
+        takeFocus();
     } else if (appearance_ == AppearanceState::disappearing) {
         appearance_ = AppearanceState::disappeared;
         viewDidDisappear(appearanceAnimated_);

@@ -133,6 +133,13 @@ protected:
 
     /// Containers record themselves as their children's parent.
     static void setParentViewController(ViewController& child, ViewController* parent);
+    /// `screen` is covered by another screen of its stack while `control` has the focus there
+    /// (the control or list that opened the other one): `control` gets it back when `screen`
+    /// shows again, as a window gives it back to its focus widget.
+    static void setFocusOnReturn(ViewController& screen, QWidget* control);
+    /// Gives the focus to the control the screen starts with as it appears, unless it goes back
+    /// where it was when another screen covered this one; the default leaves it where it is.
+    virtual void focusFirstControl() { }
 
     /// The children that appear and disappear with this screen.
     virtual QList<ViewController*> appearanceChildren() const;
@@ -145,6 +152,8 @@ private:
     friend class PresentationWindow;
 
     QObject* viewObject();
+    /// After `viewDidAppear`: the focus back where it was, else to the first control.
+    void takeFocus();
     ViewController* presentationRoot();
     const ViewController* presentationRoot() const;
     void closePresentation(bool animated);
@@ -173,6 +182,7 @@ private:
 
     AppearanceState appearance_ = AppearanceState::disappeared;
     bool appearanceAnimated_ = false;
+    QPointer<QWidget> focusOnReturn_;
 };
 
 } // namespace vimble

@@ -92,9 +92,8 @@ void CreateTopicVC::viewDidLoad()
     keepContentBelowTheBar();
 }
 
-void CreateTopicVC::viewDidAppear(bool animated)
+void CreateTopicVC::focusFirstControl()
 {
-    BaseViewController::viewDidAppear(animated);
     if (topicTitleTextView_)
         topicTitleTextView_->becomeFirstResponder();
 }

@@ -58,7 +58,7 @@ public:
 protected:
     void viewDidLoad() override;
     /// The title takes the focus: typing starts the topic.
-    void viewDidAppear(bool animated) override;
+    void focusFirstControl() override;
     /// Ctrl+Enter anywhere on the screen taps Create, as it sends a message on the thread.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

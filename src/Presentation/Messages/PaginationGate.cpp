@@ -14,6 +14,13 @@ void PaginationGate::reset()
     ++state_->generation;
     state_->isLoading = false;
     state_->needLoadMore = true;
+    state_->pagedAfter.reset();
+}
+
+void PaginationGate::beginLoading(qint64 edge)
+{
+    state_->isLoading = true;
+    state_->pagedAfter = edge;
 }
 
 void PaginationGate::pageDone(qsizetype count)
@@ -39,8 +46,15 @@ void PaginationGate::later(Scheduler::Duration delay, void (*step)(State&))
 {
     scheduler_.postAfter(delay, [weak = std::weak_ptr<State>(state_), generation = state_->generation, step] {
         auto state = weak.lock();
-        if (state && state->generation == generation)
-            step(*state);
+        if (!state || state->generation != generation)
+            return;
+        const bool wasOpen = state->isOpen();
+        step(*state);
+        if (!wasOpen && state->isOpen() && state->reopened) {
+            // Held here: what it runs may replace it.
+            const std::function<void()> reopened = state->reopened;
+            reopened();
+        }
     });
 }
 

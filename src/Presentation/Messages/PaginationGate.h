@@ -4,7 +4,9 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace vimble {
 
@@ -25,15 +27,22 @@ public:
     bool isLoadingPagination() const { return state_->isLoading; }
     /// Paging is allowed.
     bool needLoadMore() const { return state_->needLoadMore; }
-    bool isOpen() const { return !state_->isLoading && state_->needLoadMore; }
+    bool isOpen() const { return state_->isOpen(); }
 
     /// A page of fewer than `pageSize` messages counts as short from now on.
     void setPageSize(qsizetype pageSize) { pageSize_ = pageSize; }
+    /// Runs each time the gate opens again on its own, at the end of an unlock delay or of a
+    /// short page's block: the list's edge row may have come into view meanwhile, when the gate
+    /// turned its page away.
+    void setOnReopen(std::function<void()> reopened) { state_->reopened = std::move(reopened); }
 
     /// No page running and paging allowed; unlocks and blocks still pending from before do nothing.
     void reset();
-    /// A next page starts.
-    void beginLoading() { state_->isLoading = true; }
+    /// A next page starts after the record `edge`.
+    void beginLoading(qint64 edge);
+    /// Whether the last next page started after `edge`: while that is still the list's edge, the
+    /// page's rows have not arrived (or it failed), and asking again on its own would repeat it.
+    bool lastPagedAfter(qint64 edge) const { return state_->pagedAfter == edge; }
     /// The next page answered with `count` messages, deleted ones included.
     void pageDone(qsizetype count);
     /// Reopens for the next page on a later turn, after `unlockDelay` when `delay` is set.
@@ -46,6 +55,10 @@ private:
         bool isLoading = false;
         bool needLoadMore = false;
         quint64 generation = 0;
+        std::optional<qint64> pagedAfter;
+        std::function<void()> reopened;
+
+        bool isOpen() const { return !isLoading && needLoadMore; }
     };
 
     void later(Scheduler::Duration delay, void (*step)(State&));

@@ -26,9 +26,14 @@ std::shared_ptr<RepliesCore> RepliesCore::make(std::weak_ptr<TransitionHandlerPr
                                                APITopic topic, APIMessage message, Dependencies dependencies,
                                                std::weak_ptr<RepliesComposerOutput> output, Environment environment)
 {
-    return std::shared_ptr<RepliesCore>(new RepliesCore(std::move(transitionHandler), std::move(topic),
-                                                        std::move(message), std::move(dependencies),
-                                                        std::move(output), std::move(environment)));
+    std::shared_ptr<RepliesCore> core(new RepliesCore(std::move(transitionHandler), std::move(topic), std::move(message),
+                                                      std::move(dependencies), std::move(output),
+                                                      std::move(environment)));
+    core->gate_.setOnReopen([weak = std::weak_ptr<RepliesCore>(core)] {
+        if (auto strong = weak.lock())
+            strong->pagingReopened();
+    });
+    return core;
 }
 
 std::shared_ptr<RepliesCore> RepliesCore::make(std::weak_ptr<TransitionHandlerProtocol> transitionHandler,

@@ -154,6 +154,8 @@ private:
     void getFirstReplies(bool needRefresh);
     void getLastReplies(bool needRefresh);
     void loadMoreData(qint64 replyId);
+    /// The gate opened again on its own.
+    void pagingReopened();
     void getRepliesAfterReply(qint64 replyId, PageDone completion);
     void getRepliesBeforeReply(qint64 replyId);
     void getUpdatesReplies(const QDateTime& time, qint64 startId, qint64 endId, bool isPool);

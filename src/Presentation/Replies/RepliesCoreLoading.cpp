@@ -85,8 +85,19 @@ void RepliesCore::needLoadMoreMessages(int index)
     const std::optional<APIReply> reply = elementAt(replies_, qsizetype(index) - 1);
     if (!reply)
         return;
-    gate_.beginLoading();
+    gate_.beginLoading(reply->id);
     loadMoreData(reply->id);
+}
+
+void RepliesCore::pagingReopened()
+{
+    // As in the thread: the last row may have come into view while the gate was shut; a last
+    // reply that has not moved on since the last page is that page's, answered or failed.
+    const auto view = view_.lock();
+    const std::optional<int> row = view ? view->pagingEdgeRowInView() : std::nullopt;
+    const std::optional<APIReply> reply = row ? elementAt(replies_, qsizetype(*row) - 1) : std::nullopt;
+    if (reply && !gate_.lastPagedAfter(reply->id))
+        needLoadMoreMessages(*row);
 }
 
 void RepliesCore::loadMoreData(qint64 replyId)

@@ -52,9 +52,8 @@ void RepliesVC::viewDidLoad()
     binding();
 }
 
-void RepliesVC::viewDidAppear(bool animated)
+void RepliesVC::focusFirstControl()
 {
-    BaseViewController::viewDidAppear(animated);
     if (inputTextView_)
         inputTextView_->becomeFirstResponder();
 }
@@ -278,6 +277,23 @@ void RepliesVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPat
         output_->validatePreviousMessage(row + half, MessagePaginationDirection::after);
     if (row >= pageSize + half)
         output_->validatePreviousMessage(row - half, MessagePaginationDirection::before);
+}
+
+std::optional<int> RepliesVC::pagingEdgeRowInView() const
+{
+    const int last = tableView_ ? tableView_->numberOfRows(0) - 1 : -1;
+    // Row 0 is the replied message: replies page from row 1 on.
+    return last > 0 && tableView_->isRowInView(IndexPath { 0, last }) ? std::optional<int>(last) : std::nullopt;
+}
+
+void RepliesVC::pushedAtEnd(TableView&, TableEnd end)
+{
+    // Nothing else asks again while the last row stays in view: after a short page's pause, or a
+    // failed page.
+    if (end != TableEnd::bottom)
+        return;
+    if (const std::optional<int> row = pagingEdgeRowInView())
+        output_->needLoadMoreMessages(*row);
 }
 
 std::optional<Menu> RepliesVC::contextMenu(int row)

@@ -84,6 +84,7 @@ public:
     // RepliesViewInput
     void stopRefreshing() override;
     void scrollToBottomMessage() override;
+    std::optional<int> pagingEdgeRowInView() const override;
     void startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
                       std::optional<QColor> color, std::optional<QColor> backgroundColor,
                       QWidget* specificView) override;
@@ -99,6 +100,8 @@ public:
     // TableViewDelegate
     int heightForRow(TableView& tableView, const IndexPath& indexPath) override;
     void willDisplay(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) override;
+    /// At the bottom, the next page is asked for again.
+    void pushedAtEnd(TableView& tableView, TableEnd end) override;
     void contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint& globalPosition) override;
 
     // Actions of the input area.
@@ -109,7 +112,7 @@ public:
 protected:
     void viewDidLoad() override;
     /// The input takes the focus: a person opens a conversation to read and to write.
-    void viewDidAppear(bool animated) override;
+    void focusFirstControl() override;
 
 private:
     void setupUI();

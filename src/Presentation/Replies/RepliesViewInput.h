@@ -3,6 +3,8 @@
 #include "Network/FailureHandlerViewInput.h"
 #include "Presentation/Common/ReloadableView.h"
 
+#include <optional>
+
 namespace vimble {
 
 /// The replies view as its core sees it: alerts and the send button's states, the spinner, and
@@ -13,6 +15,9 @@ public:
     virtual void stopRefreshing() = 0;
     /// Shows the last row.
     virtual void scrollToBottomMessage() = 0;
+    /// The last row, whose coming into view asks for the next page, while it is in view; none
+    /// otherwise, and while the list is not shown.
+    virtual std::optional<int> pagingEdgeRowInView() const = 0;
 
 protected:
     ~RepliesViewInput() override = default;

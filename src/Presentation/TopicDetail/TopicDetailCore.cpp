@@ -51,8 +51,13 @@ std::shared_ptr<TopicDetailCore> TopicDetailCore::make(std::weak_ptr<TransitionH
                                                        APITopic topic, Dependencies dependencies,
                                                        Environment environment)
 {
-    return std::shared_ptr<TopicDetailCore>(new TopicDetailCore(std::move(transitionHandler), std::move(topic),
-                                                                std::move(dependencies), std::move(environment)));
+    std::shared_ptr<TopicDetailCore> core(new TopicDetailCore(std::move(transitionHandler), std::move(topic),
+                                                              std::move(dependencies), std::move(environment)));
+    core->gate_.setOnReopen([weak = std::weak_ptr<TopicDetailCore>(core)] {
+        if (auto strong = weak.lock())
+            strong->pagingReopened();
+    });
+    return core;
 }
 
 std::shared_ptr<TopicDetailCore> TopicDetailCore::make(std::weak_ptr<TransitionHandlerProtocol> transitionHandler,

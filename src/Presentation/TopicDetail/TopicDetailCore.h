@@ -191,6 +191,8 @@ private:
 
     // Paging gate and gap filling.
     void loadMoreData(qint64 messageId);
+    /// The gate opened again on its own.
+    void pagingReopened();
 
     // Message actions.
     std::optional<FoundMessage> findMessage(qint64 id) const;

@@ -281,8 +281,20 @@ void TopicDetailCore::needLoadMoreMessages(int index)
     const std::optional<APIMessage> message = elementAt(messages_, index);
     if (!message)
         return;
-    gate_.beginLoading();
+    gate_.beginLoading(message->id);
     loadMoreData(message->id);
+}
+
+void TopicDetailCore::pagingReopened()
+{
+    // The edge row may have come into view while the gate was shut, and nothing else asks again
+    // while it stays there. An edge that has not moved on since the last page means that page's
+    // rows are still on their way, or that it failed: it is left to the person to ask again.
+    const auto view = view_.lock();
+    const std::optional<int> row = view ? view->pagingEdgeRowInView() : std::nullopt;
+    const std::optional<APIMessage> message = row ? elementAt(messages_, *row) : std::nullopt;
+    if (message && !gate_.lastPagedAfter(message->id))
+        needLoadMoreMessages(*row);
 }
 
 void TopicDetailCore::loadMoreData(qint64 messageId)

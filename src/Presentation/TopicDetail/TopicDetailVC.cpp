@@ -25,6 +25,8 @@
 #include <QAbstractButton>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace vimble {
 
 TopicDetailVC::TopicDetailVC(std::shared_ptr<TopicDetailViewOutput> output, QString nibName,
@@ -58,9 +60,8 @@ void TopicDetailVC::viewDidLoad()
     keepHeaderTextBelowTheBar();
 }
 
-void TopicDetailVC::viewDidAppear(bool animated)
+void TopicDetailVC::focusFirstControl()
 {
-    BaseViewController::viewDidAppear(animated);
     if (inputTextView_)
         inputTextView_->becomeFirstResponder();
 }
@@ -194,6 +195,7 @@ void TopicDetailVC::filterChanged(FilterMessagesType filter)
     if (topicExpandedView_)
         topicExpandedView_->setCurrentFilter(filter);
     changeTopicExpandedHeight(Constants::maxExpandedViewHeight);
+    olderAskedBelow_.reset();
 }
 
 QList<MessageTableCellModel> TopicDetailVC::shownRows() const
@@ -211,23 +213,61 @@ int TopicDetailVC::heightForRow(TableView&, const IndexPath& indexPath)
     return MessageTableCell::heightForRow(shownRow(indexPath));
 }
 
+std::optional<int> TopicDetailVC::pagingEdgeRow() const
+{
+    const int rows = tableView_ ? tableView_->numberOfRows(0) : 0;
+    if (rows == 0)
+        return std::nullopt;
+    // Under newest the list grows at its top edge, elsewhere at its bottom edge.
+    return *output_->viewModel().currentFilter == FilterMessagesType::newest ? 0 : rows - 1;
+}
+
+std::optional<int> TopicDetailVC::pagingEdgeRowInView() const
+{
+    const std::optional<int> row = pagingEdgeRow();
+    return row && tableView_->isRowInView(IndexPath { 0, *row }) ? row : std::nullopt;
+}
+
 void TopicDetailVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath& indexPath)
 {
     const int row = indexPath.row;
-    const int lastIndex = tableView.numberOfRows(indexPath.section) - 1;
     const int limit = output_->limitMessages();
     const int halfPage = limit / 2;
-    // Under newest the list grows at its top edge, elsewhere at its bottom edge.
-    if (*output_->viewModel().currentFilter == FilterMessagesType::newest) {
-        if (row == 0)
-            output_->needLoadMoreMessages(0);
-    } else if (row == lastIndex) {
-        output_->needLoadMoreMessages(lastIndex);
-    }
-    if (row > limit)
+    if (row == pagingEdgeRow())
+        output_->needLoadMoreMessages(row);
+    if (row > limit) {
         output_->validatePreviousMessage(row);
+        // Under newest the oldest row's own check is what asks for the older messages.
+        const bool newest = *output_->viewModel().currentFilter == FilterMessagesType::newest;
+        const std::optional<MessageTableCellModel> shown = shownRow(indexPath);
+        if (newest && row == tableView.numberOfRows(0) - 1 && shown)
+            olderAskedBelow_ = shown->id;
+    }
     if (row >= halfPage - 1)
         output_->validatePreviousMessage(row + halfPage);
+}
+
+void TopicDetailVC::pushedAtEnd(TableView& tableView, TableEnd end)
+{
+    const bool newest = *output_->viewModel().currentFilter == FilterMessagesType::newest;
+    if ((end == TableEnd::top) == newest) {
+        // Nothing else asks again while the edge row stays in view: after a short page's pause,
+        // or a failed page.
+        if (const std::optional<int> row = pagingEdgeRowInView())
+            output_->needLoadMoreMessages(*row);
+        return;
+    }
+    if (!newest)
+        return;
+    // Older messages come by filling in below the oldest row. The rows coming into view ask for
+    // them, some from half a page ahead, and a jump to the end passes those by; once per oldest
+    // row, as a fill is not gated and its rows take a moment to arrive.
+    const IndexPath last { 0, tableView.numberOfRows(0) - 1 };
+    const std::optional<MessageTableCellModel> oldest = tableView.isRowInView(last) ? shownRow(last) : std::nullopt;
+    if (!oldest || olderAskedBelow_ == oldest->id)
+        return;
+    olderAskedBelow_ = oldest->id;
+    output_->validatePreviousMessage(last.row);
 }
 
 RefreshControl* TopicDetailVC::refreshControl() const
@@ -351,6 +391,11 @@ void TopicDetailVC::likeButtonDidTapped(qint64 id, bool isLiked)
 
 void TopicDetailVC::commentButtonDidTapped(qint64 id)
 {
+    // Its row is where the keys go on from once the replies are left, also after a click.
+    const QList<MessageTableCellModel> rows = shownRows();
+    const auto opened = std::find_if(rows.cbegin(), rows.cend(), [id](const auto& row) { return row.id == id; });
+    if (tableView_ && opened != rows.cend())
+        tableView_->setCurrentRow(IndexPath { 0, int(opened - rows.cbegin()) });
     output_->commentButtonDidTapped(id);
 }
 

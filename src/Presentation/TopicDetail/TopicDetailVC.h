@@ -79,6 +79,7 @@ public:
     void present(std::shared_ptr<ViewController> viewController, bool animated, Completion completion) override;
     void stopRefreshing() override;
     void scrollToTopMessage() override;
+    std::optional<int> pagingEdgeRowInView() const override;
     using ReloadableView::startSpinner;
     /// The list's spinner, in the table's background.
     void startSpinner(std::optional<QString> message, std::optional<ActivityIndicatorType> type,
@@ -99,6 +100,9 @@ public:
     void performSecondaryActionForRow(TableView& tableView, const IndexPath& indexPath) override;
     void didScroll(TableView& tableView) override;
     void didEndDragging(TableView& tableView, bool willDecelerate) override;
+    /// At the end where the list grows, the next page is asked for again; under newest, at the
+    /// bottom, the messages before the oldest row.
+    void pushedAtEnd(TableView& tableView, TableEnd end) override;
 
     // TopicExpandedViewDelegate
     void filterButtonDidTapped(FilterMessagesType filter) override;
@@ -131,7 +135,7 @@ public:
 protected:
     void viewDidLoad() override;
     /// The input takes the focus: a person opens a conversation to read and to write.
-    void viewDidAppear(bool animated) override;
+    void focusFirstControl() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -143,6 +147,8 @@ private:
     void applyMessagesData(const QList<MessageTableCellModel>& models);
     void filterChanged(FilterMessagesType filter);
     std::optional<MessageTableCellModel> shownRow(const IndexPath& indexPath) const;
+    /// The row whose coming into view asks for the next page; none in an empty list.
+    std::optional<int> pagingEdgeRow() const;
     template <class Delegate>
     std::weak_ptr<Delegate> weakAs();
 
@@ -172,6 +178,8 @@ private:
 
     qreal topicExpandedHeight_ = Constants::maxExpandedViewHeight;
     qreal panPreviousScrollOffset_ = 0;
+    /// Under newest, the oldest row whose older messages were last asked for, by its message.
+    std::optional<qint64> olderAskedBelow_;
     QPointer<MessageInputArea> inputArea_;
     std::unique_ptr<DataSource> messagesDataSource_;
     CancellableBag cancellables_;

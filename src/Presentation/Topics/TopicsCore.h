@@ -162,6 +162,8 @@ private:
     /// The list shows no rows until the store sends it again.
     void clearList(TopicType type);
     void stopLoadingPagination(TopicType type, bool delay = true);
+    /// Paging of the list opened again on its own, at the end of its unlock delay or its block.
+    void pagingReopened(TopicType type);
     std::optional<APITopic> fetchTopic(qint64 id) const;
 
     // Topic actions.
@@ -189,6 +191,7 @@ private:
     {
         return type == TopicType::all ? paginationAllTopics_ : paginationSubTopics_;
     }
+    std::optional<qsizetype>& pagedAt(TopicType type) { return type == TopicType::all ? allPagedAt_ : subPagedAt_; }
     TopicsListStream& publisherOf(TopicType type)
     {
         return type == TopicType::all ? collaborators_.allTopicsPublisher : collaborators_.subTopicsPublisher;
@@ -212,6 +215,9 @@ private:
     QList<APITopic> subTopics_;
     PaginationModel paginationAllTopics_;
     PaginationModel paginationSubTopics_;
+    /// How long each list was when its last next page was asked for.
+    std::optional<qsizetype> allPagedAt_;
+    std::optional<qsizetype> subPagedAt_;
     /// The topic whose sheet is open: its actions work on this record, whatever the lists show
     /// by the time the answer comes.
     std::optional<APITopic> sheetTopic_;

@@ -10,6 +10,8 @@
 #include "Presentation/Topics/TopicsStoreWriter.h"
 #include "Presentation/Topics/TopicsViewInput.h"
 
+#include <utility>
+
 namespace vimble {
 
 namespace {
@@ -31,7 +33,21 @@ void TopicsCore::needLoadMoreTopics(TopicType type)
     if (pagination.isLoading || !pagination.needLoadMore)
         return;
     pagination.isLoading = true;
+    pagedAt(type) = records(type).size();
     getTopics(type);
+}
+
+void TopicsCore::pagingReopened(TopicType type)
+{
+    // The last row may have come into view while paging was shut, and nothing else asks again
+    // while it stays there. A list as long as when the last page was asked has not taken that
+    // page's rows yet (or the page failed): asking again on its own would repeat it.
+    const PaginationModel& pagination = paginationOf(type);
+    if (pagination.isLoading || !pagination.needLoadMore || pagedAt(type) == records(type).size()
+        || viewModel_.userState.value() != UserState::received)
+        return;
+    if (auto view = this->view(); view && view->isLastRowInView(type))
+        needLoadMoreTopics(type);
 }
 
 void TopicsCore::needRefreshTopics()
@@ -100,8 +116,11 @@ void TopicsCore::pageArrived(TopicType type, qsizetype countedTopics)
     paginationOf(type).needLoadMore = countedTopics - limitTopics == 0;
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     scheduler_.postAfter(kShortPageBlock, [weak, type] {
-        if (auto self = weak.lock())
-            self->paginationOf(type).needLoadMore = true;
+        if (auto self = weak.lock()) {
+            const bool wasBlocked = !std::exchange(self->paginationOf(type).needLoadMore, true);
+            if (wasBlocked)
+                self->pagingReopened(type);
+        }
     });
     stopLoadingPagination(type);
     refetchList(type);
@@ -234,8 +253,8 @@ void TopicsCore::stopLoadingPagination(TopicType type, bool delay)
 {
     std::weak_ptr<TopicsCore> weak = weak_from_this();
     auto unlock = [weak, type] {
-        if (auto self = weak.lock())
-            self->paginationOf(type).isLoading = false;
+        if (auto self = weak.lock(); self && std::exchange(self->paginationOf(type).isLoading, false))
+            self->pagingReopened(type);
     };
     if (delay)
         scheduler_.postAfter(kPagingUnlockDelay, std::move(unlock));

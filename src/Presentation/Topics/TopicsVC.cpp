@@ -56,9 +56,8 @@ void TopicsVC::viewDidLoad()
     keepContentBelowTheBar();
 }
 
-void TopicsVC::viewDidAppear(bool animated)
+void TopicsVC::focusFirstControl()
 {
-    BaseViewController::viewDidAppear(animated);
     if (TableView* table = tableView(output_->viewModel().currentSegmentType.value()))
         table->setFocus(Qt::OtherFocusReason);
 }
@@ -405,6 +404,22 @@ void TopicsVC::willDisplay(TableView& tableView, TableViewCell&, const IndexPath
     if (!type)
         return;
     if (indexPath.row == tableView.numberOfRows(indexPath.section) - 1)
+        output_->needLoadMoreTopics(*type);
+}
+
+bool TopicsVC::isLastRowInView(TopicType topicType) const
+{
+    const TableView* table = tableView(topicType);
+    const int rows = table ? table->numberOfRows(0) : 0;
+    return rows > 0 && table->isRowInView(IndexPath { 0, rows - 1 });
+}
+
+void TopicsVC::pushedAtEnd(TableView& tableView, TableEnd end)
+{
+    // Nothing else asks again while the last row stays in view: after a short page's pause, or a
+    // failed page.
+    const auto type = typeOf(tableView);
+    if (type && end == TableEnd::bottom && isLastRowInView(*type))
         output_->needLoadMoreTopics(*type);
 }
 

@@ -69,6 +69,7 @@ public:
     void startSpinner(TopicType topicType);
     void stopSpinner(TopicType topicType);
     void updateTableViewsLayout() override;
+    bool isLastRowInView(TopicType topicType) const override;
 
     // TopicTableCellDelegate
     void moreButtonDidTapped(qint64 topicId, QWidget* button) override;
@@ -77,6 +78,8 @@ public:
     QWidget* viewForHeaderInSection(TableView& tableView, int section) override;
     int heightForHeaderInSection(TableView& tableView, int section) override;
     void willDisplay(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) override;
+    /// At the bottom, the list's next page is asked for again.
+    void pushedAtEnd(TableView& tableView, TableEnd end) override;
     void didSelectRow(TableView& tableView, const IndexPath& indexPath) override;
     /// A row's menu is its topic's actions, at its more button.
     void contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint& globalPosition) override;
@@ -89,7 +92,7 @@ public:
 protected:
     void viewDidLoad() override;
     /// The list shown takes the focus: a person starts there.
-    void viewDidAppear(bool animated) override;
+    void focusFirstControl() override;
 
 private:
     void binding();

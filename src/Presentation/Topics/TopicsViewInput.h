@@ -21,6 +21,9 @@ public:
     virtual void scrollToTop() = 0;
     /// Lays the rows of both tables out again.
     virtual void updateTableViewsLayout() = 0;
+    /// Whether the last row of a list, whose coming into view asks for the next page, is in view
+    /// now; never while that list is not shown.
+    virtual bool isLastRowInView(TopicType topicType) const = 0;
 
 protected:
     ~TopicsViewInput() override = default;

@@ -9,7 +9,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace vimble;
 using namespace vimble::testing;
@@ -329,6 +332,84 @@ TEST_F(NavigationTest, ItemsFollowTheTopScreenAndCustomViewsKeepTheirState)
     settings->setEnabled(false);
     EXPECT_FALSE(view->isEnabled());
     EXPECT_DOUBLE_EQ(ViewAlpha::alpha(*view), 0.5);
+}
+
+/// A screen with two buttons, the first of which takes the focus as the screen appears.
+class FocusScreen : public ViewController {
+public:
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+
+protected:
+    void loadView() override
+    {
+        auto* root = new QWidget;
+        auto* layout = new QVBoxLayout(root);
+        first = new QPushButton(QStringLiteral("first"), root);
+        second = new QPushButton(QStringLiteral("second"), root);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        setView(root);
+    }
+    void focusFirstControl() override { first->setFocus(Qt::OtherFocusReason); }
+};
+
+using NavigationFocusTest = UiTest;
+
+TEST_F(NavigationFocusTest, GoingBackGivesTheFocusBackToTheControlThatOpenedTheScreen)
+{
+    struct Case {
+        const char* name;
+        /// The control with the focus as the next screen opens.
+        std::function<QWidget*(FocusScreen&, NavigationBar&)> opener;
+        /// What happens to it while the next screen shows.
+        std::function<void(QWidget&)> meanwhile;
+        /// The way back.
+        std::function<void(NavigationController&)> back;
+        /// Where the focus is back: the opener, or else the screen's first control.
+        bool toOpener;
+    };
+    const auto pop = [](NavigationController& navigation) { navigation.popViewController(false); };
+    const auto backButton = [](NavigationController& navigation) {
+        QTest::mouseClick(navigation.navigationBar()->backButton(), Qt::LeftButton);
+    };
+    const auto second = [](FocusScreen& screen, NavigationBar&) -> QWidget* { return screen.second; };
+    const auto nothing = [](QWidget&) { };
+    const Case cases[] {
+        { "a control of the screen, back in code", second, nothing, pop, true },
+        { "a control of the screen, back with the bar's back button", second, nothing, backButton, true },
+        { "a button of the screen in the bar",
+          [](FocusScreen&, NavigationBar& bar) -> QWidget* {
+              return bar.widgetFor(*bar.topItem()->rightBarButtonItem());
+          },
+          nothing, pop, true },
+        { "a control hidden meanwhile", second, [](QWidget& control) { control.hide(); }, pop, false },
+        { "a control disabled meanwhile", second, [](QWidget& control) { control.setEnabled(false); }, pop, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto opening = std::make_shared<FocusScreen>();
+        auto opened = std::make_shared<FocusScreen>();
+        auto* settings = new QToolButton;
+        settings->setFocusPolicy(Qt::StrongFocus);
+        opening->navigationItem().setRightBarButtonItem(std::make_shared<BarItem>(settings));
+        auto navigation = std::make_shared<NavigationController>(opening);
+        hostScreen().present(navigation, false);
+        scheduler.runUntilIdle();
+        QWidget* window = navigation->view()->window();
+        ASSERT_EQ(window->focusWidget(), opening->first) << "a screen shown for the first time starts at its first";
+
+        QWidget* opener = c.opener(*opening, *navigation->navigationBar());
+        opener->setFocus(Qt::TabFocusReason);
+        navigation->pushViewController(opened, false);
+        EXPECT_EQ(window->focusWidget(), opened->first);
+        c.meanwhile(*opener);
+        c.back(*navigation);
+        EXPECT_EQ(window->focusWidget(), c.toOpener ? opener : opening->first);
+
+        hostScreen().dismiss(false);
+        scheduler.runUntilIdle();
+    }
 }
 
 TEST_F(NavigationTest, ReplacingItemsKeepsOnlyTheNewOnes)

@@ -68,6 +68,7 @@ struct Recorder : TableViewDelegate {
         }
     }
     void didEndDragging(TableView&, bool) override { ++endedDrags; }
+    void pushedAtEnd(TableView&, TableEnd end) override { ends.push_back(end); }
     int heightForRow(TableView&, const IndexPath& indexPath) override
     {
         return rowHeight ? rowHeight(indexPath) : automaticDimension;
@@ -88,6 +89,7 @@ struct Recorder : TableViewDelegate {
     bool popsUpMenus = false;
     std::unique_ptr<QMenu> popup;
     int endedDrags = 0;
+    std::vector<TableEnd> ends;
     std::function<int(const IndexPath&)> rowHeight;
     std::function<int(int)> headerHeight;
     std::function<QWidget*()> headerView;
@@ -697,6 +699,7 @@ TEST_F(TableViewTest, TheWheelOverAWidgetFloatingOverTheRowsPullsAndScrollsAsOve
     test::wheelAt(table, QPoint(100, 160), 1);
     EXPECT_EQ(changed.count(), 1);
     control.endRefreshing();
+    scheduler.advance(TableView::wheelRunPause);
     EXPECT_EQ(test::wheelAt(table, QPoint(20, 20), 2), stub);
     EXPECT_EQ(changed.count(), 2) << "over the stub's own background";
     control.endRefreshing();
@@ -707,6 +710,102 @@ TEST_F(TableViewTest, TheWheelOverAWidgetFloatingOverTheRowsPullsAndScrollsAsOve
     test::wheelAt(table, QPoint(20, 20), 3);
     EXPECT_LT(table.contentOffset().y(), 300);
     EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(TableViewTest, ARunOfWheelStepsPastTheTopRefreshesOnceWhateverItsLength)
+{
+    using std::chrono::milliseconds;
+    RefreshControl control;
+    table.setRefreshControl(&control);
+    int refreshes = 0;
+    // The owner's refresh ends a moment after it starts, well inside the run.
+    QObject::connect(&control, &RefreshControl::valueChanged, [&] {
+        ++refreshes;
+        scheduler.postAfter(milliseconds(40), [&] { control.endRefreshing(); });
+    });
+    apply(makeRows(30));
+
+    struct Step {
+        QPoint pixels;  // a high-resolution device's, else none
+        QPoint angle;
+        Qt::ScrollPhase phase;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        milliseconds interval;
+        int refreshes;
+    };
+    const auto repeated = [](int count, Step step, std::optional<Step> first = {}, std::optional<Step> last = {}) {
+        std::vector<Step> steps(size_t(count), step);
+        if (first)
+            steps.insert(steps.begin(), *first);
+        if (last)
+            steps.push_back(*last);
+        return steps;
+    };
+    const Step notch { {}, { 0, 120 }, Qt::NoScrollPhase };
+    const Step glide { { 0, 3 }, { 0, 24 }, Qt::ScrollUpdate };
+    const Step fingersDown { {}, {}, Qt::ScrollBegin };
+    const Step fingersUp { {}, {}, Qt::ScrollEnd };
+    const Case cases[] = {
+        { "10 notches of a mouse wheel", repeated(10, notch), milliseconds(60), 1 },
+        { "80 notches of a mouse wheel", repeated(80, notch), milliseconds(60), 1 },
+        { "80 notches turned slowly", repeated(80, notch), TableView::wheelRunPause - milliseconds(1), 1 },
+        { "a touchpad's small steps", repeated(400, glide, fingersDown, fingersUp), milliseconds(8), 1 },
+        { "a touchpad that tells no phases", repeated(400, Step { { 0, 3 }, { 0, 24 }, Qt::NoScrollPhase }),
+          milliseconds(8), 1 },
+        { "only momentum after the fingers left", repeated(100, Step { { 0, 3 }, { 0, 24 }, Qt::ScrollMomentum }),
+          milliseconds(8), 0 },
+    };
+    const auto send = [&](const Step& step) {
+        const QPoint position(100, 100);
+        QWheelEvent event(position, table.viewport()->mapToGlobal(position), step.pixels, step.angle, Qt::NoButton,
+                          Qt::NoModifier, step.phase, false);
+        QApplication::sendEvent(table.viewport(), &event);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refreshes = 0;
+        for (const Step& step : c.steps) {
+            send(step);
+            scheduler.advance(c.interval);
+        }
+        EXPECT_EQ(refreshes, c.refreshes);
+        scheduler.advance(TableView::wheelRunPause);
+        EXPECT_FALSE(control.isRefreshing());
+        EXPECT_EQ(table.contentOffset().y(), 0);
+    }
+
+    // The next run is the next pull: after a pause, or at once when fingers touch down anew.
+    refreshes = 0;
+    for (int i = 0; i < 3; ++i)
+        send(notch);
+    scheduler.advance(milliseconds(100));
+    for (int i = 0; i < 3; ++i)
+        send(notch);
+    EXPECT_EQ(refreshes, 1) << "a run, not a pause";
+    scheduler.advance(TableView::wheelRunPause);
+    for (int i = 0; i < 3; ++i)
+        send(notch);
+    EXPECT_EQ(refreshes, 2);
+    scheduler.advance(TableView::wheelRunPause);
+    for (const Step& step : repeated(60, glide, fingersDown, fingersUp))
+        send(step);
+    scheduler.advance(milliseconds(100));
+    for (const Step& step : repeated(60, glide, fingersDown, fingersUp))
+        send(step);
+    EXPECT_EQ(refreshes, 4);
+
+    // A drag held past the top pulls once, also when its refresh ends while it goes on.
+    scheduler.advance(TableView::wheelRunPause);
+    mouse(QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton);
+    for (int y = 60; y <= 300; y += 10) {
+        mouse(QEvent::MouseMove, QPoint(100, y), Qt::LeftButton);
+        scheduler.advance(milliseconds(30));
+    }
+    mouse(QEvent::MouseButtonRelease, QPoint(100, 300), Qt::NoButton);
+    EXPECT_EQ(refreshes, 5);
 }
 
 TEST_F(TableViewTest, OneRefreshControlServesTwoTables)
@@ -779,6 +878,81 @@ TEST_F(TableViewTest, ClicksSelectAndMenusAreRequestedPerRow)
     scheduler.advance(std::chrono::seconds(1));
     EXPECT_EQ(recorder.menus.size(), 2u);
     EXPECT_EQ(recorder.selected.back(), (IndexPath { 0, 1 }));
+}
+
+TEST_F(TableViewTest, KeysAndTheWheelGoingOnAtAnEndOfTheListSaySo)
+{
+    // The last row is a deleted message's, of no height: the keys stop above it, and it is in
+    // view at the bottom all the same.
+    QList<Row> items = makeRows(30);
+    items[29].height = 0;
+    recorder.rowHeight = [&items](const IndexPath& indexPath) { return items[indexPath.row].height; };
+    apply(items);
+    tabIn();
+    EXPECT_TRUE(table.isRowInView({ 0, 0 }));
+    EXPECT_FALSE(table.isRowInView({ 0, 29 }));
+
+    using Ends = std::vector<TableEnd>;
+    const Ends top { TableEnd::top };
+    const Ends bottom { TableEnd::bottom };
+    struct Press {
+        int key;
+        Ends ends;
+        int currentRow;
+    };
+    const Press presses[] = {
+        { Qt::Key_Home, top, 0 },        { Qt::Key_Up, top, 0 },
+        { Qt::Key_Down, {}, 1 },         { Qt::Key_PageUp, top, 0 },
+        { Qt::Key_End, bottom, 28 },     { Qt::Key_Down, bottom, 28 },
+        { Qt::Key_PageDown, bottom, 28 }, { Qt::Key_Up, {}, 27 },
+        { Qt::Key_Down, bottom, 28 },    { Qt::Key_PageUp, {}, 20 },
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(QKeySequence(press.key).toString().toStdString());
+        key(press.key);
+        EXPECT_EQ(std::exchange(recorder.ends, {}), press.ends);
+        EXPECT_EQ(table.currentRow(), (IndexPath { 0, press.currentRow }));
+    }
+    key(Qt::Key_End);
+    recorder.ends.clear();
+    EXPECT_TRUE(table.isRowInView({ 0, 29 }));
+    EXPECT_FALSE(table.isRowInView({ 0, 0 }));
+
+    // The wheel: a step down at the bottom, not one that still scrolls, nor momentum.
+    const auto step = [&](int notches, Qt::ScrollPhase phase) {
+        const QPoint position(100, 100);
+        QWheelEvent event(position, table.viewport()->mapToGlobal(position), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, phase, false);
+        QApplication::sendEvent(table.viewport(), &event);
+        return std::exchange(recorder.ends, {});
+    };
+    EXPECT_EQ(step(-1, Qt::NoScrollPhase), bottom);
+    EXPECT_EQ(step(-1, Qt::ScrollMomentum), Ends {});
+    EXPECT_EQ(step(1, Qt::NoScrollPhase), Ends {});
+    EXPECT_EQ(step(-1, Qt::NoScrollPhase), Ends {}) << "that step scrolled the list back down";
+    EXPECT_EQ(step(-1, Qt::NoScrollPhase), bottom);
+
+    table.hide();
+    EXPECT_FALSE(table.isRowInView({ 0, 29 })) << "nothing is in view of a hidden list";
+}
+
+TEST_F(TableViewTest, EndShowsTheLastRowHoweverFarTheEstimatedHeightsAreOut)
+{
+    for (const int estimate : { 1, 44, 600 }) {
+        SCOPED_TRACE(estimate);
+        table.setEstimatedRowHeight(estimate);
+        apply({});
+        apply(makeRows(60));
+        table.setContentOffset(QPoint(0, 0));
+        tabIn();
+        key(Qt::Key_Home);
+        key(Qt::Key_End);
+        ASSERT_EQ(table.currentRow(), (IndexPath { 0, 59 }));
+        ASSERT_TRUE(table.isRowInView({ 0, 59 }));
+        EXPECT_EQ(table.cellForRow({ 0, 59 })->geometry().bottom() + 1, 400) << "at the bottom edge";
+        EXPECT_EQ(table.contentOffset().y(), table.contentSize().height() - 400);
+        EXPECT_EQ(recorder.takeDisplayed().back(), (IndexPath { 0, 59 }));
+    }
 }
 
 TEST_F(TableViewTest, KeysMoveAMarkedCurrentRowThatStaysInView)
@@ -947,6 +1121,13 @@ TEST_F(TableViewTest, TheCurrentRowFollowsItsItemAcrossChanges)
               return items;
           },
           3 },
+        { "the row changed and moved to the top, as a topic with a new message does", 6,
+          [](QList<Row> items) {
+              Row moved = items.takeAt(6);
+              moved.version = 1;
+              return QList<Row> { moved } + items;
+          },
+          6 },
         { "the row deleted: the next one", 3, [&](QList<Row> items) { return without(items, 3); }, 4 },
         { "the last row deleted: the one above", 9, [&](QList<Row> items) { return without(items, 9); }, 8 },
         { "the row deleted in place", 3,

@@ -33,8 +33,11 @@ inline const QDateTime kRepliesNow = QDateTime::fromMSecsSinceEpoch(1'700'000'00
 class FakeRepliesView final : public RecordingListView<RepliesViewInput> {
 public:
     void scrollToBottomMessage() override { ++scrollsToBottom; }
+    std::optional<int> pagingEdgeRowInView() const override { return edgeRowInView; }
 
     int scrollsToBottom = 0;
+    /// The last row, when the person has it in view.
+    std::optional<int> edgeRowInView;
 };
 
 /// One call the replies screen made, held until the test answers it.

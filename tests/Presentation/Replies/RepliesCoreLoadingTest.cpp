@@ -210,6 +210,37 @@ TEST_F(RepliesLoadingTest, NextPagesRunOneAtATimeAndAShortPageShutsPagingForTenS
     EXPECT_EQ(api->count(Kind::after), 3u);
 }
 
+TEST_F(RepliesLoadingTest, PagingThatReopensWithANewLastRowInViewAsksForTheNextPage)
+{
+    openWith(replyRange(1, 30));
+    // The store's last publication is past its throttle: the next one goes out at once.
+    scheduler.advance(RepliesCore::storeThrottle);
+    const Scheduler::Duration tick(1);
+    const auto answer = [&](const QList<APIReply>& replies) {
+        api->answer(api->last(Kind::after), APIReplies { kRepliesNow, replies, std::nullopt });
+        drainStore();
+        scheduler.advance(tick);
+        drainStore();
+    };
+    view->edgeRowInView = 30;
+    core->needLoadMoreMessages(30);
+    answer(replyRange(31, 30));
+    ASSERT_EQ(rowIds().size(), 61);
+
+    // The new last row shows inside the unlock delay: turned away, then asked for as paging opens.
+    view->edgeRowInView = 60;
+    core->needLoadMoreMessages(60);
+    EXPECT_EQ(api->count(Kind::after), 1u);
+    scheduler.advance(PaginationGate::unlockDelay - tick);
+    ASSERT_EQ(api->count(Kind::after), 2u);
+    EXPECT_EQ(api->last(Kind::after).integer("replyId"), 60);
+
+    // A page that brought nothing new leaves the last row where it was: not asked for again.
+    answer(replyRange(1, 30));
+    scheduler.advance(PaginationGate::unlockDelay);
+    EXPECT_EQ(api->count(Kind::after), 2u);
+}
+
 TEST_F(RepliesLoadingTest, ThePageSizeSetBeforeOpeningIsAskedForAndMakesAPageFull)
 {
     make();

@@ -240,6 +240,26 @@ TEST_F(RepliesViewTest, RowsComingIntoViewAskForPagesAndGapChecks)
     }
 }
 
+TEST_F(RepliesViewTest, GoingOnAtTheBottomAsksForMoreWhileTheLastRowIsInView)
+{
+    TableView& table = *screen->tableView();
+    show(rows(1));
+    QTest::keyClick(&table, Qt::Key_End);
+    EXPECT_EQ(screen->pagingEdgeRowInView(), std::nullopt) << "the replied message alone pages nothing";
+    show(rows(40));
+    EXPECT_EQ(screen->pagingEdgeRowInView(), std::nullopt);
+
+    // The first End brings the last row into view, which asks as it comes; each End after it asks
+    // again, as does the wheel turned on there. Home at the top asks nothing.
+    QTest::keyClick(&table, Qt::Key_End);
+    EXPECT_EQ(screen->pagingEdgeRowInView(), 39);
+    core->events.clear();
+    QTest::keyClick(&table, Qt::Key_End);
+    test::wheelAt(table, QPoint(100, 200), -1);
+    QTest::keyClick(&table, Qt::Key_Home);
+    EXPECT_EQ(core->events, (std::vector<std::string> { "more 39", "more 39" }));
+}
+
 TEST_F(RepliesViewTest, MenusOfferWhatTheRowAllowsAndReportTheRowWithTheId)
 {
     using A = ContextMenuActionType;

@@ -333,6 +333,71 @@ TEST_F(ThreadLoadingTest, PagingGateLetsOnePageRunAndPausesAfterAShortOne)
     EXPECT_EQ(pagesAsked(), 4u);
 }
 
+TEST_F(ThreadLoadingTest, PagingThatReopensWithTheListsNewEdgeRowInViewAsksForTheNextPage)
+{
+    openWith(messageRange(1, 30));
+    // The store's last publication is past its throttle: the next one goes out at once.
+    scheduler.advance(TopicDetailCore::storeThrottle);
+    const Scheduler::Duration tick(1);
+    const auto pages = [&] { return api->count(Kind::after); };
+    const auto pivot = [&] { return api->last(Kind::after).integer("messageId"); };
+    // The answer's rows reach the list on the next turn, well inside the unlock delay.
+    const auto answer = [&](const QList<APIMessage>& messages) {
+        APIMessages page;
+        page.messages = messages;
+        api->answer(api->last(Kind::after), page);
+        drainQueues();
+        scheduler.advance(tick);
+        drainQueues();
+    };
+    view->edgeRowInView = 29;
+    core->needLoadMoreMessages(29);
+    ASSERT_EQ(pages(), 1u);
+
+    // End shows the new last row while paging is shut: turned away then, asked for when it opens.
+    answer(messageRange(31, 30));
+    ASSERT_EQ(core->messages().size(), 60);
+    view->edgeRowInView = 59;
+    core->needLoadMoreMessages(59);
+    EXPECT_EQ(pages(), 1u);
+    scheduler.advance(PaginationGate::unlockDelay - tick);
+    EXPECT_EQ(pages(), 2u);
+    EXPECT_EQ(pivot(), 60);
+
+    // A page that left the list where it was (its rows not there yet, or none new) is not asked
+    // for again on its own; neither is a failed one, until the person asks.
+    answer(messageRange(1, 30));
+    scheduler.advance(PaginationGate::unlockDelay);
+    EXPECT_EQ(pages(), 2u);
+    core->needLoadMoreMessages(59);
+    ASSERT_EQ(pages(), 3u);
+    api->fail(api->last(Kind::after), NetworkError::somethingWasWrong());
+    scheduler.advance(PaginationGate::unlockDelay);
+    EXPECT_EQ(pages(), 3u);
+    core->needLoadMoreMessages(59);
+    EXPECT_EQ(pages(), 4u);
+
+    // A short page's rows come into view during its block: asked for once the block ends, and
+    // an empty answer then is the end of the thread for now.
+    answer(messageRange(61, 5));
+    view->edgeRowInView = 64;
+    scheduler.advance(PaginationGate::shortPageBlock - 2 * tick);
+    EXPECT_EQ(pages(), 4u);
+    scheduler.advance(tick);
+    EXPECT_EQ(pages(), 5u);
+    EXPECT_EQ(pivot(), 65);
+    answer({});
+    scheduler.advance(PaginationGate::shortPageBlock);
+    EXPECT_EQ(pages(), 5u);
+
+    // A last row scrolled away again by the time paging opens asks for nothing.
+    core->needLoadMoreMessages(64);
+    answer(messageRange(66, 30));
+    view->edgeRowInView.reset();
+    scheduler.advance(PaginationGate::shortPageBlock);
+    EXPECT_EQ(pages(), 6u);
+}
+
 TEST_F(ThreadLoadingTest, FilterChangeReopensPagingAndDropsTheOldBlock)
 {
     openWith(messageRange(1, 30));

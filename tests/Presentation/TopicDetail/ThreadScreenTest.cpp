@@ -342,6 +342,56 @@ TEST_F(ThreadScreenTest, RowsAboutToShowAskForPagesAndGapChecks)
     }
 }
 
+TEST_F(ThreadScreenTest, GoingOnAtTheEndWhereTheListGrowsAsksForMoreWhileItsEdgeRowIsInView)
+{
+    show(rows(30));
+    using Calls = std::vector<std::string>;
+    // The list already shows the key's end, so no row coming into view asks for anything.
+    const auto press = [&](Qt::Key key) {
+        table().scrollToRow(IndexPath { 0, key == Qt::Key_Home ? 0 : table().numberOfRows(0) - 1 },
+                            TableView::ScrollPosition::none, false);
+        output->take();
+        QTest::keyClick(&table(), key);
+        return output->take();
+    };
+    const struct {
+        FilterMessagesType filter;
+        Qt::Key key;
+        Calls calls;
+        std::optional<int> edgeRowInView;
+    } cases[] {
+        { FilterMessagesType::notSelected, Qt::Key_End, { "more 29" }, 29 },
+        { FilterMessagesType::notSelected, Qt::Key_Home, {}, std::nullopt },
+        { FilterMessagesType::my, Qt::Key_End, { "more 29" }, 29 },
+        { FilterMessagesType::newest, Qt::Key_Home, { "more 0" }, 0 },
+        // Older messages, below the oldest row, which no row of the first page checks itself.
+        { FilterMessagesType::newest, Qt::Key_End, { "gap 29" }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.filter));
+        output->model.currentFilter = c.filter;
+        scheduler.runUntilIdle();
+        EXPECT_EQ(press(c.key), c.calls) << QKeySequence(c.key).toString().toStdString();
+        EXPECT_EQ(screen->pagingEdgeRowInView(), c.edgeRowInView);
+    }
+    // A fill is not gated, and its rows take a moment: once per oldest row.
+    EXPECT_EQ(press(Qt::Key_End), Calls {});
+    show(rows(31));
+    EXPECT_EQ(press(Qt::Key_End), Calls { "gap 30" });
+    EXPECT_EQ(press(Qt::Key_Down), Calls {});
+
+    // The wheel turned on at the bottom, under a filter that pages there.
+    output->model.currentFilter = FilterMessagesType::notSelected;
+    scheduler.runUntilIdle();
+    output->take();
+    test::wheelAt(table(), QPoint(100, 300), -1);
+    EXPECT_EQ(output->take(), Calls { "more 30" });
+
+    // A list under another screen has nothing in view.
+    table().hide();
+    EXPECT_EQ(screen->pagingEdgeRowInView(), std::nullopt);
+}
+
 TEST_F(ThreadScreenTest, TheInputKeepsToItsLimitAndOffersSendingOnlyWithText)
 {
     EXPECT_TRUE(sendContainer().isHidden());

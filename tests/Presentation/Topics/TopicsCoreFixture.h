@@ -43,6 +43,7 @@ public:
     void stopRefreshing() override { events.push_back("stopRefreshing"); }
     void scrollToTop() override { events.push_back("scrollToTop"); }
     void updateTableViewsLayout() override { events.push_back("updateTableViewsLayout"); }
+    bool isLastRowInView(TopicType topicType) const override { return lastRowInView.contains(topicType); }
     void showAlertWithConfirm(std::optional<QString>, std::optional<QString> message, std::optional<QColor>,
                               std::optional<QString>, AlertAction::Handler) override
     {
@@ -78,6 +79,8 @@ public:
     std::vector<std::string> take() { return std::exchange(events, {}); }
 
     std::vector<std::string> events;
+    /// The lists whose last row the person has in view.
+    QSet<TopicType> lastRowInView;
 };
 
 class RecordingSheet final : public TopicActionsAlertControllerService {

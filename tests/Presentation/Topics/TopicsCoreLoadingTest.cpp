@@ -206,6 +206,46 @@ TEST_F(LoadingTest, FullPagesKeepPagingOpenAndShortOnesPauseIt)
     EXPECT_EQ(topicsAPI->pages.size(), 3u) << "a full page keeps paging open";
 }
 
+TEST_F(LoadingTest, PagingThatReopensWithAListsNewLastRowInViewAsksForItsNextPage)
+{
+    startEmpty();
+    topicsAPI->pages.clear();
+    const auto offset = [&](std::size_t page) { return topicsAPI->pages.at(page).request.offset.value_or(-1); };
+    // The person sits at the end of the list the whole time.
+    view->lastRowInView = { TopicType::all };
+    core->needLoadMoreTopics(TopicType::all);
+
+    // The page's rows arrive with the last row in view, and nothing asks again until paging opens.
+    topicsAPI->pages[0].succeed(pageOf(1, 10));
+    settle();
+    ASSERT_EQ(topicsAPI->pages.size(), 2u);
+    EXPECT_EQ(offset(1), 10);
+
+    // A page that left the list as long as it was is not asked for again on its own.
+    topicsAPI->pages[1].succeed(pageOf(1, 10));
+    settle();
+    EXPECT_EQ(topicsAPI->pages.size(), 2u);
+
+    // Nor is one whose last row is out of view when paging opens.
+    view->lastRowInView.clear();
+    core->needLoadMoreTopics(TopicType::all);
+    topicsAPI->pages[2].succeed(pageOf(11, 10));
+    settle();
+    EXPECT_EQ(topicsAPI->pages.size(), 3u);
+
+    // A short page's rows wait for the end of its pause (once the earlier pages' pauses are over).
+    scheduler.advance(10s);
+    view->lastRowInView = { TopicType::all };
+    core->needLoadMoreTopics(TopicType::all);
+    topicsAPI->pages[3].succeed(pageOf(21, 4));
+    settle();
+    scheduler.advance(8999ms);
+    EXPECT_EQ(topicsAPI->pages.size(), 4u);
+    scheduler.advance(1ms);
+    ASSERT_EQ(topicsAPI->pages.size(), 5u);
+    EXPECT_NE(topicsAPI->pages[4].request.joined, std::optional<bool>(true)) << "the list in view, not the other one";
+}
+
 TEST_F(LoadingTest, TwoPagesAskedFromOneOffsetMoveItOnce)
 {
     registered();

@@ -114,6 +114,41 @@ TEST_F(TopicsVCTest, OnlyTheLastRowAsksForMoreAndOnlyItHasNoLine)
     EXPECT_EQ(output->anchors.back(), cell->moreButton()) << "the actions open at the row's button";
 }
 
+TEST_F(TopicsVCTest, GoingOnAtTheBottomOfAListAsksForItsNextPageWhileItsLastRowIsInView)
+{
+    output->model.allTopicsCellModels = rows(30);
+    output->model.subTopicsCellModels = rows(30);
+    scheduler.runUntilIdle();
+    TableView& all = *screen->tableView(TopicType::all);
+    EXPECT_FALSE(screen->isLastRowInView(TopicType::all));
+
+    QTest::keyClick(&all, Qt::Key_End);
+    EXPECT_TRUE(screen->isLastRowInView(TopicType::all));
+    EXPECT_FALSE(screen->isLastRowInView(TopicType::subscribed)) << "that list is not shown";
+    output->events.clear();
+    QTest::keyClick(&all, Qt::Key_End);
+    test::wheelAt(all, QPoint(100, 200), -1);
+    QTest::keyClick(&all, Qt::Key_Home);
+    EXPECT_THAT(output->events, ElementsAre("more-pages(all)", "more-pages(all)"));
+}
+
+TEST_F(TopicsVCTest, TheCurrentRowStaysOnItsTopicWhenANewMessageTakesItToTheTop)
+{
+    output->model.allTopicsCellModels = rows(10);
+    scheduler.runUntilIdle();
+    TableView& all = *screen->tableView(TopicType::all);
+    all.setCurrentRow(IndexPath { 0, 6 });
+
+    QList<TopicTableCellModel> moved = rows(10);
+    TopicTableCellModel written = moved.takeAt(6);
+    written.messagesCount += 1;
+    written.updatedAt = QStringLiteral("now");
+    moved.prepend(written);
+    output->model.allTopicsCellModels = moved;
+    scheduler.runUntilIdle();
+    EXPECT_EQ(all.currentRow(), (IndexPath { 0, 0 })) << "on topic 7, not on the topic now where it was";
+}
+
 TEST_F(TopicsVCTest, TheKeysOpenTheCurrentTopicAndItsActionsAtTheRow)
 {
     output->model.allTopicsCellModels = rows(3);
