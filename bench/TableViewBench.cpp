@@ -15,7 +15,7 @@
 // out as the delegate does. A first pass (every row measured) and the passes after it (rows filled
 // again, heights known) are figures of their own, never mixed in one mean.
 
-#include "ShownWindow.h"
+#include "BenchSupport.h"
 
 #include "Platform/Ui/Label.h"
 #include "Platform/Ui/TableViewCell.h"
@@ -32,9 +32,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 using namespace vimble;
+using vimble::bench::millisecondsOf;
 using vimble::bench::Painting;
 
 namespace {
@@ -367,14 +366,6 @@ void listScrollTopToBottom(benchmark::State& state)
     state.counters["rows_painted"] = benchmark::Counter(rowsPainted, benchmark::Counter::kAvgIterations);
 }
 
-template <class Pass>
-double millisecondsOf(Pass&& pass)
-{
-    const auto start = std::chrono::steady_clock::now();
-    pass();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 /// The table and the list over the same rows, each scrolled through once per iteration, in
 /// turns. The first pass of each is timed apart: it is where the table measures every row and
 /// the list lays out its model (the list's own first layout, which measures every row, counts
@@ -395,21 +386,22 @@ void scrollAgainstList(benchmark::State& state, Painting painting)
         list.view.doItemsLayout();
         scrollThrough(list);
     });
-    double tableTotal = 0;
-    double listTotal = 0;
     int tableRows = 0;
     int listRows = 0;
-    for (auto _ : state) {
-        rowsPainted = 0;
-        tableTotal += millisecondsOf([&] { scrollThrough(table); });
-        tableRows += std::exchange(rowsPainted, 0);
-        listTotal += millisecondsOf([&] { scrollThrough(list); });
-        listRows += rowsPainted;
-    }
+    bench::timeInTurns(
+        state, "table",
+        [&] {
+            rowsPainted = 0;
+            scrollThrough(table);
+            tableRows += rowsPainted;
+        },
+        "list",
+        [&] {
+            rowsPainted = 0;
+            scrollThrough(list);
+            listRows += rowsPainted;
+        });
     const double passes = double(state.iterations());
-    state.counters["table_ms"] = tableTotal / passes;
-    state.counters["list_ms"] = listTotal / passes;
-    state.counters["table_to_list"] = tableTotal / listTotal;
     state.counters["first_table_to_list"] = firstTable / firstList;
     state.counters["table_rows_painted"] = tableRows / passes;
     state.counters["list_rows_painted"] = listRows / passes;
@@ -453,13 +445,5 @@ BENCHMARK(scrollSelfDrawnRowsTableAgainstList)->Arg(10000)->Iterations(3)->Repet
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimble::bench::runWidgetBenchmarks(argc, argv);
 }
