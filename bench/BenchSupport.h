@@ -19,17 +19,17 @@ namespace vimble::bench {
 /// Whether a benchmark's windows paint what they show, or only lay it out.
 enum class Painting { painted, unpainted };
 
-/// Shows `window`; when painted, waits until the platform exposes it. False when that never comes.
-inline bool showWindow(QWidget& window, Painting painting)
+/// Shows `window`; when painted, waits until the platform exposes it (five seconds at the most: a
+/// window never exposed shows in the benchmarks' counts of what was painted).
+inline void showWindow(QWidget& window, Painting painting)
 {
     window.show();
     if (painting == Painting::unpainted)
-        return true;
+        return;
     QElapsedTimer waited;
     waited.start();
     while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return window.windowHandle() && window.windowHandle()->isExposed();
 }
 
 /// Paints `view` now, as a window does between steps of a scroll, then delivers the events the

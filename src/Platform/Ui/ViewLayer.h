@@ -18,8 +18,8 @@ namespace vimble {
 /// The border is drawn inside the widget's bounds, over its children.
 ///
 /// A clipping widget whose class paints within the outline itself (see `paintsWithinOutline`) and
-/// whose children all stand inside it is drawn as it is, at the cost of a square one: the layer
-/// fills its background through the outline, and its class draws the rest through `outline`.
+/// whose children all stand inside it is drawn as it is, at about the cost of a square one: the
+/// layer fills its background through the outline, and its class draws the rest through `outline`.
 /// Any other clipping widget is drawn, children included, into a picture cut to the outline on
 /// every paint, through a graphics effect that also carries the widget's opacity (see `ViewAlpha`).
 class ViewLayer : public QObject {
