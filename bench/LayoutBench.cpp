@@ -1,5 +1,7 @@
 // How long the widgets of a row take to build from their layouts, and an icon lookup, since tables
 // make a row widget for every row that scrolls into view.
+#include "BenchSupport.h"
+
 #include "Platform/Ui/LayoutLoader.h"
 #include "Platform/Ui/LayoutTemplate.h"
 #include "Presentation/Messages/MessageTableCell.h"
@@ -53,11 +55,5 @@ BENCHMARK(iconLookup)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vimble::bench::runWidgetBenchmarks(argc, argv);
 }

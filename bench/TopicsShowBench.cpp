@@ -5,6 +5,8 @@
 // row of plain Qt widgets, one for each part a topic row shows: what a row of widgets costs at
 // the least.
 
+#include "BenchSupport.h"
+
 #include "EntryObject.h"
 #include "Network/KeyChain.h"
 #include "Network/NetworkManager.h"
@@ -403,11 +405,5 @@ BENCHMARK(showToFirstTopicRow)->UseManualTime()->Iterations(20)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return vimble::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -123,7 +123,7 @@ void fillBackground(QWidget& view, const std::optional<QColor>& color)
     for (const auto role : { QPalette::Window, QPalette::Base })
         palette.setColor(role, color.value_or(QColor(Qt::transparent)));
     view.setPalette(palette);
-    view.setAutoFillBackground(color.has_value());
+    ViewLayer::setFillsBackground(view, color.has_value());
 }
 
 void setTextColor(QWidget& view, const QColor& color)

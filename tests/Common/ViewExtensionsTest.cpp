@@ -2,6 +2,7 @@
 #include "Platform/Dispatch/FakeScheduler.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/ImageView.h"
 #include "Platform/Ui/KeyboardEvents.h"
 #include "Platform/Ui/TableViewCell.h"
 #include "Platform/Ui/TableViewDiffableDataSource.h"
@@ -185,6 +186,139 @@ TEST(LayerLooks, ARoundedViewCutsItsBackgroundAndChildrenWithSmoothEdgesThroughF
     const vimble::test::RoundedEdges square = vimble::test::roundedEdgesOf(view);
     EXPECT_FALSE(square.cornersLeftOut);
     EXPECT_EQ(square.partlyCovered, 0);
+}
+
+namespace {
+
+/// Round views whose classes paint within the outline themselves, each showing dark green.
+struct SelfRoundingView {
+    const char* name;
+    std::function<QWidget*(QWidget& parent)> make;
+};
+
+const std::vector<SelfRoundingView>& selfRoundingViews()
+{
+    static const std::vector<SelfRoundingView> all {
+        { "plain view with a background", [](QWidget& parent) {
+             auto* view = new QWidget(&parent);
+             fillBackground(*view, QColor(Qt::darkGreen));
+             return view;
+         } },
+        { "image view with a photo", [](QWidget& parent) {
+             auto* view = new ImageView(&parent);
+             QImage photo(96, 64, QImage::Format_ARGB32_Premultiplied);
+             photo.fill(QColor(Qt::darkGreen));
+             view->setImage(std::make_shared<const QImage>(photo));
+             view->setContentMode(ImageView::ContentMode::scaleAspectFill);
+             return view;
+         } },
+        { "image view with a background and no photo", [](QWidget& parent) {
+             auto* view = new ImageView(&parent);
+             view->setBackgroundColor(QColor(Qt::darkGreen));
+             return view;
+         } },
+        { "button with a background", [](QWidget& parent) {
+             auto* view = new Button(&parent);
+             view->setBackgroundColor(QColor(Qt::darkGreen));
+             return view;
+         } },
+    };
+    return all;
+}
+
+} // namespace
+
+TEST(LayerLooks, AViewThatPaintsWithinItsOutlineIsRoundWithoutAPictureThroughFadesAndChildren)
+{
+    for (const SelfRoundingView& kind : selfRoundingViews()) {
+        QWidget parent;
+        parent.resize(64, 64);
+        QWidget& view = *kind.make(parent);
+        view.setGeometry(8, 8, 48, 48);
+        setCornerRadius(view, 24);
+        const auto expectRound = [&](const std::string& when, int middleAlpha) {
+            const vimble::test::RoundedEdges edges = vimble::test::roundedEdgesOf(view);
+            EXPECT_TRUE(edges.cornersLeftOut) << kind.name << ", " << when;
+            EXPECT_GE(edges.partlyCovered, 12) << kind.name << ", " << when << ": the outline is smooth";
+            EXPECT_NEAR(qAlpha(edges.picture.pixel(24, 24)), middleAlpha, 2) << kind.name << ", " << when;
+        };
+        const auto expectDrawnAsItIs = [&](const std::string& when) {
+            EXPECT_EQ(view.graphicsEffect(), nullptr) << kind.name << ", " << when << ": no picture on every paint";
+        };
+        expectRound("still", 255);
+        expectDrawnAsItIs("still");
+        ViewAlpha::setAlpha(view, 0.5);
+        expectRound("half faded", 128);
+        ViewAlpha::setAlpha(view, 1.0);
+        expectDrawnAsItIs("after a fade");
+
+        // A child well inside the outline changes nothing; one that reaches a corner is cut too.
+        auto* badge = new QWidget(&view);
+        fillBackground(*badge, QColor(Qt::darkGreen));
+        badge->setGeometry(16, 16, 16, 16);
+        expectRound("with a child in the middle", 255);
+        expectDrawnAsItIs("with a child in the middle");
+        badge->move(0, 0);
+        expectRound("with a child in a corner", 255);
+        ViewAlpha::setAlpha(view, 0.5);
+        expectRound("with a child in a corner, half faded", 128);
+        ViewAlpha::setAlpha(view, 1.0);
+        badge->hide();
+        expectDrawnAsItIs("once the child is hidden");
+        expectRound("once the child is hidden", 255);
+    }
+}
+
+TEST(LayerLooks, TheCornersOfARoundViewShowWhatLiesBehindIt)
+{
+    // Whichever comes first, the background or the rounding, and however often the colour changes.
+    const std::function<void(QWidget&)> setUps[] {
+        [](QWidget& view) {
+            fillBackground(view, QColor(Qt::darkGreen));
+            setCornerRadius(view, 24);
+        },
+        [](QWidget& view) {
+            setCornerRadius(view, 24);
+            fillBackground(view, QColor(Qt::darkGreen));
+        },
+        [](QWidget& view) {
+            setCornerRadius(view, 24);
+            fillBackground(view, QColor(Qt::red));
+            fillBackground(view, std::nullopt);
+            fillBackground(view, QColor(Qt::darkGreen));
+        },
+    };
+    const auto pictureOf = [](QWidget& parent) {
+        // What was there before the parent was drawn; a view taken for opaque would leave it showing.
+        QImage picture(parent.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::magenta);
+        parent.render(&picture);
+        return picture;
+    };
+    const auto colourAt = [](const QImage& picture, int x, int y) { return QColor(picture.pixel(x, y)).name().toStdString(); };
+    for (const auto& setUp : setUps) {
+        QWidget parent;
+        parent.resize(64, 64);
+        fillBackground(parent, QColor(Qt::white));
+        QWidget& view = *new QWidget(&parent);
+        view.setGeometry(8, 8, 48, 48);
+        setUp(view);
+        const QImage picture = pictureOf(parent);
+        EXPECT_EQ(colourAt(picture, 8, 8), "#ffffff");
+        EXPECT_EQ(colourAt(picture, 32, 32), QColor(Qt::darkGreen).name().toStdString());
+    }
+
+    // Filling switched on straight on the widget, past the layer, is square once at the most.
+    QWidget parent;
+    parent.resize(64, 64);
+    fillBackground(parent, QColor(Qt::white));
+    QWidget& view = *new QWidget(&parent);
+    view.setGeometry(8, 8, 48, 48);
+    setCornerRadius(view, 24);
+    fillBackground(view, QColor(Qt::darkGreen));
+    view.setAutoFillBackground(true);
+    pictureOf(parent);
+    EXPECT_EQ(colourAt(pictureOf(parent), 8, 8), "#ffffff");
 }
 
 TEST(LayerLooks, LayoutsSetThemByName)

@@ -1,9 +1,11 @@
 #include "Platform/Ui/Button.h"
 
+#include "Platform/Ui/ViewLayer.h"
 #include "Platform/Ui/WidgetRegistry.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -174,8 +176,12 @@ void Button::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const std::optional<QPainterPath> outline = ViewLayer::outline(*this);
     if (backgroundColor_.alpha() > 0)
-        painter.fillRect(rect(), backgroundColor_);
+        backgroundFill_.paint(painter, outline, QRectF(rect()), backgroundColor_, devicePixelRatioF());
+    // The image and title sit well inside the outline; should they reach it, it still bounds them.
+    if (outline)
+        painter.setClipPath(*outline);
     const State state = currentState();
     if (state == State::highlighted && !titleColors_.contains(State::highlighted))
         painter.setOpacity(0.5);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Ui/EdgeInsets.h"
+#include "Platform/Ui/OutlineFill.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -14,6 +15,7 @@ namespace vimble {
 /// insets then move each of them without changing the button's size.
 class Button : public QAbstractButton {
     Q_OBJECT
+    Q_CLASSINFO("vimblePaintsWithinLayerOutline", "true")
 
 public:
     /// Looks per state; a state without its own look uses the normal one.
@@ -65,6 +67,7 @@ private:
     QHash<State, QColor> titleColors_;
     QColor tintColor_ = QColor(0x0A, 0x84, 0xFF);
     QColor backgroundColor_ = Qt::transparent;
+    OutlineFill backgroundFill_;
     EdgeInsets contentEdgeInsets_;
     EdgeInsets imageEdgeInsets_;
     EdgeInsets titleEdgeInsets_;

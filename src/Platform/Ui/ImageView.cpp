@@ -3,6 +3,7 @@
 #include "Platform/Ui/WidgetRegistry.h"
 
 #include "Platform/Ui/SystemActivityIndicator.h"
+#include "Platform/Ui/ViewLayer.h"
 
 #include <QPainter>
 
@@ -24,6 +25,7 @@ void ImageView::setImage(std::shared_ptr<const QImage> image)
     image_ = std::move(image);
     scaled_ = QPixmap();
     scaledFrom_ = nullptr;
+    scaledOutline_.reset();
     updateGeometry();
     update();
 }
@@ -89,6 +91,23 @@ QSize ImageView::sizeHint() const
     return image_ ? image_->deviceIndependentSize().toSize() : QSize();
 }
 
+QImage ImageView::cutTo(const QPainterPath& outline, const QPointF& imageAt, QImage scaled) const
+{
+    QImage cut(scaled.size(), QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    QPainter cutter(&cut);
+    cutter.setRenderHint(QPainter::Antialiasing);
+    // The outline as it falls on the image's own pixels.
+    cutter.scale(devicePixelRatioF(), devicePixelRatioF());
+    cutter.translate(-imageAt);
+    cutter.fillPath(outline, Qt::black);
+    cutter.resetTransform();
+    cutter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    cutter.drawImage(0, 0, scaled);
+    cutter.end();
+    return cut;
+}
+
 QRectF ImageView::imageRect() const
 {
     const QRectF bounds = rect();
@@ -114,17 +133,24 @@ void ImageView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const std::optional<QPainterPath> outline = ViewLayer::outline(*this);
     if (backgroundColor_.alpha() > 0)
-        painter.fillRect(rect(), backgroundColor_);
+        backgroundFill_.paint(painter, outline, QRectF(rect()), backgroundColor_, devicePixelRatioF());
     if (!image_ || image_->isNull())
         return;
     const QRectF target = imageRect();
     const QSize pixels = (target.size() * devicePixelRatioF()).toSize();
-    if (scaledFrom_ != image_.get() || scaledSize_ != pixels) {
-        scaled_ = QPixmap::fromImage(image_->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (scaledFrom_ != image_.get() || scaledSize_ != pixels || scaledOutline_ != outline
+        || (outline && scaledAt_ != target.topLeft())) {
+        QImage scaled = image_->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (outline)
+            scaled = cutTo(*outline, target.topLeft(), std::move(scaled));
+        scaled_ = QPixmap::fromImage(std::move(scaled));
         scaled_.setDevicePixelRatio(devicePixelRatioF());
         scaledFrom_ = image_.get();
         scaledSize_ = pixels;
+        scaledOutline_ = outline;
+        scaledAt_ = target.topLeft();
     }
     painter.drawPixmap(target.topLeft(), scaled_);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Platform/Ui/OutlineFill.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QImage>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace vimble {
 
@@ -16,6 +20,8 @@ class SystemActivityIndicator;
 /// `ViewLayer`), over an optional background colour. Holds an activity indicator for loads.
 class ImageView : public QWidget {
     Q_OBJECT
+    // The image is cut to the layer's outline once per image and size, not on every paint.
+    Q_CLASSINFO("vimblePaintsWithinLayerOutline", "true")
     // Layouts name their pictures as icons.
     Q_PROPERTY(QIcon icon READ icon WRITE setIcon)
 
@@ -59,16 +65,21 @@ protected:
 
 private:
     QRectF imageRect() const;
+    /// `scaled`, the image as drawn at `imageAt`, with what falls outside `outline` left out.
+    QImage cutTo(const QPainterPath& outline, const QPointF& imageAt, QImage scaled) const;
 
     std::shared_ptr<const QImage> image_;
     ContentMode contentMode_ = ContentMode::scaleToFill;
     QColor backgroundColor_ = Qt::transparent;
+    OutlineFill backgroundFill_;
     bool showsActivityIndicator_ = false;
     SystemActivityIndicator* indicator_ = nullptr;
-    // The last scaled image, so repaints do not scale again.
+    // The last scaled image, cut to the outline it was drawn within, so repaints do neither again.
     QPixmap scaled_;
     QSize scaledSize_;
     const QImage* scaledFrom_ = nullptr;
+    std::optional<QPainterPath> scaledOutline_;
+    QPointF scaledAt_;
 };
 
 } // namespace vimble

@@ -98,9 +98,11 @@ ShapedText& Label::measuredText() const
 
 const Label::FontNumbers& Label::fontNumbers() const
 {
-    if (!fontNumbers_ || fontNumbers_->font != font()) {
-        const QFontMetrics metrics = fontMetrics();
-        fontNumbers_ = std::make_unique<FontNumbers>(FontNumbers { font(), metrics.averageCharWidth(), metrics.lineSpacing() });
+    // A font moved to a screen of another dpi compares equal to what it was.
+    const QFontMetrics metrics = fontMetrics();
+    if (!fontNumbers_ || fontNumbers_->font != font() || fontNumbers_->dpi != metrics.fontDpi()) {
+        fontNumbers_ = std::make_unique<FontNumbers>(
+            FontNumbers { font(), metrics.fontDpi(), metrics.averageCharWidth(), metrics.lineSpacing() });
     }
     return *fontNumbers_;
 }

@@ -53,9 +53,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // What measuring asks of the font, worked out once per font.
+    // What measuring asks of the font, worked out once per font and dpi.
     struct FontNumbers {
         QFont font;
+        qreal dpi = 0;
         int averageCharWidth = 0;
         int lineSpacing = 0;
     };

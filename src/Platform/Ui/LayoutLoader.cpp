@@ -90,7 +90,7 @@ void applyColor(QObject* object, const QByteArray& role, const QColor& color)
     if (role == "backgroundColor") {
         palette.setColor(QPalette::Window, color);
         palette.setColor(QPalette::Base, color);
-        widget->setAutoFillBackground(true);
+        ViewLayer::setFillsBackground(*widget, true);
     } else if (role == "textColor") {
         palette.setColor(QPalette::WindowText, color);
         palette.setColor(QPalette::Text, color);

@@ -1,7 +1,5 @@
 #include "Platform/Ui/ShapedText.h"
 
-#include "Platform/Ui/TextExtentMemo.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -31,13 +29,14 @@ QString asPainterLaysOut(const QString& text, bool expandTabs)
 }
 
 // Whether the font sets spaces beside printable ASCII at the space's own advance, kerning them
-// with nothing; tried once per font.
+// with nothing; tried once per font and dpi, which fonts that compare equal may differ in.
 bool spacesStandApartFromAscii(const QFont& font)
 {
-    static QHash<QFont, bool> known;
-    if (const auto found = known.constFind(font); found != known.cend())
-        return *found;
+    static QHash<std::pair<QFont, qreal>, bool> known;
     const QFontMetricsF metrics(font);
+    const std::pair<QFont, qreal> key { font, metrics.fontDpi() };
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
     QString probe(u' ');
     qreal expected = metrics.horizontalAdvance(u' ');
     for (char16_t c = 0x21; c < 0x7F; ++c) {
@@ -51,7 +50,7 @@ bool spacesStandApartFromAscii(const QFont& font)
     line.setLineWidth(ShapedText::unbounded);
     const bool apart = line.horizontalAdvance() == expected;
     layout.endLayout();
-    known.insert(font, apart);
+    known.insert(key, apart);
     return apart;
 }
 
@@ -70,15 +69,15 @@ ShapedText::~ShapedText() = default;
 void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDirection direction, bool expandTabs,
                             LongWords longWords)
 {
-    const bool fontChanged = !hasContent_ || font != font_;
+    const bool fontChanged = !hasContent_ || font != font_ || QFontMetricsF(font).fontDpi() != fontDpi_;
     // A label hands back the very string it was given, which spares comparing the characters.
     const bool sameText = text.size() == text_.size() && (text.constData() == text_.constData() || text == text_);
     if (!fontChanged && direction == direction_ && expandTabs == expandTabs_ && longWords == longWords_ && sameText)
         return;
     if (fontChanged) {
         font_ = font;
-        fontHash_ = qHash(font.key());
         const QFontMetricsF metrics(font);
+        fontDpi_ = metrics.fontDpi();
         leading_ = metrics.leading();
         tabStop_ = qRound(metrics.horizontalAdvance(u'x') * 8);
         spaceAdvance_ = metrics.horizontalAdvance(u' ');
@@ -94,14 +93,13 @@ void ShapedText::setContent(const QString& text, const QFont& font, Qt::LayoutDi
     direction_ = direction;
     expandTabs_ = expandTabs;
     longWords_ = longWords;
-    content_ = { qHashMulti(fontHash_, text, int(direction), expandTabs, int(longWords)), text.size() };
     kept_ = {};
     brokenAt_ = -1;
     unbrokenFrom_ = unbounded;
     unbroken_.reset();
     runsRead_ = false;
     runs_.reset();
-    // Shaped only once a width no label has measured this text at is asked, or it is drawn.
+    // Shaped only once a width is asked, or it is drawn.
     shaped_ = false;
 }
 
@@ -142,10 +140,6 @@ ShapedText::Extent ShapedText::extent(qreal lineWidth)
         if (kept.lineWidth == lineWidth)
             return kept.extent;
     }
-    if (const auto known = TextExtentMemo::shared().find(content_, lineWidth)) {
-        keep(lineWidth, *known);
-        return *known;
-    }
     shape();
     // Lines never broken, as an unwrapped label asks for, cost one line; anything else is worth
     // reading the runs for.
@@ -159,7 +153,7 @@ ShapedText::Extent ShapedText::extent(qreal lineWidth)
         extent = brokenExtent_;
     else
         extent = breakLines(lineWidth);
-    remember(lineWidth, extent);
+    keep(lineWidth, extent);
     return extent;
 }
 
@@ -167,12 +161,6 @@ void ShapedText::keep(qreal lineWidth, const Extent& extent)
 {
     kept_[nextKept_] = { lineWidth, extent };
     nextKept_ = (nextKept_ + 1) % kept_.size();
-}
-
-void ShapedText::remember(qreal lineWidth, const Extent& extent)
-{
-    keep(lineWidth, extent);
-    TextExtentMemo::shared().keep(content_, lineWidth, extent);
 }
 
 void ShapedText::readRuns()
@@ -188,7 +176,7 @@ void ShapedText::readRuns()
     }
     const Extent narrowest = breakLines(0, Placing::measureOnly);
     if (!breaksWords)
-        remember(0, narrowest);
+        keep(0, narrowest);
     runs_ = TextRuns::read(*layout_, laidOutText_, spaceAdvance_, leading_, bearingReach_,
                            [this](QChar c) { return overhangOf(c); }, breaksWords);
     if (runs_ && !(runs_->spacesBesideOnlyAscii() && spacesStandApartFromAscii(font_))) {

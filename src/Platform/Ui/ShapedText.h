@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Ui/TextExtentMemo.h"
 #include "Platform/Ui/TextRuns.h"
 
 #include <QFont>
@@ -22,9 +21,11 @@ namespace vimble {
 /// Shaping is almost all of the cost of laying text out; breaking the lines of shaped text again
 /// costs a tenth of it, and once the text's unbreakable runs are known (see TextRuns), measuring
 /// the lines at another width costs next to nothing. The extents of the last few widths are kept
-/// too, because a layout asks a label for its size at the same few widths over and over, and
-/// every label's extents are remembered by content (see TextExtentMemo): text measured before is
-/// not shaped again until it is drawn.
+/// too, because a layout asks a label for its size at the same few widths over and over.
+///
+/// Sizes hold for the font as given, the dots per inch of the device it was resolved for included
+/// (a widget's font carries its screen's): two fonts that compare equal but differ in dpi are two
+/// fonts here.
 class ShapedText {
 public:
     using Extent = LinesExtent;
@@ -68,18 +69,15 @@ private:
     Extent breakLines(qreal lineWidth, Placing placing = Placing::place);
     void readRuns();
     void keep(qreal lineWidth, const Extent& extent);
-    /// Keeps the extent here and for every label that shows the same text.
-    void remember(qreal lineWidth, const Extent& extent);
     std::optional<qreal> overhangOf(QChar c);
     qreal leadingSpaceWidth(const QTextLine& line) const;
 
     bool hasContent_ = false;
     bool shaped_ = false;
-    TextExtentMemo::Content content_;
-    size_t fontHash_ = 0;
     QString text_;
     QString laidOutText_;  // with line feeds, returns and tabs as the painter takes them
     QFont font_;
+    qreal fontDpi_ = 0;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     bool expandTabs_ = false;
     LongWords longWords_ = LongWords::overflow;

@@ -18,8 +18,8 @@ void ViewAlpha::setAlpha(QWidget& widget, qreal alpha)
     alpha = std::clamp(alpha, 0.0, 1.0);
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget.graphicsEffect());
     if (alpha >= 1.0) {
-        // A rounded layer draws its widget through an effect of its own, which stays.
-        if (const ViewLayer* layer = ViewLayer::find(widget); effect && layer && layer->clips())
+        // A layer that draws its widget through a picture does so with an effect of its own, which stays.
+        if (const ViewLayer* layer = ViewLayer::find(widget); effect && layer && layer->drawsThroughPicture())
             effect->setOpacity(1.0);
         else if (effect)
             widget.setGraphicsEffect(nullptr);

@@ -12,8 +12,8 @@ public:
     ViewAlpha() = delete;
 
     static qreal alpha(const QWidget& widget);
-    /// 1 removes the effect, so an opaque widget costs nothing to paint (a rounded widget keeps its
-    /// layer's, see `ViewLayer`).
+    /// 1 removes the effect, so an opaque widget costs nothing to paint (a rounded widget drawn
+    /// through a picture keeps its layer's, see `ViewLayer`).
     static void setAlpha(QWidget& widget, qreal alpha);
 };
 

@@ -1,5 +1,6 @@
 #include "Presentation/Common/GradientView.h"
 
+#include "Platform/Ui/ViewLayer.h"
 #include "Platform/Ui/WidgetRegistry.h"
 
 #include <QEvent>
@@ -85,7 +86,11 @@ void GradientView::applyAll()
 void GradientView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    gradientLayer_.paint(painter, QRectF(rect()));
+    const std::optional<QPainterPath> outline = ViewLayer::outline(*this);
+    if (outline && !gradientLayer_.colors().isEmpty())
+        outlineFill_.paint(painter, *outline, gradientLayer_.gradient(QRectF(rect())), devicePixelRatioF());
+    else if (!outline)
+        gradientLayer_.paint(painter, QRectF(rect()));
 }
 
 void GradientView::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Animation/GradientLayer.h"
+#include "Platform/Ui/OutlineFill.h"
 
 #include <QColor>
 #include <QWidget>
@@ -11,6 +12,7 @@ namespace vimble {
 /// It shows nothing until its first layout pass or the first change of a property.
 class GradientView : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("vimblePaintsWithinLayerOutline", "true")
     Q_PROPERTY(QColor startColor READ startColor WRITE setStartColor)
     Q_PROPERTY(QColor endColor READ endColor WRITE setEndColor)
     Q_PROPERTY(double startLocation READ startLocation WRITE setStartLocation)
@@ -56,6 +58,8 @@ private:
     bool horizontalMode_ = false;
     bool diagonalMode_ = false;
     GradientLayer gradientLayer_;
+    // The gradient within a rounded layer's outline.
+    OutlineFill outlineFill_;
 };
 
 } // namespace vimble

@@ -11,6 +11,7 @@ namespace vimble {
 /// chip stays selected. A press that ends without a click flips it back.
 class FilterMessagesButton : public Button {
     Q_OBJECT
+    Q_CLASSINFO("vimblePaintsWithinLayerOutline", "true")
 
 public:
     static constexpr qreal cornerRadius = 12.0;

@@ -1,13 +1,20 @@
 #include "Platform/Ui/Label.h"
+#include "support/ChildProcess.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 
 using namespace vimble;
+using vimble::test::ChildProcess;
 
 namespace {
 
@@ -95,12 +102,33 @@ const std::vector<LabelSetup>& labelSetups()
     return all;
 }
 
+std::string sizeText(const QSize& size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+const std::vector<int> kMeasuredWidths { 0, 1, 40, 97, 150, 376, 1000 };
+
+// Empty when the label measures as the reference does, else what differs.
+std::string sizeDifferences(const QLabel& label, const QLabel& reference, const std::vector<int>& widths = kMeasuredWidths)
+{
+    std::string differences;
+    const auto compare = [&](const std::string& what, const std::string& value, const std::string& expected) {
+        if (value != expected)
+            differences += what + " " + value + " where the reference says " + expected + "; ";
+    };
+    compare("size hint", sizeText(label.sizeHint()), sizeText(reference.sizeHint()));
+    compare("minimum size hint", sizeText(label.minimumSizeHint()), sizeText(reference.minimumSizeHint()));
+    for (const int width : widths) {
+        compare("height at width " + std::to_string(width), std::to_string(label.heightForWidth(width)),
+                std::to_string(reference.heightForWidth(width)));
+    }
+    return differences;
+}
+
 void expectSameLabelSizes(const QLabel& label, const QLabel& reference, const std::string& context)
 {
-    EXPECT_EQ(label.sizeHint(), reference.sizeHint()) << context;
-    EXPECT_EQ(label.minimumSizeHint(), reference.minimumSizeHint()) << context;
-    for (const int width : { 0, 1, 40, 97, 150, 376, 1000 })
-        EXPECT_EQ(label.heightForWidth(width), reference.heightForWidth(width)) << context << " at width " << width;
+    EXPECT_EQ(sizeDifferences(label, reference), "") << context;
 }
 
 // Empty when the two images are alike, else what differs.
@@ -350,4 +378,186 @@ TEST(Label, BreaksAWordWiderThanItsLineWhereItReachesTheEdge)
             EXPECT_EQ(pair.label.heightForWidth(width), pair.reference.heightForWidth(width)) << "at width " << width;
         EXPECT_EQ(imageDifference(renderedLabel(pair.label, { 150, 120 }), renderedLabel(pair.reference, { 150, 120 })), "");
     }
+}
+
+// MARK: - Labels of one text, each in a font of its own
+
+namespace {
+
+// Pairs that kerning pulls together, so that kerning changes the text's width.
+const QString kKernedText = QStringLiteral("AVATAR To Wave, Your LT Yacht: Type VA WA YA Tr Ty P. F. ").repeated(4);
+
+} // namespace
+
+TEST(Label, LabelsOfOneTextMeasureTheirOwnFonts)
+{
+    const struct {
+        const char* name;
+        std::function<void(QFont&)> first;
+        std::function<void(QFont&)> second;
+    } cases[] = {
+        { "kerning off after on", [](QFont& font) { font.setKerning(true); }, [](QFont& font) { font.setKerning(false); } },
+        { "kerning on after off", [](QFont& font) { font.setKerning(false); }, [](QFont& font) { font.setKerning(true); } },
+        // The first family is missing, so the fonts differ in their fallbacks only.
+        { "another fallback family",
+          [](QFont& font) { font.setFamilies({ QStringLiteral("No Such Family"), QStringLiteral("DejaVu Sans") }); },
+          [](QFont& font) { font.setFamilies({ QStringLiteral("No Such Family"), QStringLiteral("DejaVu Serif") }); } },
+    };
+    for (const auto& c : cases) {
+        for (const bool wrap : { false, true }) {
+            const std::string context = std::string(c.name) + (wrap ? " wrapped" : " unwrapped");
+            const auto setUp = [&](LabelPair& pair, const std::function<void(QFont&)>& change) {
+                pair.set([&](QLabel& label) {
+                    QFont font = label.font();
+                    change(font);
+                    label.setFont(font);
+                    label.setWordWrap(wrap);
+                    label.setText(kKernedText);
+                });
+            };
+            LabelPair first;
+            setUp(first, c.first);
+            LabelPair second;
+            setUp(second, c.second);
+            // At one width first: the second is asked just what the first was, which sizes kept by
+            // text would answer from the first.
+            EXPECT_EQ(sizeDifferences(first.label, first.reference, { 300 }), "") << context << ", the first";
+            EXPECT_EQ(sizeDifferences(second.label, second.reference, { 300 }), "") << context << ", the second";
+            expectSameLabelSizes(first.label, first.reference, context + ", the first");
+            expectSameLabelSizes(second.label, second.reference, context + ", the second");
+            // Otherwise the case shows nothing.
+            EXPECT_NE(sizeText(first.reference.sizeHint()) + std::to_string(first.reference.heightForWidth(376)),
+                      sizeText(second.reference.sizeHint()) + std::to_string(second.reference.heightForWidth(376)))
+                << context;
+        }
+    }
+}
+
+namespace {
+
+// A screen of 96 dpi beside one of twice that, unscaled, as with a dense second monitor and
+// high-dpi scaling off. The offscreen platform reads its screens from such a file.
+const char kTwoScreens[] = R"({"screens": [
+    {"name": "standard", "x": 0, "y": 0, "width": 1200, "height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "dense", "x": 1200, "y": 0, "width": 2400, "height": 1600, "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1}
+]})";
+
+QScreen* screenNamed(const QString& name)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() == name)
+            return screen;
+    }
+    return nullptr;
+}
+
+bool showOn(LabelPair& pair, QScreen& screen)
+{
+    for (QLabel* label : { static_cast<QLabel*>(&pair.label), &pair.reference }) {
+        label->setScreen(&screen);
+        label->move(screen.geometry().topLeft() + QPoint(20, 20));
+        label->show();
+        if (!QTest::qWaitForWindowExposed(label))
+            return false;
+    }
+    return true;
+}
+
+// A widget's font is made for the screen it is on when it is set, and again when its window
+// moves to another.
+void giveFont(LabelPair& pair)
+{
+    pair.set([](QLabel& label) {
+        QFont font = label.font();
+        font.setPointSizeF(11);
+        label.setFont(font);
+    });
+}
+
+bool moveTo(LabelPair& pair, QScreen& screen)
+{
+    for (QLabel* label : { static_cast<QLabel*>(&pair.label), &pair.reference }) {
+        label->move(screen.geometry().topLeft() + QPoint(400, 20));
+        if (!QTest::qWaitFor([&] { return label->screen() == &screen; }))
+            return false;
+    }
+    return true;
+}
+
+// Prints what differs; the exit code is how many comparisons failed.
+int measureOnTwoScreens(const QStringList&)
+{
+    QScreen* standard = screenNamed(QStringLiteral("standard"));
+    QScreen* dense = screenNamed(QStringLiteral("dense"));
+    if (!standard || !dense || dense->logicalDotsPerInchY() != 192) {
+        std::printf("the two screens are missing\n");
+        return 100;
+    }
+    int failed = 0;
+    const auto check = [&](const QLabel& label, const QLabel& reference, const char* context,
+                           const std::vector<int>& widths = kMeasuredWidths) {
+        const std::string differences = sizeDifferences(label, reference, widths);
+        if (!differences.empty()) {
+            std::printf("%s: %s\n", context, differences.c_str());
+            ++failed;
+        }
+    };
+    for (const bool wrap : { false, true }) {
+        LabelPair onStandard;
+        LabelPair onDense;
+        for (LabelPair* pair : { &onStandard, &onDense }) {
+            pair->set([&](QLabel& label) {
+                label.setWordWrap(wrap);
+                label.setText(kKernedText);
+            });
+        }
+        if (!showOn(onStandard, *standard) || !showOn(onDense, *dense)) {
+            std::printf("a window was never shown\n");
+            return 100;
+        }
+        // Measured before they are painted, as a layout measures them: at one width first, so the
+        // second is asked just what the first was, then at every width.
+        giveFont(onStandard);
+        giveFont(onDense);
+        for (const std::vector<int>& widths : { std::vector<int> { 300 }, kMeasuredWidths }) {
+            check(onStandard.label, onStandard.reference, wrap ? "wrapped, 96 dpi" : "unwrapped, 96 dpi", widths);
+            check(onDense.label, onDense.reference, wrap ? "wrapped, 192 dpi" : "unwrapped, 192 dpi", widths);
+        }
+        if (onDense.reference.sizeHint() == onStandard.reference.sizeHint()) {
+            std::printf("the screens measure alike\n");
+            ++failed;
+        }
+        // Its font compares equal to what it was, but is made for the other screen.
+        if (!moveTo(onStandard, *dense)) {
+            std::printf("a window never moved\n");
+            return 100;
+        }
+        check(onStandard.label, onStandard.reference, wrap ? "wrapped, moved to 192 dpi" : "unwrapped, moved to 192 dpi");
+    }
+    return failed;
+}
+
+const bool twoScreensRegistered = ChildProcess::registerEntry("labels-on-two-screens", measureOnTwoScreens);
+
+} // namespace
+
+TEST(Label, LabelsOfOneTextOnScreensOfDifferentDpiMeasureTheirOwn)
+{
+    ASSERT_TRUE(twoScreensRegistered);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile screens(folder.filePath(QStringLiteral("screens.json")));
+    ASSERT_TRUE(screens.open(QIODevice::WriteOnly));
+    screens.write(kTwoScreens);
+    screens.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens.fileName());
+    environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), ChildProcess::argumentsFor("labels-on-two-screens", {}));
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
 }

@@ -33,6 +33,14 @@ TEST_F(RoundedViewsTest, AvatarsAndTheSelectedFilterHaveSmoothRoundEdges)
     row->setParent(host.get());
     row->configure({ 7, AvatarModel { kAvatarColour, QStringLiteral("AB"), std::nullopt, std::nullopt },
                      QStringLiteral("Topic"), false, true, true });
+    std::unique_ptr<ProfileTopicNotificationTableCell> photoRow = R::nib::profileTopicNotificationTableCell(nullptr);
+    ASSERT_TRUE(photoRow);
+    photoRow->setParent(host.get());
+    photoRow->configure({ 8, AvatarModel { kAvatarColour, QStringLiteral("CD"), std::nullopt, std::nullopt },
+                          QStringLiteral("Topic with a photo"), false, true, true });
+    QImage photo(72, 48, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(QColor(0x2a, 0x6f, 0xdb));
+    photoRow->avatarImageView()->setImage(std::make_shared<const QImage>(photo));
     // The thread's header paints the colour behind its chips; here they stand on nothing.
     auto* chips = new QWidget(host.get());
     auto* chip = new FilterMessagesButton(FilterMessagesType::top, chips);
@@ -41,6 +49,7 @@ TEST_F(RoundedViewsTest, AvatarsAndTheSelectedFilterHaveSmoothRoundEdges)
     chips->resize(chip->size());
     header->show();
     row->show();
+    photoRow->show();
     chips->show();
 
     const struct {
@@ -49,9 +58,10 @@ TEST_F(RoundedViewsTest, AvatarsAndTheSelectedFilterHaveSmoothRoundEdges)
     } cases[] = {
         { "profile-photo-initials", header->photoView() },
         { "notification-row-initials", row->avatarContentView() },
+        { "notification-row-photo", photoRow->avatarImageView() },
         { "thread-filter-selected", chip },
     };
-    QPixmap sheet(400, 140);
+    QPixmap sheet(460, 140);
     sheet.fill(Qt::darkGray);
     QPainter painter(&sheet);
     int x = 4;
@@ -62,6 +72,8 @@ TEST_F(RoundedViewsTest, AvatarsAndTheSelectedFilterHaveSmoothRoundEdges)
         EXPECT_TRUE(edges.middleCovered) << c.name;
         // A quarter of a circle, or the end of a pill, crosses a pixel in every row or so.
         EXPECT_GE(edges.partlyCovered, c.view->height() / 4) << c.name;
+        // Drawn as a square view is, not through a picture made on every paint.
+        EXPECT_EQ(c.view->graphicsEffect(), nullptr) << c.name;
         painter.drawImage(x, 4, edges.picture);
         x += edges.picture.width() + 8;
     }
