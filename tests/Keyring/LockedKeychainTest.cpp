@@ -38,8 +38,7 @@ protected:
     {
         if (!TestKeyring::isThere())
             GTEST_SKIP() << "no test keyring; run through scripts/test";
-        ASSERT_TRUE(prompter->isActive()) << "the stand-in prompter could not take the prompter's name";
-        ASSERT_TRUE(TestKeyring::isLocked() ? TestKeyring::unlock() : true);
+        ASSERT_TRUE(prompter->isReady()) << "no prompter's name taken, or the keyring did not open";
         // What an earlier run left: written through a stack of its own, so nothing here is cached.
         KeychainAccess earlier(std::make_unique<SecretServiceKeychainBackend>(service));
         ASSERT_EQ(earlier.save("refresh", KeyChain::encodeValue("refresh-1")), KeychainStatus::success);
@@ -48,8 +47,7 @@ protected:
 
     void TearDown() override
     {
-        if (TestKeyring::isLocked())
-            TestKeyring::unlock();
+        TestKeyring::reopen();
     }
 
     const QString service = uniqueService();

@@ -25,15 +25,13 @@ protected:
     {
         if (!TestKeyring::isThere())
             GTEST_SKIP() << "no test keyring; run through scripts/test";
-        ASSERT_TRUE(prompter->isActive()) << "the stand-in prompter could not take the prompter's name";
-        ASSERT_TRUE(TestKeyring::isLocked() ? TestKeyring::unlock() : true);
+        ASSERT_TRUE(prompter->isReady()) << "no prompter's name taken, or the keyring did not open";
         IdentityFixture::SetUp();
     }
 
     void TearDown() override
     {
-        if (TestKeyring::isLocked())
-            TestKeyring::unlock();
+        TestKeyring::reopen();
         IdentityFixture::TearDown();
     }
 
@@ -66,7 +64,7 @@ protected:
     /// The items an earlier run kept, read once the keyring is open again.
     QHash<QString, QByteArray> itemsOnceOpen()
     {
-        EXPECT_TRUE(TestKeyring::isLocked() ? TestKeyring::unlock() : true);
+        EXPECT_TRUE(TestKeyring::reopen());
         return keptItems();
     }
 

@@ -250,6 +250,11 @@ bool StandInPrompter::isActive() const
     return service_->active;
 }
 
+bool StandInPrompter::isReady() const
+{
+    return isActive() && TestKeyring::reopen();
+}
+
 void StandInPrompter::setAnswer(Answer answer)
 {
     service_->answer_ = answer;

@@ -30,6 +30,8 @@ public:
 
     /// Whether it took the prompter's name on the bus, so that no real prompter starts.
     bool isActive() const;
+    /// Whether a test with this prompter can go: it took the name, and the keyring is open.
+    bool isReady() const;
     /// How the next prompts are answered.
     void setAnswer(Answer answer);
     /// The password prompts asked for so far.

@@ -19,6 +19,8 @@ public:
     static bool lock();
     static bool unlock();
     static bool isLocked();
+    /// Opens the keyring when it is locked; whether it is open now.
+    static bool reopen() { return !isLocked() || unlock(); }
     /// The password scripts/with-keyring gave the keyring.
     static QString password();
 
