@@ -75,7 +75,7 @@ void UsersAPIService::processUserResult(const NetworkResult& result, std::shared
             // A change the service made but the keychain did not take would leave a stale id for
             // the next restore, which the service refuses: the person hears of it, and a later
             // answer with the id stores it again.
-            if (!keepAccountUid({ user }, identity_, accountHolder_) && changesUid) {
+            if (!keepAccountUid({ user }, identity_, accountHolder_, changesUid) && changesUid) {
                 if (failureHandler)
                     failureHandler->handleError(identity_.load(UserDeviceData::uid).isUnreadable()
                                                     ? NetworkError::keychainLocked()

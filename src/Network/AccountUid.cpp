@@ -5,7 +5,8 @@
 
 namespace vimble {
 
-bool keepAccountUid(const QList<APIUser>& users, UserDeviceStoring& identity, const AccountHolderStorage& holder)
+bool keepAccountUid(const QList<APIUser>& users, UserDeviceStoring& identity, const AccountHolderStorage& holder,
+                    bool changed)
 {
     const std::optional<qint64> holderId = holder.accountHolderId();
     if (!holderId)
@@ -13,9 +14,15 @@ bool keepAccountUid(const QList<APIUser>& users, UserDeviceStoring& identity, co
     for (const APIUser& user : users) {
         if (user.id != *holderId)
             continue;
-        if (identity.load(UserDeviceData::uid) == UserDeviceModel { user.uid })
+        if (!changed && identity.unsavedUid() != user.uid)
             return true;
-        return identity.save(UserDeviceModel { user.uid }, UserDeviceData::uid);
+        if (identity.load(UserDeviceData::uid) == UserDeviceModel { user.uid }
+            || identity.save(UserDeviceModel { user.uid }, UserDeviceData::uid)) {
+            identity.setUnsavedUid(std::nullopt);
+            return true;
+        }
+        identity.setUnsavedUid(user.uid);
+        return false;
     }
     return true;
 }

@@ -18,8 +18,12 @@ public:
     KeychainRead<UserDeviceModel> load(UserDeviceData type) override;
     void remove(const UserDeviceModel& model, UserDeviceData type) override;
 
+    std::optional<QString> unsavedUid() const override { return unsavedUid_; }
+    void setUnsavedUid(std::optional<QString> uid) override { unsavedUid_ = std::move(uid); }
+
 private:
     KeyChain& keyChain_;
+    std::optional<QString> unsavedUid_;
 };
 
 } // namespace vimble

@@ -180,12 +180,36 @@ TEST_F(AccountsServiceTest, ANicknameChangeTheKeychainDoesNotKeepIsAFailureAndTh
         EXPECT_EQ(written->users.back().uid, "new-nick");
         EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("old-nick"));
 
-        // The next answer that carries the account holder stores the id once the keychain takes it.
+        // An answer sent before the change still carries the old id: it stores nothing. The next
+        // answer that carries the new one stores it, once the keychain takes it.
         keychain->heal();
+        server.enqueue("GET", "/v1/auth/user", ScriptedReply::json(userJson(42, "old-nick")));
         server.enqueue("GET", "/v1/auth/user", ScriptedReply::json(userJson(42, "new-nick")));
         int profiles = 0;
         services.users.getCurrentUserProfile(screenFailureHandler(), [&](const APIUser&) { ++profiles; });
         ASSERT_TRUE(waitUntil([&] { return profiles == 1; }));
+        EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("old-nick"));
+        services.users.getCurrentUserProfile(screenFailureHandler(), [&](const APIUser&) { ++profiles; });
+        ASSERT_TRUE(waitUntil([&] { return profiles == 2; }));
         EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("new-nick"));
     }
+}
+
+TEST_F(AccountsServiceTest, AnAnswerOnItsWaySinceBeforeANicknameChangeLeavesTheNewIdStored)
+{
+    identity.save({ "old-nick" }, UserDeviceData::uid);
+    accountHolder.id = 42;
+    // The profile read goes first and is answered last, with the nickname it had when it went.
+    server.enqueue("GET", "/v1/auth/user", ScriptedReply::json(userJson(42, "old-nick")).heldBack());
+    server.enqueue("PUT", "/v1/auth/user", ScriptedReply::json(userJson(42, "new-nick")));
+    int answers = 0;
+    services.users.getCurrentUserProfile(screenFailureHandler(), [&](const APIUser&) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+    services.users.updateProfile({ .uid = "new-nick" }, screenFailureHandler(), [&](const APIUser&) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "new-nick" });
+
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
+    EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "new-nick" });
 }
