@@ -7,6 +7,7 @@
 #pragma pop_macro("signals")
 
 #include "Platform/Dispatch/ApplicationQuit.h"
+#include "Platform/Keychain/BoundedWait.h"
 #include "Platform/Keychain/SessionBusNames.h"
 
 #include <QSemaphore>
@@ -15,7 +16,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 namespace vimble {
 
@@ -148,8 +148,8 @@ public:
             service_ = nullptr;
         }
     }
-    /// Jobs whose callers stopped waiting and that have not finished yet.
-    std::atomic<int> abandoned { 0 };
+    /// How callers wait for their jobs.
+    BoundedWait calls;
     /// Set once the application quit; no job runs any more.
     std::atomic<bool> stopped { false };
 
@@ -188,16 +188,6 @@ private:
     QSemaphore ready_;
 };
 
-template <class Result>
-struct Pending {
-    QSemaphore done;
-    Result result {};
-    // Whether the job finished, and whether its caller gave up on it first.
-    std::mutex mutex;
-    bool finished = false;
-    bool abandoned = false;
-};
-
 /// Runs `job` with the service on the worker and waits for its result; `unavailable` when the
 /// worker cannot run it in time.
 template <class Result, class Job>
@@ -206,35 +196,14 @@ Result call(std::chrono::milliseconds limit, Result unavailable, Job job)
     SecretWorker& worker = SecretWorker::shared();
     if (worker.isCurrent())
         return unavailable;
-    // A job that hangs would hold up every job queued behind it on the one worker.
-    if (worker.abandoned.load() > 0)
-        return unavailable;
-    auto pending = std::make_shared<Pending<Result>>();
-    const bool posted = worker.post([pending, job, unavailable] {
-        GError* raw = nullptr;
-        SecretService* service = SecretWorker::shared().service(&raw);
-        GErrorPtr error(raw);
-        Result result = service ? job(service) : unavailable;
-        {
-            std::lock_guard lock(pending->mutex);
-            pending->result = std::move(result);
-            pending->finished = true;
-            if (pending->abandoned)
-                --SecretWorker::shared().abandoned;
-        }
-        pending->done.release();
+    return worker.calls.run<Result>(limit, unavailable, [&worker, job, unavailable](std::function<void(Result)> deliver) {
+        return worker.post([job, unavailable, deliver] {
+            GError* raw = nullptr;
+            SecretService* service = SecretWorker::shared().service(&raw);
+            GErrorPtr error(raw);
+            deliver(service ? job(service) : unavailable);
+        });
     });
-    if (!posted)
-        return unavailable;
-    if (!pending->done.tryAcquire(1, int(limit.count()))) {
-        std::lock_guard lock(pending->mutex);
-        if (!pending->finished) {
-            pending->abandoned = true;
-            ++worker.abandoned;
-            return unavailable;
-        }
-    }
-    return pending->result;
 }
 
 GHashTablePtr attributes(const QString& service, const QString* account)

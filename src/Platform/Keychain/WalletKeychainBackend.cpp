@@ -1,17 +1,15 @@
 #include "Platform/Keychain/WalletKeychainBackend.h"
 
 #include "Platform/Dispatch/ApplicationQuit.h"
+#include "Platform/Keychain/BoundedWait.h"
 #include "Platform/Keychain/SessionBusNames.h"
 
 #include <qt6keychain/keychain.h>
 
 #include <QCoreApplication>
-#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
-#include <memory>
-#include <mutex>
 
 namespace vimble {
 
@@ -31,8 +29,8 @@ public:
     QObject* context() const { return context_; }
     bool isCurrent() const { return QThread::currentThread() == thread_; }
 
-    /// Jobs whose callers stopped waiting and that have not finished yet.
-    std::atomic<int> abandoned { 0 };
+    /// How callers wait for their jobs.
+    BoundedWait calls;
     /// Set once the application quit; no job runs any more.
     std::atomic<bool> stopped { false };
 
@@ -56,16 +54,6 @@ private:
 
     QThread* thread_;
     QObject* context_;
-};
-
-struct Pending {
-    QSemaphore done;
-    QKeychain::Error error = QKeychain::OtherError;
-    QByteArray data;
-    // Whether the job finished, and whether its caller gave up on it first.
-    std::mutex mutex;
-    bool finished = false;
-    bool abandoned = false;
 };
 
 qint32 statusFor(QKeychain::Error error)
@@ -96,40 +84,25 @@ KeychainLookup runJob(std::chrono::milliseconds limit, MakeJob makeJob)
     KeychainWorker& worker = KeychainWorker::shared();
     if (worker.isCurrent())
         return { KeychainStatus::param, {} };
-    // A job that hangs would hold up every job queued behind it on the one worker.
-    if (worker.abandoned.load() > 0 || worker.stopped.load())
+    if (worker.stopped.load())
         return { KeychainStatus::notAvailable, {} };
-    auto pending = std::make_shared<Pending>();
-    QMetaObject::invokeMethod(
-        worker.context(),
-        [pending, makeJob] {
-            QKeychain::Job* job = makeJob();
-            job->setAutoDelete(true);
-            job->setInsecureFallback(false);
-            QObject::connect(job, &QKeychain::Job::finished, [pending](QKeychain::Job* finished) {
-                pending->error = finished->error();
-                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-                    pending->data = read->binaryData();
-                {
-                    std::lock_guard lock(pending->mutex);
-                    pending->finished = true;
-                    if (pending->abandoned)
-                        --KeychainWorker::shared().abandoned;
-                }
-                pending->done.release();
-            });
-            job->start();
-        },
-        Qt::QueuedConnection);
-    if (!pending->done.tryAcquire(1, int(limit.count()))) {
-        std::lock_guard lock(pending->mutex);
-        if (!pending->finished) {
-            pending->abandoned = true;
-            ++worker.abandoned;
-            return { KeychainStatus::notAvailable, {} };
-        }
-    }
-    return { statusFor(pending->error), pending->data };
+    return worker.calls.run<KeychainLookup>(
+        limit, { KeychainStatus::notAvailable, {} }, [&worker, makeJob](std::function<void(KeychainLookup)> deliver) {
+            QMetaObject::invokeMethod(
+                worker.context(),
+                [makeJob, deliver] {
+                    QKeychain::Job* job = makeJob();
+                    job->setAutoDelete(true);
+                    job->setInsecureFallback(false);
+                    QObject::connect(job, &QKeychain::Job::finished, [deliver](QKeychain::Job* finished) {
+                        const auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished);
+                        deliver({ statusFor(finished->error()), read ? read->binaryData() : QByteArray() });
+                    });
+                    job->start();
+                },
+                Qt::QueuedConnection);
+            return true;
+        });
 }
 
 } // namespace

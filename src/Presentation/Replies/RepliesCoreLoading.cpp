@@ -171,7 +171,7 @@ void RepliesCore::getUpdatesReplies(const QDateTime& time, qint64 startId, qint6
 void RepliesCore::needRefreshMessages(bool isPool)
 {
     // A person's refresh asks the keyring once when it keeps the session locked away.
-    if (isPool && sessionUnlock_.isLocked()) {
+    if (isPool) {
         std::weak_ptr<RepliesCore> weak = weak_from_this();
         sessionUnlock_.whenReadable(
             [weak] {

@@ -233,7 +233,7 @@ void TopicDetailCore::getFilteredMessage(FilterMessagesType filterType, qint64 o
 void TopicDetailCore::needRefreshMessages(FilterMessagesType filter, bool isPool)
 {
     // A person's refresh asks the keyring once when it keeps the session locked away.
-    if (isPool && sessionUnlock_.isLocked()) {
+    if (isPool) {
         std::weak_ptr<TopicDetailCore> weak = weak_from_this();
         sessionUnlock_.whenReadable(
             [weak, filter] {
