@@ -73,11 +73,12 @@ void UsersAPIService::processUserResult(const NetworkResult& result, std::shared
         [this, failureHandler, handle, completion, changesUid](const APIUser& user) {
             accountDataProvider_->update(user, storage_);
             // A change the service made but the keychain did not take would leave a stale id for
-            // the next restore, which the service refuses: the person hears of it, and a later
-            // answer with the id stores it again.
-            if (!keepAccountUid({ user }, identity_, accountHolder_, changesUid) && changesUid) {
+            // a restore after this run, which the service refuses: this run goes on with the new
+            // id, and the person hears that the keyring must take it.
+            const qint32 status = keepAccountUid({ user }, identity_, accountHolder_, changesUid);
+            if (status != KeychainStatus::success && changesUid) {
                 if (failureHandler)
-                    failureHandler->handleError(identity_.load(UserDeviceData::uid).isUnreadable()
+                    failureHandler->handleError(status == KeychainStatus::interactionNotAllowed
                                                     ? NetworkError::keychainLocked()
                                                     : NetworkError::somethingWasWrong(),
                                                 {}, handle);

@@ -129,11 +129,7 @@ void AuthAPIService::processRestoreResult(const NetworkResult& result, std::shar
         return;
     }
     const APIAccountHolder holder = std::get<APIAccountHolder>(std::move(decoded));
-    if (!storeSession(holder)) {
-        if (failureHandler)
-            failureHandler->handleError(NetworkError::somethingWasWrong(), {}, [] { });
-        return;
-    }
+    keepSession(holder);
     if (completion)
         completion(holder);
 }
@@ -186,11 +182,7 @@ void AuthAPIService::processRefreshTokenResult(const NetworkResult& result,
         return;
     }
     const APITokens tokens = std::get<APITokens>(std::move(decoded));
-    if (!storeTokens(tokens)) {
-        if (failureHandler)
-            failureHandler->handleError(NetworkError::somethingWasWrong(), {}, [] { });
-        return;
-    }
+    keepTokens(tokens);
     if (completion)
         completion(tokens);
 }
@@ -202,19 +194,36 @@ bool AuthAPIService::isEarlierMember(quint64 member) const
 
 bool AuthAPIService::storeSession(const APIAccountHolder& holder)
 {
-    // A session the keychain did not take would be lost at the next start: it is not reported
+    // A new member the keychain did not take would be lost at the next start: it is not reported
     // as kept, and the account holder is not recorded for it.
-    if (!storeTokens(holder.tokens) || !identity_.save(UserDeviceModel { holder.user.uid }, UserDeviceData::uid))
+    if (!tokens_.save(TokenModel { holder.tokens.accessToken }, Token::access)
+        || !tokens_.save(TokenModel { holder.tokens.refreshToken }, Token::refresh)
+        || !identity_.save(UserDeviceModel { holder.user.uid }, UserDeviceData::uid))
         return false;
-    accountHolder_.setAccountHolderId(holder.user.id);
-    accountDataProvider_->update(holder.user, storage_);
+    recordAccountHolder(holder.user);
     return true;
 }
 
-bool AuthAPIService::storeTokens(const APITokens& tokens)
+void AuthAPIService::keepSession(const APIAccountHolder& holder)
 {
-    return tokens_.save(TokenModel { tokens.accessToken }, Token::access)
-        && tokens_.save(TokenModel { tokens.refreshToken }, Token::refresh);
+    keepTokens(holder.tokens);
+    identity_.keep(UserDeviceModel { holder.user.uid }, UserDeviceData::uid);
+    recordAccountHolder(holder.user);
+}
+
+void AuthAPIService::keepTokens(const APITokens& tokens)
+{
+    // The service has renewed the session: the stored tokens are stale for this run whether the
+    // keychain takes the new ones now or once it opens.
+    tokens_.keep(TokenModel { tokens.accessToken }, Token::access);
+    tokens_.keep(TokenModel { tokens.refreshToken }, Token::refresh);
+}
+
+void AuthAPIService::recordAccountHolder(const APIUser& user)
+{
+    identity_.setNewestHolderRecord({ user.id, user.updatedAt, user.uid });
+    accountHolder_.setAccountHolderId(user.id);
+    accountDataProvider_->update(user, storage_);
 }
 
 void AuthAPIService::forgetTokens()

@@ -69,9 +69,13 @@ private:
     /// the device has since left: such an answer is dropped, so the new member never takes up an
     /// earlier one's tokens.
     bool isEarlierMember(quint64 member) const;
-    /// Each false when the keychain refused a write.
+    /// A registration's new member: false when the keychain refused a write.
     bool storeSession(const APIAccountHolder& holder);
-    bool storeTokens(const APITokens& tokens);
+    /// A renewed session of a member the service knows: what the keychain refuses now, this run
+    /// goes on with, and the keychain takes once the keyring opens.
+    void keepSession(const APIAccountHolder& holder);
+    void keepTokens(const APITokens& tokens);
+    void recordAccountHolder(const APIUser& user);
     /// Removes the access and refresh tokens, so that the next 401 restores the session instead.
     void forgetTokens();
 

@@ -53,9 +53,19 @@ qint32 KeyChain::remove(const QString& key, const QByteArray& data)
 void KeyChain::unlock(std::function<void(bool readable)> done)
 {
     Scheduler* scheduler = scheduler_ ? scheduler_ : &Scheduler::main();
-    access_.unlock([scheduler, done = std::move(done)](bool readable) {
-        scheduler->post([done, readable] { done(readable); });
+    access_.unlock([scheduler, access = std::weak_ptr<KeychainAccess*>(self_), done = std::move(done)](bool readable) {
+        scheduler->post([access, done, readable] {
+            // The keychain answers this thread only; what it refused goes in before anyone reads.
+            if (const auto alive = access.lock(); alive && readable)
+                (*alive)->writeKept();
+            done(readable);
+        });
     });
+}
+
+bool KeyChain::holdsKept() const
+{
+    return access_.holdsKept();
 }
 
 QByteArray KeyChain::encodeValue(const QString& value)
@@ -75,6 +85,11 @@ std::optional<QString> KeyChain::decodeValue(const QByteArray& data)
 bool KeyChain::saveValue(const QString& key, const QString& value)
 {
     return save(key, encodeValue(value)) == KeychainStatus::success;
+}
+
+qint32 KeyChain::keepValue(const QString& key, const QString& value)
+{
+    return access_.keep(key, encodeValue(value));
 }
 
 KeychainRead<QString> KeyChain::loadValue(const QString& key)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace vimble {
@@ -31,12 +32,17 @@ public:
     /// before; the item is found by its account alone.
     qint32 remove(const QString& key, const QByteArray& data);
 
+    /// Answered readable, the values kept since the keychain refused them are stored first.
     void unlock(std::function<void(bool readable)> done) override;
+    bool holdsKept() const override;
 
     /// The text items every storage keeps: saved and loaded in their JSON form; a removal prints
     /// the keychain's status. A save tells whether the item now holds the value; bytes not in the
     /// JSON form load as absent.
     bool saveValue(const QString& key, const QString& value);
+    /// Saves the value, or keeps it in memory for this process while the keychain refuses it
+    /// (`KeychainAccess::keep`); the status of the write.
+    qint32 keepValue(const QString& key, const QString& value);
     KeychainRead<QString> loadValue(const QString& key);
     void removeValue(const QString& key, const QString& value);
 
@@ -48,6 +54,8 @@ public:
 private:
     KeychainAccess& access_;
     Scheduler* scheduler_;
+    // Unlock answers arrive later, and find this object gone in tests that made their own.
+    std::shared_ptr<KeychainAccess*> self_ = std::make_shared<KeychainAccess*>(&access_);
 };
 
 } // namespace vimble

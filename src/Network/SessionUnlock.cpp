@@ -2,11 +2,13 @@
 
 #include "Network/KeychainUnlocking.h"
 #include "Network/TokenStoring.h"
+#include "Network/UserDeviceStoring.h"
 
 namespace vimble {
 
-SessionUnlock::SessionUnlock(TokenStoring& tokens, KeychainUnlocking& keychain)
+SessionUnlock::SessionUnlock(TokenStoring& tokens, UserDeviceStoring& identity, KeychainUnlocking& keychain)
     : tokens_(tokens)
+    , identity_(identity)
     , keychain_(keychain)
 {
 }
@@ -16,13 +18,27 @@ bool SessionUnlock::isLocked() const
     return tokens_.load(Token::access).isUnreadable();
 }
 
+bool SessionUnlock::needsUnlock() const
+{
+    // Items read before are answered from memory; the others are asked of the keychain, which
+    // tells a locked one without prompting. A renewal needs the refresh token or the identity,
+    // which a running session may not have read yet.
+    return keychain_.holdsKept() || isLocked() || tokens_.load(Token::refresh).isUnreadable()
+        || identity_.load(UserDeviceData::uid).isUnreadable() || identity_.load(UserDeviceData::deviceId).isUnreadable();
+}
+
 void SessionUnlock::whenReadable(std::function<void()> go, std::function<void()> stays)
 {
-    if (!isLocked()) {
+    if (!needsUnlock()) {
         go();
         return;
     }
-    ask(std::move(go), std::move(stays));
+    ask(go, [this, go, stays] {
+        if (!isLocked())
+            go();
+        else if (stays)
+            stays();
+    });
 }
 
 void SessionUnlock::ask(std::function<void()> go, std::function<void()> stays)

@@ -20,6 +20,11 @@ bool TokenStorage::save(const TokenModel& model, Token type)
     return keyChain_.saveValue(key(type), model.value);
 }
 
+qint32 TokenStorage::keep(const TokenModel& model, Token type)
+{
+    return keyChain_.keepValue(key(type), model.value);
+}
+
 KeychainRead<TokenModel> TokenStorage::load(Token type)
 {
     return keyChain_.loadValue(key(type)).map([](const QString& value) { return TokenModel { value }; });

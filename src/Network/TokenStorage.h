@@ -15,6 +15,7 @@ public:
     static TokenStorage& shared();
 
     bool save(const TokenModel& model, Token type) override;
+    qint32 keep(const TokenModel& model, Token type) override;
     KeychainRead<TokenModel> load(Token type) override;
     void remove(const TokenModel& model, Token type) override;
 

@@ -20,6 +20,11 @@ bool UserDeviceStorage::save(const UserDeviceModel& model, UserDeviceData type)
     return keyChain_.saveValue(key(type), model.value);
 }
 
+qint32 UserDeviceStorage::keep(const UserDeviceModel& model, UserDeviceData type)
+{
+    return keyChain_.keepValue(key(type), model.value);
+}
+
 KeychainRead<UserDeviceModel> UserDeviceStorage::load(UserDeviceData type)
 {
     return keyChain_.loadValue(key(type)).map([](const QString& value) { return UserDeviceModel { value }; });

@@ -15,15 +15,16 @@ public:
     static UserDeviceStorage& shared();
 
     bool save(const UserDeviceModel& model, UserDeviceData type) override;
+    qint32 keep(const UserDeviceModel& model, UserDeviceData type) override;
     KeychainRead<UserDeviceModel> load(UserDeviceData type) override;
     void remove(const UserDeviceModel& model, UserDeviceData type) override;
 
-    std::optional<QString> unsavedUid() const override { return unsavedUid_; }
-    void setUnsavedUid(std::optional<QString> uid) override { unsavedUid_ = std::move(uid); }
+    std::optional<HolderRecord> newestHolderRecord() const override { return newestHolderRecord_; }
+    void setNewestHolderRecord(HolderRecord record) override { newestHolderRecord_ = std::move(record); }
 
 private:
     KeyChain& keyChain_;
-    std::optional<QString> unsavedUid_;
+    std::optional<HolderRecord> newestHolderRecord_;
 };
 
 } // namespace vimble

@@ -145,7 +145,7 @@ TEST_F(AccountsServiceTest, AfterANicknameChangeALostSessionIsRestoredWithTheNew
     EXPECT_EQ(closes, 0);
 }
 
-TEST_F(AccountsServiceTest, ANicknameChangeTheKeychainDoesNotKeepIsAFailureAndTheNextAnswerKeepsIt)
+TEST_F(AccountsServiceTest, ANicknameChangeTheKeychainRefusesIsReportedAndThisRunGoesOnWithTheNewIdUntilTheKeychainTakesIt)
 {
     struct Case {
         const char* name;
@@ -180,18 +180,23 @@ TEST_F(AccountsServiceTest, ANicknameChangeTheKeychainDoesNotKeepIsAFailureAndTh
         EXPECT_EQ(written->users.back().uid, "new-nick");
         EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("old-nick"));
 
-        // An answer sent before the change still carries the old id: it stores nothing. The next
-        // answer that carries the new one stores it, once the keychain takes it.
-        keychain->heal();
+        // This run goes on with the id the service knows, whatever an answer sent before the
+        // change still carries.
+        EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "new-nick" });
         server.enqueue("GET", "/v1/auth/user", ScriptedReply::json(userJson(42, "old-nick")));
-        server.enqueue("GET", "/v1/auth/user", ScriptedReply::json(userJson(42, "new-nick")));
         int profiles = 0;
         services.users.getCurrentUserProfile(screenFailureHandler(), [&](const APIUser&) { ++profiles; });
         ASSERT_TRUE(waitUntil([&] { return profiles == 1; }));
+        EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "new-nick" });
         EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("old-nick"));
-        services.users.getCurrentUserProfile(screenFailureHandler(), [&](const APIUser&) { ++profiles; });
-        ASSERT_TRUE(waitUntil([&] { return profiles == 2; }));
+
+        // The keychain takes it once the keyring answers an unlock as open.
+        keychain->heal();
+        bool answered = false;
+        keyChain.unlock([&](bool readable) { answered = readable; });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
         EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("new-nick"));
+        EXPECT_FALSE(keyChain.holdsKept());
     }
 }
 

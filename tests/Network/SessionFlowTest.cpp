@@ -142,56 +142,87 @@ TEST_F(SessionFlowTest, RefreshRefusedWith401WhileTheIdentityCannotBeReadSaysThe
     EXPECT_EQ(keychain->stored("refresh"), KeyChain::encodeValue("old-refresh"));
 }
 
-TEST_F(SessionFlowTest, ASessionTheKeychainDoesNotTakeIsAFailureNotASuccess)
+TEST_F(SessionFlowTest, ANewMemberTheKeychainDoesNotTakeIsAFailureNotASuccess)
 {
     server.respond("POST", "/v1/auth/register", ScriptedReply::json(accountHolderJson("access+1", "refresh/1")));
-    server.respond("POST", "/v1/auth/restore", ScriptedReply::json(accountHolderJson("access+2", "refresh/2")));
-    server.respond("POST", "/v1/auth/refresh", ScriptedReply::json(tokensJson("new-access", "new-refresh")));
-    server.respond("GET", "/v1/items", ScriptedReply::withStatus(401));
-    tokens.save({ "old-refresh" }, Token::refresh);
-    struct Refusal {
-        qint32 status;
-        /// The items whose writes are refused; every one when empty.
-        QStringList accounts;
-    };
-    // Every write refused, or only the user id's: a session restored later with a stale id would
-    // be refused as well.
-    const std::vector<Refusal> refusals { { KeychainStatus::notAvailable, {} },
-                                          { KeychainStatus::authFailed, {} },
-                                          { KeychainStatus::ioError, {} },
-                                          { KeychainStatus::interactionNotAllowed, { "uid" } } };
-    for (const Refusal& refusal : refusals) {
-        SCOPED_TRACE(std::to_string(refusal.status) + " " + refusal.accounts.join(',').toStdString());
-        keychain->fail(refusal.status, ScriptedKeychainBackend::writes, refusal.accounts);
-
-        // A registration or restore whose tokens or user id the keychain refuses is not kept
-        // half-way.
-        auto service = authService();
-        for (const bool restore : { false, true }) {
-            shown.clear();
-            if (restore)
-                service->restore(RestoreRequest { "uid-1", "DEVICE" }, failureHandler(),
-                                 [](const APIAccountHolder&) { FAIL() << "reported as restored"; }, {});
-            else
-                service->register_(RegisterRequest { "DEVICE", "ios" }, failureHandler(),
-                                   [](const APIAccountHolder&) { FAIL() << "reported as registered"; }, {});
-            ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
-            EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
-            EXPECT_FALSE(accountHolder.id.has_value());
-            EXPECT_TRUE(users->users.empty());
-            EXPECT_EQ(closes, 0);
-        }
-        if (!refusal.accounts.isEmpty())
-            continue;
-
-        // Nor is a refresh whose tokens cannot be kept: the call is not sent again with stale ones.
+    // Every write refused, or only the user id's: a member the keychain did not keep whole would
+    // be lost at the next start.
+    const std::vector<std::pair<qint32, QStringList>> refusals { { KeychainStatus::notAvailable, {} },
+                                                                 { KeychainStatus::authFailed, {} },
+                                                                 { KeychainStatus::ioError, {} },
+                                                                 { KeychainStatus::interactionNotAllowed, { "uid" } } };
+    for (const auto& [status, accounts] : refusals) {
+        SCOPED_TRACE(std::to_string(status) + " " + accounts.join(',').toStdString());
+        keychain->fail(status, ScriptedKeychainBackend::writes, accounts);
         shown.clear();
-        const std::size_t sentBefore = itemRequests().size();
-        load("1");
+        auto service = authService();
+        service->register_(RegisterRequest { "DEVICE", "ios" }, failureHandler(),
+                                 [](const APIAccountHolder&) { FAIL() << "reported as registered"; }, {});
         ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
         EXPECT_EQ(shown, std::vector<Kind> { Kind::somethingWasWrong });
-        EXPECT_EQ(itemRequests().size(), sentBefore + 1);
-        EXPECT_EQ(keychain->stored("refresh"), KeyChain::encodeValue("old-refresh"));
+        EXPECT_FALSE(accountHolder.id.has_value());
+        EXPECT_TRUE(users->users.empty());
+        EXPECT_FALSE(identity.load(UserDeviceData::uid).isPresent());
+        EXPECT_EQ(closes, 0);
+    }
+}
+
+TEST_F(SessionFlowTest, ARenewedSessionTheKeychainRefusesGoesOnInMemoryAndIsStoredOnceTheKeyringOpens)
+{
+    struct Renewal {
+        const char* name;
+        bool viaRestore;
+    };
+    for (const Renewal renewal : { Renewal { "refresh", false }, Renewal { "restore", true } }) {
+        for (const qint32 status : { KeychainStatus::interactionNotAllowed, KeychainStatus::ioError }) {
+            SCOPED_TRACE(std::string(renewal.name) + " " + std::to_string(status));
+            keychain->heal();
+            tokens.save({ "old-access" }, Token::access);
+            identity.save({ "uid-1" }, UserDeviceData::uid);
+            identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+            if (renewal.viaRestore) {
+                if (const auto refresh = tokens.load(Token::refresh))
+                    tokens.remove(*refresh, Token::refresh);
+            } else {
+                tokens.save({ "old-refresh" }, Token::refresh);
+            }
+            server.enqueue("GET", "/v1/items", ScriptedReply::withStatus(401));
+            server.enqueue("GET", "/v1/items", ScriptedReply::json(R"({"name":"page"})"));
+            server.enqueue("GET", "/v1/items", ScriptedReply::json(R"({"name":"next"})"));
+            server.respond("POST", "/v1/auth/refresh", ScriptedReply::json(tokensJson("new-access", "new-refresh")));
+            server.respond("POST", "/v1/auth/restore", ScriptedReply::json(accountHolderJson("new-access", "new-refresh")));
+            // The keyring locks after the session was read.
+            keychain->fail(status, ScriptedKeychainBackend::everything);
+            loaded.clear();
+            shown.clear();
+
+            load("1");
+
+            // Nothing went wrong for the person: the call goes again with the renewed token.
+            ASSERT_TRUE(waitUntil([&] { return !loaded.empty() || !shown.empty(); }));
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(loaded, std::vector<QString> { "page" });
+            EXPECT_EQ(itemRequests().back().header("authtoken"), "new-access");
+            EXPECT_EQ(closes, 0);
+            EXPECT_TRUE(keyChain.holdsKept());
+            EXPECT_EQ(keychain->stored("access"), KeyChain::encodeValue("old-access"));
+            // Later calls of this run carry it too, and a renewal would use the new refresh token.
+            load("2");
+            ASSERT_TRUE(waitUntil([&] { return loaded.size() == 2; }));
+            EXPECT_EQ(itemRequests().back().header("authtoken"), "new-access");
+            EXPECT_EQ(tokens.load(Token::refresh), TokenModel { "new-refresh" });
+
+            // The keychain takes them once the keyring answers an unlock as open.
+            keychain->heal();
+            bool opened = false;
+            keyChain.unlock([&](bool readable) { opened = readable; });
+            ASSERT_TRUE(waitUntil([&] { return opened; }));
+            EXPECT_FALSE(keyChain.holdsKept());
+            EXPECT_EQ(keychain->stored("access"), KeyChain::encodeValue("new-access"));
+            EXPECT_EQ(keychain->stored("refresh"), KeyChain::encodeValue("new-refresh"));
+            EXPECT_EQ(keychain->stored("uid"), KeyChain::encodeValue("uid-1"));
+            EXPECT_EQ(keychain->stored("deviceId"), KeyChain::encodeValue("DEVICE"));
+        }
     }
 }
 

@@ -37,9 +37,14 @@ public:
         return failing(removes, account) ? *failure : items.remove(account);
     }
 
-    /// Held until the test answers it, as an unlock prompt waits for the person.
+    /// While the backend fails, held until the test answers it, as an unlock prompt waits for the
+    /// person; otherwise readable at once, as a keyring with nothing locked answers.
     void unlock(std::function<void(bool readable)> done) override
     {
+        if (!failure) {
+            done(true);
+            return;
+        }
         ++unlockRequests;
         pendingUnlocks.push_back(std::move(done));
     }
@@ -74,6 +79,7 @@ public:
     /// How many calls fail before the backend works again; none: all of them.
     std::optional<int> failuresLeft;
     int probes = 0;
+    /// Unlock requests that waited for an answer, as prompts do.
     int unlockRequests = 0;
     std::vector<std::function<void(bool)>> pendingUnlocks;
     int writeCount = 0;

@@ -15,6 +15,11 @@ namespace vimble {
 /// meanwhile, instead of waiting behind it on the one worker.
 class BoundedWait {
 public:
+    /// How long the calling thread, the host's interface thread as a rule, may wait for a keychain
+    /// that does not answer: a call given up on reads as unreadable, which loses nothing and is
+    /// asked again at the next refresh.
+    static constexpr std::chrono::milliseconds defaultLimit { 3000 };
+
     /// Hands `post` a job's delivery, which the job calls once with its result, from any thread;
     /// `post` says whether the worker took the job. `unavailable` when it did not, when a job given
     /// up on is still running, or when the result is not in within `limit`.

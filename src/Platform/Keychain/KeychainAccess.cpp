@@ -17,16 +17,48 @@ bool KeychainAccess::memoryOnly()
 qint32 KeychainAccess::save(const QString& account, const QByteArray& data)
 {
     std::lock_guard lock(mutex_);
+    return write(account, data, false);
+}
+
+qint32 KeychainAccess::keep(const QString& account, const QByteArray& data)
+{
+    std::lock_guard lock(mutex_);
+    return write(account, data, true);
+}
+
+qint32 KeychainAccess::write(const QString& account, const QByteArray& data, bool keepRefused)
+{
     if (!memoryOnly()) {
         const qint32 status = backend_->write(account, data);
         if (status != KeychainStatus::success) {
-            // Whether the old item is still there is not known any more.
-            cache_.remove(account);
+            if (keepRefused) {
+                cache_.insert(account, data);
+                kept_.insert(account);
+            } else if (!kept_.contains(account)) {
+                // Whether the old item is still there is not known any more.
+                cache_.remove(account);
+            }
             return status;
         }
     }
     cache_.insert(account, data);
+    kept_.remove(account);
     return KeychainStatus::success;
+}
+
+void KeychainAccess::writeKept()
+{
+    std::lock_guard lock(mutex_);
+    for (const QString& account : QSet<QString>(kept_)) {
+        if (backend_->write(account, *cache_.value(account)) == KeychainStatus::success)
+            kept_.remove(account);
+    }
+}
+
+bool KeychainAccess::holdsKept() const
+{
+    std::lock_guard lock(mutex_);
+    return !kept_.isEmpty();
 }
 
 KeychainRead<QByteArray> KeychainAccess::load(const QString& account)
@@ -58,6 +90,10 @@ qint32 KeychainAccess::remove(const QString& account)
     const qint32 status = backend_->remove(account);
     if (status == KeychainStatus::success || status == KeychainStatus::itemNotFound)
         cache_.insert(account, std::nullopt);
+    else if (kept_.contains(account))
+        // The keychain still holds what it held before the kept value, which is not known here.
+        cache_.remove(account);
+    kept_.remove(account);
     return status;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Keychain/BoundedWait.h"
 #include "Platform/Keychain/KeychainBackend.h"
 
 #include <chrono>
@@ -22,7 +23,7 @@ namespace vimble {
 class SecretServiceKeychainBackend final : public KeychainBackend {
 public:
     explicit SecretServiceKeychainBackend(QString service,
-                                          std::chrono::milliseconds limit = std::chrono::seconds(10));
+                                          std::chrono::milliseconds limit = BoundedWait::defaultLimit);
 
     /// Whether the session bus is there and a Secret Service runs on it or can be started by it.
     bool isAvailable() override;

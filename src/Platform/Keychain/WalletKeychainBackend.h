@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Keychain/BoundedWait.h"
 #include "Platform/Keychain/KeychainBackend.h"
 
 #include <chrono>
@@ -14,7 +15,7 @@ namespace vimble {
 /// does every call while such a job is still running, instead of waiting behind it.
 class WalletKeychainBackend final : public KeychainBackend {
 public:
-    explicit WalletKeychainBackend(QString service, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    explicit WalletKeychainBackend(QString service, std::chrono::milliseconds limit = BoundedWait::defaultLimit);
 
     /// Whether this session's desktop is KDE and its wallet runs or can be started, which is when
     /// QtKeychain keeps items there.

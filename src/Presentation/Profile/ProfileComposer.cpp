@@ -59,6 +59,7 @@ std::shared_ptr<ProfileCore> ProfileComposer::composeCore(const ProfileComposerI
     collaborators.storage = &storage;
     collaborators.profileDataComposable = std::make_shared<ProfileDataComposer>();
     collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+    collaborators.keychain = &environment.unlocking();
     ProfileCore::Environment coreEnvironment { environment.scheduler,
                                                environment.failureHandlers(environment.makeAuthAPIService(
                                                    std::make_shared<UsersProvider>())) };

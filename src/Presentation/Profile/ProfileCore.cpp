@@ -2,6 +2,7 @@
 
 #include "Common/AccentColor.h"
 #include "Common/NetworkError.h"
+#include "Network/KeyChain.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Reactive/CombineLatest.h"
 #include "Presentation/Profile/ProfileViewInput.h"
@@ -33,6 +34,8 @@ ProfileCore::ProfileCore(std::weak_ptr<TransitionHandlerProtocol> transitionHand
     , scheduler_(environment.scheduler ? *environment.scheduler : Scheduler::main())
     , failureHandlers_(std::move(environment.failureHandlers))
 {
+    if (!collaborators_.keychain)
+        collaborators_.keychain = &KeyChain::shared();
     // The upload and the subscription below live and die with the core, so they may reach it
     // directly.
     photoUpload_ = std::make_shared<PickedPhotoUpload>(

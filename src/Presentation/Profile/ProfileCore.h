@@ -1,5 +1,6 @@
 #pragma once
 
+#include "API/UpdateProfileRequest.h"
 #include "Persistance/Core/Topic.h"
 #include "Persistance/Core/User.h"
 #include "Persistance/Models/APITopic.h"
@@ -24,6 +25,7 @@ namespace vimble {
 
 class CoreDataService;
 class FilesAPIProvider;
+class KeychainUnlocking;
 class NetworkError;
 class ProfileViewInput;
 class ProileDataComposable;
@@ -59,6 +61,9 @@ public:
         CoreDataService* storage = nullptr;
         std::shared_ptr<const ProileDataComposable> profileDataComposable;
         std::shared_ptr<const TopicsDataComposable> topicsDataComposable;
+        /// Asked to open before a new nickname goes out, since the keychain keeps it as the
+        /// member's user id; the library's keychain when none.
+        KeychainUnlocking* keychain = nullptr;
     };
 
     using Environment = ScreenCoreEnvironment;
@@ -104,6 +109,7 @@ private:
 
     // Actions.
     void updateProfile();
+    void sendProfile(const UpdateProfileRequest& request);
     void profileUpdateFailed(const QString& sent, const NetworkError& error);
     /// Marks `nickname` taken on the nickname row, while the row still holds it.
     void configureTextInputCellErrorName(const QString& nickname);

@@ -5,6 +5,7 @@
 #include "API/UsersAPI.h"
 #include "API/UsersAPIProvider.h"
 #include "Common/NetworkError.h"
+#include "Network/KeychainUnlocking.h"
 #include "Network/ViewNoneAction.h"
 #include "Persistance/Core/APIDataUpdatable.h"
 #include "Persistance/Models/TopicsProvider.h"
@@ -78,8 +79,31 @@ void ProfileCore::updateProfile()
     if (auto view = this->view())
         view->startSpinner();
     saving_ = true;
+    if (currentUser_ && currentUser_->uid == nickname) {
+        sendProfile(request);
+        return;
+    }
+    // The nickname is the member's user id, with which a session is restored: it goes out only
+    // once the keychain can take it, the keyring asked to open first where it is locked.
     std::weak_ptr<ProfileCore> weak = weak_from_this();
-    auto action = std::make_shared<ViewNoneAction>([weak, nickname](const NetworkError& error) {
+    collaborators_.keychain->unlock([weak, request](bool readable) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (readable) {
+            self->sendProfile(request);
+            return;
+        }
+        if (auto view = self->view())
+            view->stopSpinner();
+        self->profileUpdateFailed(request.uid, NetworkError::keychainLocked());
+    });
+}
+
+void ProfileCore::sendProfile(const UpdateProfileRequest& request)
+{
+    std::weak_ptr<ProfileCore> weak = weak_from_this();
+    auto action = std::make_shared<ViewNoneAction>([weak, nickname = request.uid](const NetworkError& error) {
         if (auto self = weak.lock())
             self->profileUpdateFailed(nickname, error);
     });

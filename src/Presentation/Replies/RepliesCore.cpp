@@ -56,7 +56,7 @@ RepliesCore::RepliesCore(std::weak_ptr<TransitionHandlerProtocol> transitionHand
     , message_(std::move(message))
     , topic_(std::move(topic))
     , gate_(scheduler_, limitReplies_)
-    , sessionUnlock_(*environment_.tokens, *environment_.keychain)
+    , sessionUnlock_(*environment_.tokens, *environment_.identity, *environment_.keychain)
     , editSession_(viewModel_.inputText, viewModel_.messageInputViewMode)
 {
 }

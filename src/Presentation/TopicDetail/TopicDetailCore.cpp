@@ -79,7 +79,7 @@ TopicDetailCore::TopicDetailCore(std::weak_ptr<TransitionHandlerProtocol> transi
     , messagesIds_(environment_.serialQueue)
     , gate_(scheduler_, limitMessages_)
     , editSession_(viewModel_.inputText, viewModel_.messageInputViewMode)
-    , sessionUnlock_(*environment_.tokens, *environment_.keychain)
+    , sessionUnlock_(*environment_.tokens, *environment_.identity, *environment_.keychain)
 {
 }
 
@@ -243,16 +243,14 @@ void TopicDetailCore::configureEmptyState(FilterMessagesType filter, const QList
     const auto view = view_.lock();
     if (!view)
         return;
-    if (vimble::isLocalFiltered(filter))
+    // A stub, an error's too, shows only over an empty list: stored rows that arrive after a
+    // failed load take its place.
+    if (vimble::isLocalFiltered(filter) || hasVisibleMessages(messages))
         view->hidePlaceholder();
-    if (*viewModel_.state != TopicDetailViewModel::ViewState::success)
+    if (*viewModel_.state != TopicDetailViewModel::ViewState::success || hasVisibleMessages(messages))
         return;
-    if (!hasVisibleMessages(messages)) {
-        view->updateView(stubType(filter));
-        view->stopSpinner();
-    } else {
-        view->hidePlaceholder();
-    }
+    view->updateView(stubType(filter));
+    view->stopSpinner();
 }
 
 void TopicDetailCore::configureErrorState(const NetworkError& error)

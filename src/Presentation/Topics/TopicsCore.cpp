@@ -41,7 +41,7 @@ TopicsCore::TopicsCore(std::weak_ptr<TransitionHandlerProtocol> transitionHandle
     , tokens_(environment.tokens ? *environment.tokens : TokenStorage::shared())
     , identity_(environment.identity ? *environment.identity : UserDeviceStorage::shared())
     , renewal_(environment.renewal ? *environment.renewal : SessionRenewal::shared())
-    , sessionUnlock_(tokens_, environment.unlocking())
+    , sessionUnlock_(tokens_, identity_, environment.unlocking())
     , deviceId_(environment.deviceId ? std::move(environment.deviceId) : [] { return AppConstants::deviceId(); })
     , failureHandlers_ { collaborators_.authAPIProvider, &tokens_, &identity_, &renewal_ }
     , writer_(std::make_shared<TopicsStoreWriter>(collaborators_.topicsDataProvider, collaborators_.usersDataProvider,
@@ -166,6 +166,18 @@ void TopicsCore::setupData(bool askToUnlock)
     const KeychainRead<UserDeviceModel> uid = identity_.load(UserDeviceData::uid);
     if (uid.isUnreadable()) {
         identityUnreadable(askToUnlock);
+        return;
+    }
+    // A member whose session the keyring has locked away in part since it was read, or has yet
+    // to take renewed parts of: asked once for this opening; the screen goes on with the answer,
+    // as far as the session in memory lets it.
+    if (uid && askToUnlock && sessionUnlock_.needsUnlock()) {
+        std::weak_ptr<TopicsCore> weak = weak_from_this();
+        const auto goOn = [weak] {
+            if (auto self = weak.lock())
+                self->setupData(false);
+        };
+        sessionUnlock_.ask(goOn, goOn);
         return;
     }
     // Without a user id the device registers, and so becomes a member the service has never

@@ -93,6 +93,7 @@ protected:
         collaborators.storage = &storage;
         collaborators.profileDataComposable = std::make_shared<ProfileDataComposer>();
         collaborators.topicsDataComposable = std::make_shared<TopicsDataComposer>();
+        collaborators.keychain = &keyChain;
 
         core = std::make_shared<ProfileCore>(container, collaborators, coreEnvironment());
         core->setView(view);
@@ -106,6 +107,13 @@ protected:
     void typeNickname(const QString& text, TextInputViewState state = TextInputViewState::input())
     {
         core->updateTextInputModel({ ProfileTextInputCellType::name, text, state });
+        scheduler.runUntilIdle();
+    }
+
+    /// The save item's tap, and the keychain's answer that a new nickname waits for.
+    void save()
+    {
+        core->saveProfileButtonTapped();
         scheduler.runUntilIdle();
     }
 

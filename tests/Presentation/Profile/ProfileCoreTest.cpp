@@ -37,7 +37,7 @@ TEST_F(ProfileCoreTest, WithoutAStoredUserSaveStaysHiddenAndStartsNothing)
     EXPECT_EQ(saveItem(), "hidden") << "the state computed before the item existed is applied to it";
     EXPECT_TRUE(model().cellModels->textInputCells.isEmpty());
     view->take();
-    core->saveProfileButtonTapped();
+    save();
     EXPECT_THAT(view->take(), ElementsAre("apply")) << "no spinner that nothing would stop";
     EXPECT_TRUE(usersAPI->profileUpdates.empty());
 }
@@ -119,7 +119,7 @@ TEST_F(ProfileCoreTest, ATakenNicknameShowsOnTheRowUntilTheNextEdit)
     start();
     typeNickname(QStringLiteral("Bob"));
     view->take();
-    core->saveProfileButtonTapped();
+    save();
     ASSERT_EQ(usersAPI->profileUpdates.size(), 1u);
     UpdateProfileRequest expected;
     expected.uid = QStringLiteral("Bob");
@@ -132,7 +132,7 @@ TEST_F(ProfileCoreTest, ATakenNicknameShowsOnTheRowUntilTheNextEdit)
     EXPECT_EQ(nicknameRow(), (ProfileITextInputTableCellModel { ProfileTextInputCellType::name, QStringLiteral("Bob"),
                                                                 TextInputViewState::error(ValidationError::alreadyTaken) }));
     EXPECT_EQ(saveItem(), "disabled");
-    core->saveProfileButtonTapped();
+    save();
     EXPECT_EQ(usersAPI->profileUpdates.size(), 1u) << "a disabled save takes no tap";
 
     typeNickname(QStringLiteral("Bobby"));
@@ -144,10 +144,10 @@ TEST_F(ProfileCoreTest, OneSaveRunsAtATimeAndATakenAnswerMarksOnlyTheNicknameSen
     storeUser(holderRecord());
     start();
     typeNickname(QStringLiteral("Bob"));
-    core->saveProfileButtonTapped();
+    save();
     // A retry after a renewed session runs without the spinner: the user types on and taps again.
     typeNickname(QStringLiteral("Bobby"));
-    core->saveProfileButtonTapped();
+    save();
     ASSERT_EQ(usersAPI->profileUpdates.size(), 1u);
 
     usersAPI->profileUpdates[0].fail(nicknameTaken());
@@ -155,7 +155,7 @@ TEST_F(ProfileCoreTest, OneSaveRunsAtATimeAndATakenAnswerMarksOnlyTheNicknameSen
     EXPECT_EQ(nicknameRow().text, QStringLiteral("Bobby"));
     EXPECT_EQ(nicknameRow().inputState, TextInputViewState::input()) << "Bobby was never asked about";
     EXPECT_EQ(saveItem(), "enabled");
-    core->saveProfileButtonTapped();
+    save();
     ASSERT_EQ(usersAPI->profileUpdates.size(), 2u) << "the answer frees the save";
     EXPECT_EQ(usersAPI->profileUpdates[1].request.uid, QStringLiteral("Bobby"));
 }
@@ -165,7 +165,7 @@ TEST_F(ProfileCoreTest, AnyOtherSaveFailureAlertsAndKeepsTheEdit)
     storeUser(holderRecord());
     start();
     typeNickname(QStringLiteral("Bob"));
-    core->saveProfileButtonTapped();
+    save();
     view->take();
     usersAPI->profileUpdates.at(0).fail(NetworkError::notConnected());
     EXPECT_THAT(view->take(),
@@ -193,7 +193,7 @@ TEST_F(ProfileCoreTest, SavingANicknameAndAnAvatarStoresTheAnswer)
     EXPECT_THAT(anchors, ElementsAre(&button, nullptr)) << "the sources open at the button tapped";
 
     typeNickname(QStringLiteral("Ann Belle"));
-    core->saveProfileButtonTapped();
+    save();
     ASSERT_EQ(usersAPI->profileUpdates.size(), 1u);
     EXPECT_EQ(usersAPI->profileUpdates[0].request.uid, QStringLiteral("Ann Belle"));
     EXPECT_EQ(usersAPI->profileUpdates[0].request.avatarId, 9);

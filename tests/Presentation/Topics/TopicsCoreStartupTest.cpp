@@ -484,7 +484,8 @@ void PrintTo(const LockedCase& c, std::ostream* os)
     *os << c.status << (c.filledStore ? " filled store" : " empty store");
 }
 
-class LockedKeychainTest : public TopicsCoreTest, public ::testing::WithParamInterface<LockedCase> {
+/// A member an earlier run left in the keychain.
+class KeptMemberTest : public TopicsCoreTest {
 protected:
     /// A member's items, as an earlier run left them in the keychain, with no cache in front.
     void keptInTheKeychain()
@@ -505,6 +506,9 @@ protected:
                                                            { "access", "a" },
                                                            { "refresh", "r" } };
 };
+
+class LockedKeychainTest : public KeptMemberTest, public ::testing::WithParamInterface<LockedCase> { };
+class MidwayLockTest : public KeptMemberTest, public ::testing::WithParamInterface<bool> { };
 
 } // namespace
 
@@ -598,26 +602,45 @@ TEST_F(LockedKeychainTest, ADismissedPromptLeavesEverythingAndEachPullOrF5AsksOn
     EXPECT_EQ(topicsAPI->log, (std::vector<std::string> { "update(all)", "update(subscribed)" }));
 }
 
-TEST_F(LockedKeychainTest, AMemberWhoseSessionIsLockedAwayLaterIsAskedAtThePullAndRefreshedOnceItOpens)
+TEST_P(MidwayLockTest, ASessionReadWholeGoesOnOverALockedKeyringAndAPullAsksItToTakeWhatWasRenewed)
 {
+    const bool unlocked = GetParam();
     keptInTheKeychain();
     stored({ topicRecord(1) });
     start();
     settle();
+    EXPECT_EQ(keychain->unlockRequests, 0) << "an open keyring asks nothing";
     topicsAPI->updates.at(0).succeed(APIUpdatedTopics { at(6000), {}, std::nullopt });
     settle();
-    ASSERT_EQ(model().userState.value(), UserState::received);
     const std::size_t loads = topicsAPI->log.size();
 
-    keychain->fail(KeychainStatus::interactionNotAllowed, ScriptedKeychainBackend::reads, { "access" });
+    // The keyring locks, as after a time-out: the session read at the opening goes on.
+    keychain->fail(KeychainStatus::interactionNotAllowed);
     core->needRefreshTopics();
-    EXPECT_EQ(keychain->unlockRequests, 1);
-    EXPECT_EQ(topicsAPI->log.size(), loads);
-    keychain->answerUnlock(true);
     settle();
+    EXPECT_EQ(keychain->unlockRequests, 0);
     ASSERT_EQ(topicsAPI->log.size(), loads + 1);
+
+    // A renewal whose tokens the keyring refused: the next pull asks it to take them first, and
+    // goes on whatever the answer, as the session is in memory.
+    tokens.keep({ "a2" }, Token::access);
+    tokens.keep({ "r2" }, Token::refresh);
+    core->needRefreshTopics();
+    settle();
+    EXPECT_EQ(keychain->unlockRequests, 1);
+    EXPECT_EQ(topicsAPI->log.size(), loads + 1) << "the pull waits for the answer";
+    keychain->answerUnlock(unlocked);
+    settle();
+    ASSERT_EQ(topicsAPI->log.size(), loads + 2);
     EXPECT_EQ(topicsAPI->log.back(), "update(all)");
+    EXPECT_EQ(keychain->stored("access"), KeyChain::encodeValue(unlocked ? "a2" : "a"));
+    EXPECT_EQ(keychain->stored("refresh"), KeyChain::encodeValue(unlocked ? "r2" : "r"));
+    EXPECT_EQ(tokens.load(Token::access), TokenModel { "a2" });
+    EXPECT_EQ(keyChain.holdsKept(), !unlocked);
 }
+
+INSTANTIATE_TEST_SUITE_P(TopicsCore, MidwayLockTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "unlocked" : "dismissed"; });
 
 TEST_F(LockedKeychainTest, AFirstStartOverALockedKeyringAsksBeforeItRegisters)
 {
