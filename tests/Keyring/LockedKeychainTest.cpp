@@ -12,12 +12,16 @@
 #include "support/TestKeyring.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace vimble;
 using namespace vimble::test;
@@ -154,6 +158,79 @@ TEST_F(LockedKeychainTest, AnOpenKeyringIsNotAskedAnything)
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
     EXPECT_EQ(prompter->prompts(), 0);
+}
+
+TEST_F(LockedKeychainTest, ValuesTheLockedKeyringRefusesAreReadFromMemoryAndStoredAtTheUnlockAnswer)
+{
+    // Read while open, as a running session has; then the keyring locks.
+    ASSERT_EQ(tokens.load(Token::refresh), TokenModel { "refresh-1" });
+    ASSERT_TRUE(TestKeyring::lock());
+
+    EXPECT_EQ(tokens.keep(TokenModel { "access-2" }, Token::access), KeychainStatus::interactionNotAllowed);
+    EXPECT_EQ(tokens.keep(TokenModel { "refresh-2" }, Token::refresh), KeychainStatus::interactionNotAllowed);
+    EXPECT_EQ(tokens.load(Token::access), TokenModel { "access-2" });
+    EXPECT_EQ(tokens.load(Token::refresh), TokenModel { "refresh-2" });
+    EXPECT_TRUE(keyChain.holdsKept());
+
+    prompter->setAnswer(StandInPrompter::Answer::unlock);
+    bool opened = false;
+    keyChain.unlock([&](bool readable) {
+        opened = readable;
+        // Stored before the answer reaches anyone.
+        EXPECT_FALSE(keyChain.holdsKept());
+    });
+    ASSERT_TRUE(waitUntil([&] { return opened; }));
+    EXPECT_EQ(prompter->prompts(), 1);
+    KeychainAccess fresh(std::make_unique<SecretServiceKeychainBackend>(service));
+    EXPECT_EQ(fresh.load("access"), KeyChain::encodeValue("access-2"));
+    EXPECT_EQ(fresh.load("refresh"), KeyChain::encodeValue("refresh-2"));
+    EXPECT_EQ(fresh.load("uid"), KeyChain::encodeValue("uid-1"));
+}
+
+namespace {
+
+/// The Secret Service's process, stopped as a daemon that hangs, and going on when this ends.
+class StoppedKeyringDaemon {
+public:
+    StoppedKeyringDaemon()
+        : pid_(QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.secrets")).value())
+    {
+        if (pid_ > 0)
+            ::kill(pid_t(pid_), SIGSTOP);
+    }
+    ~StoppedKeyringDaemon()
+    {
+        if (pid_ > 0)
+            ::kill(pid_t(pid_), SIGCONT);
+    }
+    bool isStopped() const { return pid_ > 0; }
+
+private:
+    uint pid_;
+};
+
+} // namespace
+
+TEST_F(LockedKeychainTest, AKeyringThatDoesNotAnswerHoldsTheCallerNoLongerThanTheLimitAndLosesNothing)
+{
+    using namespace std::chrono_literals;
+    KeychainAccess hung(std::make_unique<SecretServiceKeychainBackend>(service, 300ms));
+    ASSERT_EQ(hung.load("push"), std::nullopt) << "the keyring answers before it hangs";
+    {
+        StoppedKeyringDaemon daemon;
+        ASSERT_TRUE(daemon.isStopped());
+        const KeychainRead<QByteArray> given = hung.load("uid");
+        EXPECT_TRUE(given.isUnreadable()) << "a call given up on is not an absent item";
+        EXPECT_EQ(given.status(), KeychainStatus::notAvailable);
+        // While its job still waits for the daemon, calls fail at once instead of behind it.
+        EXPECT_TRUE(hung.load("refresh").isUnreadable());
+        EXPECT_NE(hung.save("access", KeyChain::encodeValue("access-2")), KeychainStatus::success);
+        EXPECT_NE(hung.remove("uid"), KeychainStatus::success);
+    }
+    // The daemon answers again: the job given up on ends, and the same objects read on.
+    EXPECT_TRUE(waitUntil([&] { return hung.load("uid") == KeyChain::encodeValue("uid-1"); }));
+    EXPECT_EQ(hung.load("refresh"), KeyChain::encodeValue("refresh-1"));
+    EXPECT_EQ(hung.save("access", KeyChain::encodeValue("access-2")), KeychainStatus::success);
 }
 
 TEST_F(LockedKeychainTest, ItemsKeepTheFormEarlierVersionsStoredThemIn)

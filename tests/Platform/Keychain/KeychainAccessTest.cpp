@@ -160,3 +160,75 @@ TEST(KeychainAccessReads, TellAnAbsentItemFromOneThatCannotBeReadNow)
         EXPECT_TRUE(access.load("deviceId").isAbsent());
     }
 }
+
+TEST(KeychainAccessKept, AValueTheKeychainRefusesIsReadFromMemoryAndStoredOnceItIsTaken)
+{
+    auto owned = std::make_unique<ScriptedKeychainBackend>();
+    ScriptedKeychainBackend* backend = owned.get();
+    backend->items.write("access", "old");
+    KeychainAccess access(std::move(owned));
+    backend->fail(KeychainStatus::interactionNotAllowed);
+
+    EXPECT_EQ(access.keep("access", "new"), KeychainStatus::interactionNotAllowed);
+    EXPECT_TRUE(access.holdsKept());
+    EXPECT_EQ(access.load("access"), QByteArray("new")) << "this process goes on with it";
+    EXPECT_EQ(backend->stored("access"), "old");
+
+    // Still refused: still kept. Taken: stored, and nothing waits any more.
+    access.writeKept();
+    EXPECT_TRUE(access.holdsKept());
+    backend->heal();
+    access.writeKept();
+    EXPECT_FALSE(access.holdsKept());
+    EXPECT_EQ(backend->stored("access"), "new");
+    const int writes = backend->writeCount;
+    access.writeKept();
+    EXPECT_EQ(backend->writeCount, writes);
+}
+
+TEST(KeychainAccessKept, ALaterWriteOrRemovalOfTheAccountDecidesWhatIsKept)
+{
+    struct Case {
+        const char* name;
+        /// Runs while the keychain refuses everything, after "uid" = "first" was kept.
+        std::function<void(KeychainAccess&, ScriptedKeychainBackend&)> then;
+        /// What this process reads afterwards, while the keychain still refuses.
+        std::optional<QByteArray> readsMeanwhile;
+        /// What the keychain holds once it takes what is kept.
+        QByteArray storedAtLast;
+    };
+    const std::vector<Case> cases {
+        { "a second value kept", [](KeychainAccess& access, auto&) { access.keep("uid", "second"); },
+          QByteArray("second"), "second" },
+        { "a plain save refused", [](KeychainAccess& access, auto&) { access.save("uid", "second"); },
+          QByteArray("first"), "first" },
+        { "a save taken",
+          [](KeychainAccess& access, ScriptedKeychainBackend& backend) {
+              backend.heal();
+              access.save("uid", "second");
+              backend.fail(KeychainStatus::interactionNotAllowed);
+          },
+          QByteArray("second"), "second" },
+        // The keychain still holds the value before the kept one, and reads are asked of it.
+        { "a removal refused", [](KeychainAccess& access, auto&) { access.remove("uid"); }, std::nullopt, "before" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<ScriptedKeychainBackend>();
+        ScriptedKeychainBackend* backend = owned.get();
+        backend->items.write("uid", "before");
+        KeychainAccess access(std::move(owned));
+        backend->fail(KeychainStatus::interactionNotAllowed);
+        access.keep("uid", "first");
+
+        c.then(access, *backend);
+        const KeychainRead<QByteArray> read = access.load("uid");
+        EXPECT_EQ(read ? std::optional(*read) : std::nullopt, c.readsMeanwhile);
+        EXPECT_EQ(read.isUnreadable(), !c.readsMeanwhile.has_value());
+
+        backend->heal();
+        access.writeKept();
+        EXPECT_EQ(backend->stored("uid"), c.storedAtLast);
+        EXPECT_FALSE(access.holdsKept());
+    }
+}

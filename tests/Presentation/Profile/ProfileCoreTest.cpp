@@ -322,3 +322,45 @@ TEST_F(ProfileCoreTest, AStoreChangeOfTheUserResetsTheNicknameRow)
 }
 
 } // namespace
+
+TEST_F(ProfileCoreTest, ANewNicknameGoesOutOnlyOnceTheKeychainCanTakeItAndADismissedPromptKeepsItTyped)
+{
+    storeUser(holderRecord());
+    start();
+    keychain->fail(KeychainStatus::interactionNotAllowed);
+    typeNickname(QStringLiteral("Bob"));
+    view->take();
+
+    save();
+    EXPECT_EQ(keychain->unlockRequests, 1) << "the keyring is asked first";
+    EXPECT_TRUE(usersAPI->profileUpdates.empty());
+    keychain->answerUnlock(false);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(usersAPI->profileUpdates.empty()) << "the service would take an id the keychain cannot";
+    EXPECT_THAT(view->take(), ElementsAre("apply", "startSpinner", "stopSpinner",
+                                          RecordingViewInput::alertEvent(NetworkError::keychainLocked().localizedText())));
+    EXPECT_EQ(nicknameRow().text, QStringLiteral("Bob"));
+    EXPECT_EQ(saveItem(), "enabled");
+
+    // The next save asks again; unlocked, the nickname goes.
+    save();
+    EXPECT_EQ(keychain->unlockRequests, 2);
+    keychain->answerUnlock(true);
+    scheduler.runUntilIdle();
+    ASSERT_EQ(usersAPI->profileUpdates.size(), 1u);
+    EXPECT_EQ(usersAPI->profileUpdates[0].request.uid, QStringLiteral("Bob"));
+}
+
+TEST_F(ProfileCoreTest, ASaveThatKeepsTheUserIdAsksTheKeyringNothing)
+{
+    storeUser(holderRecord(std::nullopt));
+    start();
+    keychain->fail(KeychainStatus::interactionNotAllowed);
+    core->photoPicked(std::make_shared<const QImage>(2, 2, QImage::Format_RGB32));
+    filesAPI->uploads.at(0).succeed(APIFile { 9 });
+    scheduler.runUntilIdle();
+    save();
+    EXPECT_EQ(keychain->unlockRequests, 0);
+    ASSERT_EQ(usersAPI->profileUpdates.size(), 1u);
+    EXPECT_EQ(usersAPI->profileUpdates[0].request.uid, QStringLiteral("ann-uid"));
+}

@@ -523,6 +523,26 @@ TEST_F(ThreadLoadingTest, RefreshWithoutFetchTimeFallsBackToTheFirstPageOnlyWhen
     EXPECT_TRUE(view->alerts.empty()) << "an empty list shows its failure as a stub";
 }
 
+TEST_F(ThreadLoadingTest, AFailedLoadsStubGivesWayToStoredRowsThatArriveAfterIt)
+{
+    // The first page fails before the store has delivered what it keeps, as a call refused at
+    // once for a locked keyring does.
+    storeMessages(messageRange(1, 2));
+    for (const NetworkError& error : { NetworkError::keychainLocked(), NetworkError::notConnected() }) {
+        SCOPED_TRACE(error.localizedText().toStdString());
+        core.reset();
+        core = makeCore();
+        core->viewDidLoad();
+        scheduler.runUntilIdle();
+        ASSERT_TRUE(shownIds().isEmpty());
+        api->fail(api->last(Kind::first), error);
+        EXPECT_EQ(view->stub, failedLoadStubType(error)) << "said while the list is empty";
+        deliverStore();
+        EXPECT_EQ(shownIds(), (QList<qint64> { 1, 2 }));
+        EXPECT_EQ(view->stub, std::nullopt) << "a stub shows only over an empty list";
+    }
+}
+
 TEST_F(ThreadLoadingTest, FailuresShowAsTheLoadChose)
 {
     storeMessages({ threadMessage(10, 100, 9), threadMessage(11) });
