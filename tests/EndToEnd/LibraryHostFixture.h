@@ -2,7 +2,9 @@
 
 #include "EndToEnd/LocalServiceFixture.h"
 #include "EntryObject.h"
+#include "Platform/Ui/BarItem.h"
 #include "Platform/Ui/KeyWindow.h"
+#include "Platform/Ui/NavigationBar.h"
 #include "Platform/Ui/UiEnvironment.h"
 #include "Presentation/Navigation/BaseNavigationController.h"
 #include "Presentation/Topics/TopicsVC.h"
@@ -101,6 +103,14 @@ protected:
         ASSERT_NE(window, nullptr) << name.toStdString();
         settle();
         EXPECT_TRUE(saveScreenshot(*window, name)) << name.toStdString();
+    }
+
+    /// The button the bar of `navigation` shows for `item`.
+    static QAbstractButton* barButton(BaseNavigationController* navigation, const std::shared_ptr<BarItem>& item)
+    {
+        if (!navigation || !item || !navigation->navigationBar())
+            return nullptr;
+        return qobject_cast<QAbstractButton*>(navigation->navigationBar()->widgetFor(*item));
     }
 
     static QMenu* openMenu()

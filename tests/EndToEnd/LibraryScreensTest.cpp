@@ -146,14 +146,6 @@ protected:
         ASSERT_EQ(topicsScreen()->output().viewModel().currentSegmentType.value(), type);
     }
 
-    /// The button the bar of `navigation` shows for `item`.
-    static QAbstractButton* barButton(BaseNavigationController* navigation, const std::shared_ptr<BarItem>& item)
-    {
-        if (!navigation || !item || !navigation->navigationBar())
-            return nullptr;
-        return qobject_cast<QAbstractButton*>(navigation->navigationBar()->widgetFor(*item));
-    }
-
     /// A click in the middle of a row of `table`, as a person selects it.
     static void clickRow(TableView& table, int row)
     {
