@@ -55,7 +55,8 @@ void KeyChain::unlock(std::function<void(bool readable)> done)
     Scheduler* scheduler = scheduler_ ? scheduler_ : &Scheduler::main();
     access_.unlock([scheduler, access = std::weak_ptr<KeychainAccess*>(self_), done = std::move(done)](bool readable) {
         scheduler->post([access, done, readable] {
-            // The keychain answers this thread only; what it refused goes in before anyone reads.
+            // Written here, not on the keychain's own thread, which cannot wait for itself; and
+            // before the answer reaches anyone who would read them.
             if (const auto alive = access.lock(); alive && readable)
                 (*alive)->writeKept();
             done(readable);
