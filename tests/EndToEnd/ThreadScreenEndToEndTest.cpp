@@ -454,7 +454,14 @@ TEST_F(ThreadScreenEndToEndTest, AMessagesRepliesOpenFromItsRowAndTheThreadShows
                 back = button;
         }
         return back != nullptr;
-    }));
+    })) << [&] {
+        QStringList shown;
+        for (QAbstractButton* button : container->view()->findChildren<QAbstractButton*>()) {
+            if (button->isVisible())
+                shown << button->text();
+        }
+        return shown.join(QStringLiteral(" | ")).toStdString();
+    }();
     QTest::mouseClick(back, Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return container->topViewController() == screen.get(); }));
     ASSERT_TRUE(settle([&] { return row(welcomeText)->commentsCount == 4; }));

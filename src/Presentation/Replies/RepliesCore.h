@@ -211,6 +211,8 @@ private:
     LocalChanges localChanges_;
     /// Replies whose deletion is under way.
     QSet<qint64> deletingReplies_;
+    /// Replies whose deletion this core has counted in the parent's count.
+    QSet<qint64> countedDeletions_;
     /// The gap fills under way, by the reply they page from and whether they page before it.
     QSet<std::pair<qint64, bool>> gapFills_;
     SendButtonRequest sendButton_;
