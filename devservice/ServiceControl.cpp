@@ -25,12 +25,12 @@ void ServiceControl::clearFaults()
     context_.faults.disarm();
 }
 
-void ServiceControl::writeMessages(qint64 authorId, qint64 chatId, const QStringList& contents)
+void ServiceControl::writeMessages(qint64 authorId, qint64 chatId, const QStringList& contents, qint64 parentId)
 {
     std::lock_guard lock(context_.mutex);
     const qint64 now = context_.clock();
     for (qsizetype index = 0; index < contents.size(); ++index)
-        context_.chats.createItem(authorId, chatId, 0, QStringLiteral("text"), contents[index],
+        context_.chats.createItem(authorId, chatId, parentId, QStringLiteral("text"), contents[index],
                                   now - (contents.size() - 1 - index) * 1000);
 }
 

@@ -39,10 +39,10 @@ public:
     /// The requests seen since the last call, in the order they were answered.
     std::vector<SeenRequest> takeSeenRequests();
 
-    /// Writes each of `contents` as a text message of the topic by the member, oldest first and a
-    /// second apart, the last at the service's time now, as the member would sending them one by
-    /// one; far quicker than asking for each.
-    void writeMessages(qint64 authorId, qint64 chatId, const QStringList& contents);
+    /// Writes each of `contents` as a text message of the topic by the member (a reply to message
+    /// `parentId`, if given), oldest first and a second apart, the last at the service's time now,
+    /// as the member would sending them one by one; far quicker than asking for each.
+    void writeMessages(qint64 authorId, qint64 chatId, const QStringList& contents, qint64 parentId = 0);
 
     /// Messages and replies with exactly this content, deleted ones included.
     qint64 itemsWithContent(const QString& content);

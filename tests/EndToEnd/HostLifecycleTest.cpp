@@ -102,7 +102,7 @@ int runHost(const QStringList& arguments)
         const bool topicsShown = waitUntil([&host] {
             auto* screen = host.topScreen<TopicsVC>();
             return screen && screen->tableView(TopicType::all)->numberOfRows(0) > 0;
-        }, std::chrono::seconds(20));
+        });
         if (!topicsShown)
             return fail("no topics");
     }
@@ -194,8 +194,9 @@ TEST_P(HostLifecycleTest, TheHostQuitsAtOnceAndExitsCleanly)
                ChildProcess::argumentsFor("host-lifecycle", { QString::number(int(GetParam().before)),
                                                               GetParam().exits ? QStringLiteral("exit") : QString() }));
     ASSERT_TRUE(host.waitForStarted());
-    // Starting the service and showing the topics takes a few seconds; quitting must not add to it.
-    if (!host.waitForFinished(40'000)) {
+    // Starting the service and showing the topics takes a few seconds, and quitting must not add
+    // to it; a host still running twice as long as a test waits for anything hangs.
+    if (!host.waitForFinished(int(2 * waitLimit.count()))) {
         host.kill();
         host.waitForFinished();
         FAIL() << "the host did not quit";

@@ -54,7 +54,7 @@ int sendFromThread(const QStringList&)
     if (!waitUntil([&host] {
             auto* screen = host.topScreen<TopicsVC>();
             return screen && screen->tableView(TopicType::all)->numberOfRows(0) > 0;
-        }, std::chrono::seconds(20)))
+        }))
         return sendFailed("no topics");
     // The seeded welcome topic, which has messages.
     TableView& topics = *host.topScreen<TopicsVC>()->tableView(TopicType::all);
@@ -124,7 +124,7 @@ TEST(SentSound, ASendWithoutASoundServerPrintsNothingOfItAndTheHostsLoggingStays
         host.setProcessEnvironment(environment);
         host.start(QCoreApplication::applicationFilePath(), ChildProcess::argumentsFor("send-without-sound-server", {}));
         ASSERT_TRUE(host.waitForStarted());
-        ASSERT_TRUE(host.waitForFinished(60'000));
+        ASSERT_TRUE(host.waitForFinished(int(2 * waitLimit.count())));
         const QString printed = QString::fromLocal8Bit(host.readAllStandardError());
         EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << server.toStdString();
         EXPECT_EQ(host.exitCode(), 0) << server.toStdString() << "\n" << printed.toStdString();

@@ -454,7 +454,14 @@ TEST_F(ThreadScreenEndToEndTest, AMessagesRepliesOpenFromItsRowAndTheThreadShows
                 back = button;
         }
         return back != nullptr;
-    }));
+    })) << [&] {
+        QStringList shown;
+        for (QAbstractButton* button : container->view()->findChildren<QAbstractButton*>()) {
+            if (button->isVisible())
+                shown << button->text();
+        }
+        return shown.join(QStringLiteral(" | ")).toStdString();
+    }();
     QTest::mouseClick(back, Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return container->topViewController() == screen.get(); }));
     ASSERT_TRUE(settle([&] { return row(welcomeText)->commentsCount == 4; }));
@@ -500,6 +507,133 @@ TEST_F(ThreadScreenEndToEndTest, EndPressedAgainAndAgainReachesTheLastOfTwoHundr
         EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), 200) << "each message once";
         if (c.interval == 120ms && !c.wheel)
             saveScreen(QStringLiteral("19-end-reached"));
+        closeThread();
+    }
+}
+
+TEST_F(ThreadScreenEndToEndTest, PageKeysGoThroughTwoHundredMessagesOrRepliesAViewAtATime)
+{
+    // Page Down or Page Up every 120 ms from one end to the other, as pages come in (the replies
+    // open with their first and last pages and fill the gap between): each press moves the
+    // current row about a view on, and every row it passes is in view once it has, so that each
+    // message is seen on the way; the replies' estimated heights are far from their real ones.
+    const struct {
+        const char* name;
+        bool replies;
+        bool down;  // from the first row to the last
+        bool up;  // from the last row to the first
+    } cases[] {
+        { "thread", false, true, false },
+        { "replies", true, true, true },
+        { "replies from the end", true, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const APITopic topic = topicWithMessages(QString::fromLatin1(c.name), c.replies ? 1 : 200);
+        const QString item = c.replies ? QStringLiteral("Reply %1") : QStringLiteral("Message %1");
+        if (c.replies) {
+            const GetMessagesRequest request { topic.id, 30, true };
+            const auto page
+                = await<APIMessages>([&](Handler h, auto done) { messages->getFirstMessages(request, h, done); });
+            ASSERT_TRUE(page && page->messages.size() == 1);
+            QStringList contents;
+            for (int index = 1; index <= 200; ++index)
+                contents.append(item.arg(index));
+            control().writeMessages(holder.user.id, topic.id, contents, page->messages.first().id);
+        }
+        openThread(30, topic);
+        ASSERT_TRUE(settle([&] { return !texts().isEmpty(); }));
+        if (c.replies) {
+            MessageTableCell* parent = cell(0);
+            ASSERT_NE(parent, nullptr);
+            parent->findChild<QAbstractButton*>(QStringLiteral("commentsButton"))->click();
+            // The parent, the first page and the last.
+            ASSERT_TRUE(settle([&] { return repliesScreen() && replyTexts().size() == 61; }));
+        }
+        TableView& list = c.replies ? *repliesScreen()->tableView() : table();
+        // What the table shows, which may trail the screen's model by a turn.
+        const auto shown = [&] {
+            QStringList result;
+            for (const MessageTableCellModel& row : c.replies ? repliesScreen()->shownRows() : rows())
+                result.append(row.text);
+            return result;
+        };
+        const auto wholeInView = [&](int row) {
+            const QRect rect = list.rectForRow(IndexPath { 0, row }).translated(0, -list.contentOffset().y());
+            return rect.height() > 0 && list.viewport()->rect().contains(rect);
+        };
+        const auto currentText = [&] { return list.currentRow() ? shown().value(list.currentRow()->row) : QString(); };
+        QSet<QString> seen;
+        const auto lookAround = [&] {
+            const QStringList now = shown();
+            for (int row = 0; row < now.size(); ++row) {
+                if (wholeInView(row))
+                    seen.insert(now[row]);
+            }
+        };
+        // Presses of `key` until the current row shows `last`; how many of them moved it.
+        const auto pageTo = [&](Qt::Key key, const QString& last) {
+            int moves = 0;
+            for (int presses = 0; presses < 300 && currentText() != last; ++presses) {
+                const int from = list.currentRow()->row;
+                const qsizetype rowsBefore = shown().size();
+                QTest::keyClick(&list, key);
+                const int to = list.currentRow()->row;
+                const QStringList now = shown();
+                QStringList unseen;
+                for (int row = std::min(from, to) + 1; row < std::max(from, to); ++row) {
+                    if (!wholeInView(row))
+                        unseen.append(now[row]);
+                }
+                EXPECT_TRUE(wholeInView(to)) << now.value(to).toStdString();
+                EXPECT_TRUE(unseen.isEmpty()) << now.value(from).toStdString() << " to " << now.value(to).toStdString()
+                                              << " passed " << unseen.join(", ").toStdString();
+                lookAround();
+                if (to == from) {
+                    // Held at the end of the rows that came, or at a gap in them: the person waits
+                    // for the rows, however long a busy machine takes to bring them.
+                    EXPECT_TRUE(settle([&] { return shown().size() > rowsBefore; })) << now.value(to).toStdString();
+                } else {
+                    // 120 ms to the next press, the answers on their way let in twice meanwhile.
+                    ++moves;
+                    for (int half = 0; half < 2; ++half) {
+                        answersIn();
+                        scheduler.advance(60ms);
+                    }
+                }
+                lookAround();
+            }
+            return moves;
+        };
+        const auto everyOneSeen = [&] {
+            QStringList missed;
+            for (int index = 1; index <= 200; ++index) {
+                if (!seen.contains(item.arg(index)))
+                    missed.append(item.arg(index));
+            }
+            return missed.join(", ").toStdString();
+        };
+
+        list.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&list, c.down ? Qt::Key_Home : Qt::Key_End);
+        lookAround();
+        const QString first = shown().value(0);
+        // A view at a time, not a row.
+        if (c.down) {
+            EXPECT_LT(pageTo(Qt::Key_PageDown, item.arg(200)), 100);
+            EXPECT_EQ(currentText(), item.arg(200));
+            EXPECT_EQ(shown().size(), c.replies ? 201 : 200);
+            EXPECT_EQ(everyOneSeen(), "") << "never in view";
+            if (c.replies)
+                saveScreen(QStringLiteral("20-replies-paged-down"));
+        }
+        if (c.up) {
+            EXPECT_LT(pageTo(Qt::Key_PageUp, first), 100);
+            EXPECT_EQ(currentText(), first);
+            EXPECT_EQ(everyOneSeen(), "") << "never in view";
+            if (!c.down)
+                saveScreen(QStringLiteral("21-replies-paged-up"));
+        }
         closeThread();
     }
 }

@@ -334,10 +334,10 @@ TableScrollRange TableView::scrollRange() const
              headerHeight() + metrics_.total() };
 }
 
-int TableView::offsetFor(int entry, ScrollPosition position) const
+int TableView::offsetFor(int firstEntry, int lastEntry, ScrollPosition position) const
 {
-    const qint64 top = entryTop(entry);
-    return scrollRange().offsetShowing(top, top + metrics_.height(entry), position, offset_);
+    return scrollRange().offsetShowing(entryTop(firstEntry), entryTop(lastEntry) + metrics_.height(lastEntry), position,
+                                       offset_);
 }
 
 void TableView::setEstimatedRowHeight(int height)
@@ -570,16 +570,12 @@ bool TableView::fillVisibleEntries()
 bool TableView::measureLastRows()
 {
     // Measured from the top down, a list held at its bottom would find one more row each time
-    // its end moved, and a jump to the end would stop short of it. The row just above the view
-    // counts too: a page up from the end lands by its height.
+    // its end moved, and a jump to the end would stop short of it.
     bool changed = false;
     qint64 covered = 0;
-    for (int entry = metrics_.count() - 1; entry >= 0 && covered <= viewport()->height(); --entry) {
-        if (!metrics_.outline().isHeader(entry)) {
-            if (!cells_.contains(entry))
-                makeCell(entry);
+    for (int entry = metrics_.count() - 1; entry >= 0 && covered < viewport()->height(); --entry) {
+        if (!metrics_.outline().isHeader(entry))
             changed = measureRow(entry) || changed;
-        }
         covered += metrics_.height(entry);
     }
     return changed;
@@ -589,6 +585,9 @@ bool TableView::measureRow(int entry)
 {
     if (!metrics_.needsMeasuring(entry))
         return false;
+    // A row out of view is measured in a cell of its own, which the next layout gives back.
+    if (!cells_.contains(entry))
+        makeCell(entry);
     const auto found = cells_.find(entry);
     int height = found != cells_.end() ? preferredHeight(*found->second.cell, rowWidth()) : -1;
     if (height < 0)
@@ -797,7 +796,8 @@ void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position,
         return;
     }
     layoutIfNeeded();
-    const int target = clamped(offsetFor(metrics_.outline().entryOf(indexPath), position));
+    const int entry = metrics_.outline().entryOf(indexPath);
+    const int target = clamped(offsetFor(entry, entry, position));
     if (animated && UiEnvironment::animationsEnabled() && target != offset_) {
         setContentOffset(QPoint(0, target), true);
         if (scrollAnimation_) {
@@ -815,8 +815,13 @@ void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position,
 void TableView::scrollToRowNow(const IndexPath& indexPath, ScrollPosition position)
 {
     const int entry = metrics_.outline().entryOf(indexPath);
+    scrollToEntriesNow(entry, entry, position);
+}
+
+void TableView::scrollToEntriesNow(int firstEntry, int lastEntry, ScrollPosition position)
+{
     for (int pass = 0; pass < maximumLayoutPasses; ++pass) {
-        const int target = clamped(offsetFor(entry, position));
+        const int target = clamped(offsetFor(firstEntry, lastEntry, position));
         if (pass > 0 && target == offset_)
             break;
         offset_ = target;

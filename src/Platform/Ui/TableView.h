@@ -171,11 +171,13 @@ public:
 
     // Current row
 
-    /// The row the keys work on: the arrow keys, Home, End, PageUp and PageDown move it, Enter
-    /// opens it, the menu key or Shift+F10 opens its menu. A click makes its row current, and so
-    /// does focus from the keyboard the topmost row shown when none is. It is marked while the
-    /// table has the focus and the keyboard is in use (the whole list, when no row is current),
-    /// and follows its item, or the row taking its place, across changes.
+    /// The row the keys work on: the arrow keys, Home, End, PageUp and PageDown move it (a page
+    /// key as far as the rows it passes all show with the row it reaches, and no key across a
+    /// gap the delegate reports), Enter opens it, the menu key or Shift+F10 opens its menu. A
+    /// click makes its row current, and so does focus from the keyboard the topmost row shown
+    /// when none is. It is marked while the table has the focus and the keyboard is in use (the
+    /// whole list, when no row is current), and follows its item, or the row taking its place,
+    /// across changes.
     ///
     /// A control inside a row keeps the focus when the row's widget goes (its row rebuilt,
     /// deleted in place or scrolled away): the row becomes current, the table holds the focus
@@ -245,7 +247,8 @@ private:
     TableScrollRange scrollRange() const;
     int clamped(int offset) const { return scrollRange().clamped(offset); }
     bool isAtTop() const { return offset_ <= scrollRange().minOffset(); }
-    int offsetFor(int entry, ScrollPosition position) const;
+    /// The offset that shows the entries from `firstEntry` to `lastEntry` at `position`.
+    int offsetFor(int firstEntry, int lastEntry, ScrollPosition position) const;
 
     // Virtualisation and layout
     void setNeedsLayout();
@@ -253,8 +256,7 @@ private:
     void layoutOnce();
     bool fillVisibleEntries();
     bool measureRow(int entry);
-    /// Measures the rows that fill the view up from the end, and the one above them; whether a
-    /// height changed.
+    /// Measures the rows that fill the view up from the end; whether a height changed.
     bool measureLastRows();
     void placeWidgets();
     void recycleOutside(int firstEntry, int lastEntry);
@@ -266,6 +268,7 @@ private:
     // Scrolling
     void stopScrollAnimation();
     void scrollToRowNow(const IndexPath& indexPath, ScrollPosition position);
+    void scrollToEntriesNow(int firstEntry, int lastEntry, ScrollPosition position);
     void refreshingChanged(bool refreshing);
 
     void setCellSelected(const std::optional<IndexPath>& indexPath, bool selected);
@@ -275,9 +278,17 @@ private:
     std::optional<IndexPath> rowWithRoom(int from, int step) const;
     std::optional<IndexPath> topmostShownRow() const;
     /// Where a navigation key moves the current row; none for other keys or an empty table.
-    std::optional<IndexPath> rowForKey(int key) const;
+    std::optional<IndexPath> rowForKey(int key);
+    /// The flat row a page key moves to from flat row `from` in the direction of `direction`,
+    /// measuring the rows on the way; none past the end.
+    std::optional<int> rowAPageAway(int from, int direction);
+    /// Scrolls the rows between the current row and `to`, and `to`, into view, as little as it can.
+    void showRowsPassed(const IndexPath& to);
+    /// The farthest flat row with room from `from` towards `to` (`to` itself at most) that no
+    /// gap the delegate knows of separates from `from`.
+    int rowShortOfGap(int from, int to);
     /// Tells the delegate when navigation key `key`, having left the current row on `row`, went
-    /// to an end of the list.
+    /// to an end of the list, or to the edge of a gap in it.
     void reportEndReached(int key, const IndexPath& row);
     /// A previous row's successor after a change of the data, with room.
     std::optional<IndexPath> followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const;

@@ -50,6 +50,13 @@ public:
     /// current row on the first or the last row (also when it could not move), or a wheel step
     /// down found the list at its bottom.
     virtual void pushedAtEnd(TableView&, TableEnd) { }
+    /// Whether rows still to come belong between `row` and the row after it (a gap in what has
+    /// loaded): the keys hold the current row on this side of it until they are there, since
+    /// they would arrive behind it unseen.
+    virtual bool rowsMissingAfter(TableView&, const IndexPath& /*row*/) { return false; }
+    /// A navigation key left the current row `row` at the near edge of such a gap, going towards
+    /// `end` (also when it could not move).
+    virtual void pushedAtGap(TableView&, const IndexPath& /*row*/, TableEnd /*end*/) { }
 };
 
 } // namespace vimble

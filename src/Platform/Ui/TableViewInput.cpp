@@ -313,6 +313,8 @@ void TableView::keyPressEvent(QKeyEvent* event)
         }
         if (const std::optional<IndexPath> row = rowForKey(event->key())) {
             event->accept();
+            if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)
+                showRowsPassed(*row);
             setCurrentRow(row);
             reportEndReached(event->key(), *row);
             return;
@@ -359,7 +361,7 @@ std::optional<IndexPath> TableView::topmostShownRow() const
     return cut ? std::optional<IndexPath>(metrics_.outline().indexPathOf(*cut)) : rowWithRoom(0, 1);
 }
 
-std::optional<IndexPath> TableView::rowForKey(int key) const
+std::optional<IndexPath> TableView::rowForKey(int key)
 {
     const TableOutline& outline = metrics_.outline();
     if (outline.rowCount == 0)
@@ -383,29 +385,82 @@ std::optional<IndexPath> TableView::rowForKey(int key) const
     const int direction = key == Qt::Key_Up || key == Qt::Key_PageUp ? -1 : 1;
     int next = current + direction;
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-        // The row a page away; a header gives way to the row after it, and a row taller than
-        // the page to the next one over.
-        const int page = std::max(1, viewport()->height() - qRound(adjustedContentInset().vertical()));
-        const qint64 y = metrics_.top(outline.entryOfFlatRow(current)) + qint64(direction) * page;
-        const int entry = std::min(metrics_.entryAt(std::max<qint64>(0, y)), metrics_.count() - 1);
-        const int row = outline.isHeader(entry) ? outline.rowStart[size_t(outline.sectionOfEntry(entry))]
-                                                : outline.flatRowOf(entry);
-        if (row != current)
-            next = std::clamp(row, 0, outline.rowCount - 1);
+        if (const std::optional<int> row = rowAPageAway(current, direction))
+            next = *row;
     }
     // At either end the row stays current, and the key does not scroll it away.
     const std::optional<IndexPath> target = rowWithRoom(next, direction);
-    return target ? target : current_;
+    return target ? outline.indexPathOfFlatRow(rowShortOfGap(current, outline.flatRowOf(*target))) : current_;
+}
+
+void TableView::showRowsPassed(const IndexPath& to)
+{
+    // Wherever the current row stood (scrolled away, or pushed out of view by rows arriving
+    // above it), the rows a page passes show along with the row it reaches.
+    const TableOutline& outline = metrics_.outline();
+    if (!current_ || !outline.contains(*current_) || *current_ == to || !isVisible())
+        return;
+    const int from = outline.entryOf(*current_);
+    const int reached = outline.entryOf(to);
+    stopScrollAnimation();
+    scrollToEntriesNow(reached > from ? from + 1 : reached, reached > from ? reached : from - 1, ScrollPosition::none);
+}
+
+int TableView::rowShortOfGap(int from, int to)
+{
+    if (!delegate_)
+        return to;
+    const TableOutline& outline = metrics_.outline();
+    const int step = to > from ? 1 : -1;
+    int reached = from;
+    for (int row = from; row != to; row += step) {
+        if (delegate_->rowsMissingAfter(*this, outline.indexPathOfFlatRow(std::min(row, row + step))))
+            return reached;
+        if (metrics_.height(outline.entryOfFlatRow(row + step)) > 0)
+            reached = row + step;
+    }
+    return to;
+}
+
+std::optional<int> TableView::rowAPageAway(int from, int direction)
+{
+    // The rows on the way are measured first: at estimated heights a page could reach far past
+    // the rows a view holds (and past rows never seen), or only to the next one. What the view
+    // shows stays where it is meanwhile, however the rows above it turn out.
+    const TableOutline& outline = metrics_.outline();
+    const int page = std::max(1, viewport()->height() - qRound(adjustedContentInset().vertical()));
+    const int anchor = std::min(metrics_.entryAt(qint64(offset_) - headerHeight()), metrics_.count() - 1);
+    const qint64 anchorY = entryTop(anchor) - offset_;
+    std::optional<int> found;
+    qint64 covered = 0;
+    for (int entry = outline.entryOfFlatRow(from) + direction;
+         entry >= 0 && entry < metrics_.count() && covered <= page; entry += direction) {
+        const bool row = !outline.isHeader(entry);
+        if (row)
+            measureRow(entry);
+        covered += metrics_.height(entry);
+        // The farthest row that shows whole together with every row passed over, so that those
+        // are all in view when it is; at least the next row, however tall.
+        if (row && metrics_.height(entry) > 0 && (covered <= page || !found))
+            found = outline.flatRowOf(entry);
+    }
+    offset_ = int(entryTop(anchor) - anchorY);
+    return found;
 }
 
 void TableView::reportEndReached(int key, const IndexPath& row)
 {
     const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_Home;
+    const TableEnd end = up ? TableEnd::top : TableEnd::bottom;
     const int flat = metrics_.outline().flatRowOf(row);
-    // Rows without room past it count for nothing: the keys never stop on them.
-    if (!delegate_ || rowWithRoom(flat + (up ? -1 : 1), up ? -1 : 1))
+    if (!delegate_)
         return;
-    delegate_->pushedAtEnd(*this, up ? TableEnd::top : TableEnd::bottom);
+    // Rows without room past it count for nothing: the keys never stop on them.
+    const std::optional<IndexPath> next = rowWithRoom(flat + (up ? -1 : 1), up ? -1 : 1);
+    if (!next)
+        delegate_->pushedAtEnd(*this, end);
+    else if (rowShortOfGap(flat, metrics_.outline().flatRowOf(*next)) == flat)
+        delegate_->pushedAtGap(*this, row, end);
 }
 
 std::optional<IndexPath> TableView::followCurrentRow(const TableOutline& previous, const TableRowMatch& match) const

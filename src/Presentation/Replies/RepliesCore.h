@@ -111,6 +111,7 @@ public:
     void sendMessageButtonTapped() override;
     void needLoadMoreMessages(int index) override;
     void validatePreviousMessage(int currentIndex, MessagePaginationDirection direction) override;
+    std::optional<qint64> previousReplyId(qint64 replyId) const override;
     void needRefreshMessages(bool isPool) override;
     void didTappedMessageAction(ContextMenuActionType action, qint64 messageId, int row) override;
 
@@ -156,8 +157,9 @@ private:
     void loadMoreData(qint64 replyId);
     /// The gate opened again on its own.
     void pagingReopened();
-    void getRepliesAfterReply(qint64 replyId, PageDone completion);
-    void getRepliesBeforeReply(qint64 replyId);
+    /// `settled` runs once the page is answered or failed.
+    void getRepliesAfterReply(qint64 replyId, PageDone completion, std::function<void()> settled = {});
+    void getRepliesBeforeReply(qint64 replyId, std::function<void()> settled);
     void getUpdatesReplies(const QDateTime& time, qint64 startId, qint64 endId, bool isPool);
     void load(const SendLoad& send, LoadFailure onFailure, LoadSuccess onSuccess);
 
@@ -209,6 +211,10 @@ private:
     LocalChanges localChanges_;
     /// Replies whose deletion is under way.
     QSet<qint64> deletingReplies_;
+    /// Replies whose deletion this core has counted in the parent's count.
+    QSet<qint64> countedDeletions_;
+    /// The gap fills under way, by the reply they page from and whether they page before it.
+    QSet<std::pair<qint64, bool>> gapFills_;
     SendButtonRequest sendButton_;
     CancellableBag cancellables_;
 };

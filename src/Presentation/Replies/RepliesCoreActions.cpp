@@ -211,8 +211,12 @@ void RepliesCore::deleteReply(const APIReply& reply)
             // A deleted reply can no longer be saved.
             core.endEdit(false, id);
             const std::optional<APIReply> before = core.changeReply(id, [](APIReply& deleted) { deleted.deleted = true; });
-            if (before && !before->deleted)
+            // Counted once per reply, by what this screen deleted: a read that reached the service
+            // after the deletion may have stored the reply deleted before this answer came.
+            if (before && !core.countedDeletions_.contains(id)) {
+                core.countedDeletions_.insert(id);
                 core.changeMessage([](APIMessage& parent) { parent.repliesCount = std::max<qint64>(parent.repliesCount - 1, 0); });
+            }
             core.scheduler_.postAfter(afterChangeDelay, [weak = core.weak_from_this()] {
                 if (auto strong = weak.lock())
                     strong->setupBackButton();

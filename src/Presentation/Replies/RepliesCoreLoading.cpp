@@ -108,7 +108,7 @@ void RepliesCore::loadMoreData(qint64 replyId)
     });
 }
 
-void RepliesCore::getRepliesAfterReply(qint64 replyId, PageDone completion)
+void RepliesCore::getRepliesAfterReply(qint64 replyId, PageDone completion, std::function<void()> settled)
 {
     needRefreshMessages(false);
     const GetRepliesBeforeAfterReplyRequest request { topic_.id, message_.id, replyId, limitReplies_, true };
@@ -116,19 +116,24 @@ void RepliesCore::getRepliesAfterReply(qint64 replyId, PageDone completion)
         [this, request](auto handler, auto completion) {
             dependencies_.repliesAPIProvider->getRepliesAfterReply(request, std::move(handler), std::move(completion));
         },
-        [](RepliesCore& core, const NetworkError& error) {
+        [settled](RepliesCore& core, const NetworkError& error) {
             core.gate_.stopLoadingPagination(true);
+            if (settled)
+                settled();
             if (auto view = core.view_.lock())
                 view->showAlert(error);
         },
-        [completion = std::move(completion)](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
+        [completion = std::move(completion), settled](RepliesCore& core, const APIReplies& answer,
+                                                       LocalChanges::Mark sent) {
             core.updateStorageData(sent, answer.replies, answer.authors);
+            if (settled)
+                settled();
             if (completion)
                 completion(answer.replies.size());
         });
 }
 
-void RepliesCore::getRepliesBeforeReply(qint64 replyId)
+void RepliesCore::getRepliesBeforeReply(qint64 replyId, std::function<void()> settled)
 {
     needRefreshMessages(false);
     const GetRepliesBeforeAfterReplyRequest request { topic_.id, message_.id, replyId, limitReplies_, true };
@@ -137,9 +142,10 @@ void RepliesCore::getRepliesBeforeReply(qint64 replyId)
             dependencies_.repliesAPIProvider->getRepliesBeforeReply(request, std::move(handler), std::move(completion));
         },
         // A page before a reply only fills a gap: it fails silently.
-        {},
-        [](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
+        [settled](RepliesCore&, const NetworkError&) { settled(); },
+        [settled](RepliesCore& core, const APIReplies& answer, LocalChanges::Mark sent) {
             core.updateStorageData(sent, answer.replies, answer.authors);
+            settled();
         });
 }
 
@@ -212,13 +218,27 @@ void RepliesCore::validatePreviousMessage(int currentIndex, MessagePaginationDir
         return;
     repliesIds_.whenMissing(fill->missingId, scheduler_, [weak = weak_from_this(), before, pivot = fill->pivotId] {
         auto core = weak.lock();
-        if (!core)
+        // One fill of a kind at a time: rows coming into view and a key held at the gap's edge
+        // check it again and again.
+        const std::pair<qint64, bool> fill { pivot, before };
+        if (!core || core->gapFills_.contains(fill))
             return;
+        core->gapFills_.insert(fill);
+        auto settled = [weak, fill] {
+            if (auto owner = weak.lock())
+                owner->gapFills_.remove(fill);
+        };
         if (before)
-            core->getRepliesBeforeReply(pivot);
+            core->getRepliesBeforeReply(pivot, std::move(settled));
         else
-            core->getRepliesAfterReply(pivot, {});
+            core->getRepliesAfterReply(pivot, {}, std::move(settled));
     });
+}
+
+std::optional<qint64> RepliesCore::previousReplyId(qint64 replyId) const
+{
+    const std::optional<FoundReply> found = findReply(replyId);
+    return found ? std::optional<qint64>(found->reply.prevId) : std::nullopt;
 }
 
 } // namespace vimble

@@ -178,6 +178,11 @@ void RepliesVC::applyTableData(const QList<MessageTableCellModel>& source, bool 
     messagesDataSource_->apply(snapshot, animate);
 }
 
+QList<MessageTableCellModel> RepliesVC::shownRows() const
+{
+    return messagesDataSource_ ? messagesDataSource_->snapshot().itemIdentifiers() : QList<MessageTableCellModel> {};
+}
+
 std::optional<MessageTableCellModel> RepliesVC::item(int row) const
 {
     if (!messagesDataSource_)
@@ -294,6 +299,28 @@ void RepliesVC::pushedAtEnd(TableView&, TableEnd end)
         return;
     if (const std::optional<int> row = pagingEdgeRowInView())
         output_->needLoadMoreMessages(*row);
+}
+
+bool RepliesVC::rowsMissingAfter(TableView&, const IndexPath& indexPath)
+{
+    // Asked of the rows the table shows, which may trail the core's by a turn. Row 0 is the
+    // replied message, before the first reply.
+    const std::optional<MessageTableCellModel> below = item(indexPath.row + 1);
+    const std::optional<qint64> previous = below ? output_->previousReplyId(below->id) : std::nullopt;
+    if (!previous || *previous == 0)
+        return false;
+    const std::optional<MessageTableCellModel> above = indexPath.row > 0 ? item(indexPath.row) : std::nullopt;
+    return !above || above->id != *previous;
+}
+
+void RepliesVC::pushedAtGap(TableView&, const IndexPath& indexPath, TableEnd end)
+{
+    // Going down, the rows right after the last one read; above the first reply only the reply
+    // itself has anything to page from.
+    const bool down = end == TableEnd::bottom;
+    const int below = down ? indexPath.row + 1 : indexPath.row;
+    output_->validatePreviousMessage(below, down && indexPath.row > 0 ? MessagePaginationDirection::after
+                                                                      : MessagePaginationDirection::before);
 }
 
 std::optional<Menu> RepliesVC::contextMenu(int row)

@@ -66,6 +66,8 @@ public:
 
     RepliesViewOutput& output() const { return *output_; }
     TableView* tableView() const { return tableView_; }
+    /// The rows the table shows now.
+    QList<MessageTableCellModel> shownRows() const;
     PlaceholderTextView* inputTextView() const { return inputTextView_; }
     ShakeButton* sendMessageButton() const { return sendMessageButton_; }
     QWidget* sendButtonContainerStackView() const { return sendButtonContainerStackView_; }
@@ -102,6 +104,9 @@ public:
     void willDisplay(TableView& tableView, TableViewCell& cell, const IndexPath& indexPath) override;
     /// At the bottom, the next page is asked for again.
     void pushedAtEnd(TableView& tableView, TableEnd end) override;
+    /// Replies still to come between two rows hold the keys; a key held there asks for them again.
+    bool rowsMissingAfter(TableView& tableView, const IndexPath& indexPath) override;
+    void pushedAtGap(TableView& tableView, const IndexPath& indexPath, TableEnd end) override;
     void contextMenuRequested(TableView& tableView, const IndexPath& indexPath, const QPoint& globalPosition) override;
 
     // Actions of the input area.

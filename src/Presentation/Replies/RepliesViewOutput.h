@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace vimble {
 
 class RepliesViewModel;
@@ -27,6 +29,9 @@ public:
     /// Looks for a gap before the reply of row `currentIndex`, which may lie past the list's end,
     /// and fills it from the reply itself (`before`) or from the row above it (`after`).
     virtual void validatePreviousMessage(int currentIndex, MessagePaginationDirection direction) = 0;
+    /// The reply the service has right before reply `replyId` (0 for none), whether loaded or
+    /// not; none for a reply the core does not hold.
+    virtual std::optional<qint64> previousReplyId(qint64 replyId) const = 0;
     /// `isPool`: the user pulled the list down.
     virtual void needRefreshMessages(bool isPool) = 0;
     /// A context-menu entry chosen on the row `row` that showed message or reply `messageId`.

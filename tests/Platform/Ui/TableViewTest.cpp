@@ -69,6 +69,11 @@ struct Recorder : TableViewDelegate {
     }
     void didEndDragging(TableView&, bool) override { ++endedDrags; }
     void pushedAtEnd(TableView&, TableEnd end) override { ends.push_back(end); }
+    bool rowsMissingAfter(TableView&, const IndexPath& indexPath) override
+    {
+        return missingAfter && missingAfter(indexPath);
+    }
+    void pushedAtGap(TableView&, const IndexPath& indexPath, TableEnd end) override { gapPushes.push_back({ indexPath, end }); }
     int heightForRow(TableView&, const IndexPath& indexPath) override
     {
         return rowHeight ? rowHeight(indexPath) : automaticDimension;
@@ -90,6 +95,8 @@ struct Recorder : TableViewDelegate {
     std::unique_ptr<QMenu> popup;
     int endedDrags = 0;
     std::vector<TableEnd> ends;
+    std::function<bool(const IndexPath&)> missingAfter;
+    std::vector<std::pair<IndexPath, TableEnd>> gapPushes;
     std::function<int(const IndexPath&)> rowHeight;
     std::function<int(int)> headerHeight;
     std::function<QWidget*()> headerView;
@@ -1000,6 +1007,104 @@ TEST_F(TableViewTest, KeysMoveAMarkedCurrentRowThatStaysInView)
     EXPECT_EQ(markedRows(), std::vector<int> { 23 });
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.cellForRow({ 0, 22 })->geometry().center());
     EXPECT_TRUE(markedRows().empty());
+}
+
+TEST_F(TableViewTest, PageKeysMoveAViewOfRowsAndPassOnlyRowsInViewWhateverTheEstimates)
+{
+    // Rows of 30 to 110 pixels, estimated far below and far above that: counted at their
+    // estimates, a page jumped past rows never shown, or crept on a row at a time.
+    const int heights[] = { 30, 70, 50, 110 };
+    QList<Row> items;
+    for (int id = 0; id < 80; ++id)
+        items.append({ id, heights[id % 4] });
+    const int last = int(items.size()) - 1;
+    const auto wholeInView = [&](int row) {
+        const QRect shown = table.rectForRow({ 0, row }).translated(0, -table.contentOffset().y());
+        return shown.height() == items[row].height && table.viewport()->rect().contains(shown);
+    };
+
+    for (const int estimate : { 1, 44, 600 }) {
+        SCOPED_TRACE(estimate);
+        table.setEstimatedRowHeight(estimate);
+        apply({});
+        apply(items);
+        table.setContentOffset(QPoint(0, 0));
+        tabIn();
+        key(Qt::Key_Home);
+        for (const auto& [pageKey, end] : { std::pair { Qt::Key_PageDown, last }, std::pair { Qt::Key_PageUp, 0 } }) {
+            SCOPED_TRACE(QKeySequence(pageKey).toString().toStdString());
+            int presses = 0;
+            while (table.currentRow() != IndexPath { 0, end } && presses++ < 80) {
+                const int from = table.currentRow()->row;
+                key(pageKey);
+                const int to = table.currentRow()->row;
+                const int step = to > from ? 1 : -1;
+                ASSERT_EQ(step, end > from ? 1 : -1) << "from row " << from;
+                // The rows passed over and the new current row show whole, so none goes by unseen;
+                // and a view holds no more of them than that.
+                std::vector<int> unseen;
+                int span = 0;
+                for (int row = from + step; row != to + step; row += step) {
+                    if (!wholeInView(row))
+                        unseen.push_back(row);
+                    span += items[row].height;
+                }
+                EXPECT_EQ(unseen, std::vector<int> {}) << "from " << from << " to " << to;
+                if (to != end)
+                    EXPECT_GT(span + items[to + step].height, table.viewport()->height()) << "from " << from << " to " << to;
+            }
+            EXPECT_EQ(table.currentRow(), (IndexPath { 0, end }));
+        }
+
+        // From a current row out of view, the rows passed come into view all the same.
+        table.setContentOffset(QPoint(0, table.rectForRow({ 0, 30 }).top()));
+        key(Qt::Key_PageDown);
+        const int reached = table.currentRow()->row;
+        EXPECT_GT(reached, 1);
+        for (int row = 1; row <= reached; ++row)
+            EXPECT_TRUE(wholeInView(row)) << row;
+    }
+}
+
+TEST_F(TableViewTest, KeysStopAtAGapInTheRowsAndAskThere)
+{
+    // Rows 12 to 19 are still to come between rows 11 and 12: the keys go up to either side of
+    // the gap, ask for them as long as they are held there, and go on once they came.
+    bool gap = true;
+    recorder.missingAfter = [&gap](const IndexPath& indexPath) { return gap && indexPath.row == 11; };
+    apply(makeRows(40));
+    tabIn();
+    using Push = std::pair<IndexPath, TableEnd>;
+    const struct {
+        int key;
+        int row;
+        std::vector<Push> pushes;
+    } presses[] {
+        { Qt::Key_PageDown, 8, {} },
+        { Qt::Key_PageDown, 11, { { { 0, 11 }, TableEnd::bottom } } },
+        { Qt::Key_PageDown, 11, { { { 0, 11 }, TableEnd::bottom } } },
+        { Qt::Key_Down, 11, { { { 0, 11 }, TableEnd::bottom } } },
+        { Qt::Key_Up, 10, {} },
+        { Qt::Key_End, 39, {} },
+        { Qt::Key_PageUp, 31, {} },
+        { Qt::Key_PageUp, 23, {} },
+        { Qt::Key_PageUp, 15, {} },
+        { Qt::Key_PageUp, 12, { { { 0, 12 }, TableEnd::top } } },
+        { Qt::Key_Up, 12, { { { 0, 12 }, TableEnd::top } } },
+        { Qt::Key_Home, 0, {} },
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(QKeySequence(press.key).toString().toStdString());
+        key(press.key);
+        EXPECT_EQ(table.currentRow(), (IndexPath { 0, press.row }));
+        EXPECT_EQ(std::exchange(recorder.gapPushes, {}), press.pushes);
+    }
+
+    gap = false;
+    key(Qt::Key_PageDown);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(table.currentRow(), (IndexPath { 0, 16 }));
+    EXPECT_TRUE(recorder.gapPushes.empty());
 }
 
 TEST_F(TableViewTest, AnEmptyListWithTheFocusIsMarkedAsAWholeAboveWhatFloatsOverIt)

@@ -294,6 +294,26 @@ TEST_F(RepliesActionsTest, QuickDeletesCountTheParentDownOncePerReply)
     EXPECT_EQ(storedParent()->repliesCount, 1);
 }
 
+TEST_F(RepliesActionsTest, ADeletionCountsTheParentDownThoughARefreshStoredTheReplyDeletedFirst)
+{
+    // The refresh reached the service just after the deletion, and its answer comes first.
+    core.reset();
+    storage.clearAllEntities();
+    openParent(parentRecord(kOther, 5), replyRange(10, 5));
+    core->didTappedMessageAction(Action::delete_, 10, row(10));
+    core->needRefreshMessages(true);
+    APIReply gone = replyRecord(10);
+    gone.deleted = true;
+    answerPage(api->last(Kind::updates), { gone }, kRepliesNow.addSecs(60));
+    ASSERT_TRUE(storedReply(10)->deleted);
+
+    api->answer(api->last(Kind::remove), true);
+    scheduler.advance(RepliesCore::afterChangeDelay);
+    EXPECT_EQ(core->message().repliesCount, 4);
+    EXPECT_EQ(storedParent()->repliesCount, 4);
+    EXPECT_EQ(navigation->backTitles.back(), backTitle(4));
+}
+
 TEST_F(RepliesActionsTest, AReadSentBeforeAnEditOrADeletionDoesNotUndoIt)
 {
     // A refresh is on its way while reply 11 is edited and reply 10 deleted; its answer was made

@@ -320,6 +320,40 @@ TEST_F(RepliesLoadingTest, GapChecksFillOnlyMissingPredecessors)
     EXPECT_EQ(api->kinds(filled), Strings {});
 }
 
+TEST_F(RepliesLoadingTest, AGapIsFilledOnceAtATimeFromEachSide)
+{
+    // A key held at the gap before reply 5 checks it on every repeat; what settles a fill, its
+    // answer or its failure, lets the next check ask again while the gap stays.
+    const struct {
+        Direction direction;
+        Kind kind;
+        const char* name;
+        bool fails;
+    } cases[] {
+        { Direction::before, Kind::before, "before", false },
+        { Direction::before, Kind::before, "before", true },
+        { Direction::after, Kind::after, "after", false },
+        { Direction::after, Kind::after, "after", true },
+    };
+    openWith({ replyRecord(2), replyRecord(3), replyRecord(5), replyRecord(6) });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.fails ? "failed" : "answered");
+        const std::size_t from = api->calls.size();
+        core->validatePreviousMessage(3, c.direction);
+        core->validatePreviousMessage(3, c.direction);
+        EXPECT_EQ(api->kinds(from), (Strings { "updates", c.name }));
+        if (c.fails)
+            api->fail(api->last(c.kind), NetworkError::somethingWasWrong());
+        else
+            answerPage(api->last(c.kind), {});
+        const std::size_t settled = api->calls.size();
+        core->validatePreviousMessage(3, c.direction);
+        EXPECT_EQ(api->kinds(settled), (Strings { "updates", c.name }));
+        answerPage(api->last(c.kind), {});
+    }
+}
+
 TEST_F(RepliesLoadingTest, AnswersAfterTheScreenIsGoneWriteNothing)
 {
     open();

@@ -49,6 +49,10 @@ public:
         events.push_back(std::to_string(currentIndex)
                          + (direction == MessagePaginationDirection::before ? " before" : " after"));
     }
+    std::optional<qint64> previousReplyId(qint64 replyId) const override
+    {
+        return previousIds.contains(replyId) ? std::optional<qint64>(previousIds.value(replyId)) : std::nullopt;
+    }
     void needRefreshMessages(bool isPool) override { events.push_back(isPool ? "pull" : "refresh"); }
     void didTappedMessageAction(ContextMenuActionType action, qint64 messageId, int row) override
     {
@@ -57,6 +61,7 @@ public:
 
     RepliesViewModel model { topic(), APIMessage {} };
     std::vector<std::string> events;
+    QHash<qint64, qint64> previousIds;
     std::vector<MenuChoice> choices;
     int sends = 0;
 
@@ -258,6 +263,42 @@ TEST_F(RepliesViewTest, GoingOnAtTheBottomAsksForMoreWhileTheLastRowIsInView)
     test::wheelAt(table, QPoint(100, 200), -1);
     QTest::keyClick(&table, Qt::Key_Home);
     EXPECT_EQ(core->events, (std::vector<std::string> { "more 39", "more 39" }));
+}
+
+TEST_F(RepliesViewTest, TheKeysStopAtRepliesStillToComeAndAskForThem)
+{
+    // Row 0 shows the replied message, rows 1 to 7 replies 2 to 8, each the one after the reply
+    // above it but reply 5, whose predecessor has not loaded yet.
+    for (qint64 id = 2; id <= 8; ++id)
+        core->previousIds.insert(id, id == 2 ? 0 : id == 5 ? 40 : id - 1);
+    show(rows(8));
+    TableView& table = *screen->tableView();
+    table.setFocus(Qt::TabFocusReason);
+    using Events = std::vector<std::string>;
+    const struct {
+        Qt::Key key;
+        int row;
+        Events events;
+    } presses[] {
+        { Qt::Key_Home, 0, {} },      { Qt::Key_Down, 1, {} },          { Qt::Key_PageDown, 3, { "4 after" } },
+        { Qt::Key_Down, 3, { "4 after" } }, { Qt::Key_End, 7, { "more 7" } }, { Qt::Key_PageUp, 4, { "4 before" } },
+        { Qt::Key_Up, 4, { "4 before" } },
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(QKeySequence(press.key).toString().toStdString());
+        core->events.clear();
+        QTest::keyClick(&table, press.key);
+        EXPECT_EQ(table.currentRow(), (IndexPath { 0, press.row }));
+        EXPECT_EQ(core->events, press.events);
+    }
+
+    // Above the first reply only the reply itself has anything to page from.
+    core->previousIds.insert(2, 40);
+    QTest::keyClick(&table, Qt::Key_Home);
+    core->events.clear();
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(table.currentRow(), (IndexPath { 0, 0 }));
+    EXPECT_EQ(core->events, Events { "1 before" });
 }
 
 TEST_F(RepliesViewTest, MenusOfferWhatTheRowAllowsAndReportTheRowWithTheId)
