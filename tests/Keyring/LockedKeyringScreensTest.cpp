@@ -77,8 +77,9 @@ protected:
         return keptItems();
     }
 
-    /// The thread of the first topic of the list, opened with the keys as a person opens it.
-    TopicDetailVC* openFirstThread()
+    /// The thread of the first topic of the list, opened with the keys as a person opens it, once
+    /// it shows rows unless told it has none to show.
+    TopicDetailVC* openFirstThread(bool withRows = true)
     {
         TableView* list = topicsScreen()->tableView(TopicType::all);
         list->setFocus();
@@ -87,7 +88,7 @@ protected:
         TopicDetailVC* thread = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
-            return thread && thread->tableView()->numberOfRows(0) > 0;
+            return thread && (!withRows || thread->tableView()->numberOfRows(0) > 0);
         }));
         return thread;
     }
@@ -321,12 +322,8 @@ TEST_F(LockedKeyringScreensTest, WhileTheSessionIsLockedAwayNoScreenSendsAndTheP
     const qsizetype sent = answeredRequests();
 
     // A stored topic opens into its thread, which has nothing stored and says why.
-    TableView* list = topicsScreen()->tableView(TopicType::all);
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<TopicDetailVC*>(container()->topViewController()) != nullptr; }));
-    auto* thread = dynamic_cast<TopicDetailVC*>(container()->topViewController());
+    TopicDetailVC* thread = openFirstThread(false);
+    ASSERT_NE(thread, nullptr);
     const QString locked = description(StubType::keychainLocked).value_or(QString());
     ASSERT_TRUE(waitUntil([&] {
         for (auto* stub : thread->view()->findChildren<StubView*>()) {
@@ -339,19 +336,13 @@ TEST_F(LockedKeyringScreensTest, WhileTheSessionIsLockedAwayNoScreenSendsAndTheP
 
     // A message written now stays in its input, and the alert says the keyring is locked.
     PlaceholderTextView& input = *thread->inputTextView();
-    libraryWindow()->activateWindow();
-    input.setFocus();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &input; }));
-    QTest::keyClicks(&input, QStringLiteral("Written while locked"));
-    ASSERT_TRUE(waitUntil([&] { return !thread->sendButtonContainerStackView()->isHidden(); }));
-    QTest::keyClick(&input, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<AlertController*>(container()->presentedViewController()); }));
-    auto* alert = dynamic_cast<AlertController*>(container()->presentedViewController());
-    EXPECT_EQ(alert->message().value_or(QString()), NetworkError::keychainLocked().localizedText());
+    send(*thread, QStringLiteral("Written while locked"));
+    AlertController* said = alert();
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->message().value_or(QString()), NetworkError::keychainLocked().localizedText());
     EXPECT_EQ(input.toPlainText(), QStringLiteral("Written while locked"));
-    snap(QStringLiteral("locked-keyring-send"), alert->view()->window());
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : alert->view(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return container()->presentedViewController() == nullptr; }));
+    snap(QStringLiteral("locked-keyring-send"), said->view()->window());
+    dismissAlert();
 
     // Back on the list, nothing is sent on the way either.
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : thread->view(), Qt::Key_Left,
