@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Network/KeyChain.h"
+#include "Network/KeychainUnlocking.h"
 #include "Network/NetworkManager.h"
 #include "Network/NetworkRequestsStorage.h"
 #include "Network/NetworkStatus.h"
@@ -23,6 +24,35 @@
 
 namespace vimble::test {
 
+/// The keychain's unlock requests as the screens make them, counting those still waiting for
+/// the person's answer; a test acts on what the screen shows once the library heard it.
+class CountedUnlocking final : public KeychainUnlocking {
+public:
+    explicit CountedUnlocking(KeychainUnlocking& keychain)
+        : keychain_(keychain)
+    {
+    }
+
+    void unlock(std::function<void(bool readable)> done) override
+    {
+        ++*waiting_;
+        keychain_.unlock([waiting = waiting_, done = std::move(done)](bool readable) {
+            --*waiting;
+            done(readable);
+        });
+    }
+
+    bool holdsKept() const override { return keychain_.holdsKept(); }
+
+    /// The requests whose answer has yet to reach the screens.
+    int waiting() const { return *waiting_; }
+
+private:
+    KeychainUnlocking& keychain_;
+    // Shared with the answers, which may come after this object is gone.
+    std::shared_ptr<int> waiting_ = std::make_shared<int>(0);
+};
+
 /// What one device keeps apart from its store and defaults: the keychain (in memory unless given
 /// one), its connectivity, its calls under way and its session renewals.
 struct DeviceSession {
@@ -37,6 +67,7 @@ struct DeviceSession {
     ScriptedKeychainBackend* keychain;
     KeychainAccess access;
     KeyChain keyChain { access };
+    CountedUnlocking unlocking { keyChain };
     TokenStorage tokens { keyChain };
     UserDeviceStorage identity { keyChain };
     FakeNetwork network;
@@ -76,7 +107,7 @@ struct DeviceServices : DeviceSession {
         environment.tokens = &tokens;
         environment.identity = &identity;
         environment.renewal = &renewal;
-        environment.keychain = &keyChain;
+        environment.keychain = &unlocking;
         environment.appCache = &cache;
         environment.storage = &storage;
         return environment;

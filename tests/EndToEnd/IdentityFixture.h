@@ -94,8 +94,13 @@ protected:
         auto* stub = topicsScreen() ? topicsScreen()->tableView(type)->findChild<StubView*>() : nullptr;
         return stub && !stub->isHidden() ? stub->descriptionLabel()->text() : QString();
     }
-    /// F5, as a person refreshes the list shown.
-    void refresh() { QTest::keyClick(topicsScreen()->tableView(TopicType::all), Qt::Key_F5); }
+    /// F5, as a person refreshes the list shown once a prompt they answered has closed: an F5
+    /// while the answer is still on its way is served by that answer, and asks nothing.
+    void refresh()
+    {
+        ASSERT_TRUE(waitUntil([&] { return device->unlocking.waiting() == 0; }));
+        QTest::keyClick(topicsScreen()->tableView(TopicType::all), Qt::Key_F5);
+    }
 
     int registrations() { return logged(QStringLiteral("POST /v1/auth/register")).size(); }
 
