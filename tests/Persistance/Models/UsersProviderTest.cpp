@@ -116,3 +116,40 @@ TEST_F(UsersProviderTest, IdsBeyondThirtyTwoBitsStayApart)
     EXPECT_EQ(count<User>(), 2);
     EXPECT_TRUE(stored<User>((qint64(1) << 32) + 1).has_value());
 }
+
+TEST_F(UsersProviderTest, AnAnswerOlderThanTheStoredUserLeavesItAsItIs)
+{
+    const auto named = [](qint64 id, qint64 changedAt, const char* nickname) {
+        APIUser user = fullUser(id);
+        user.updatedAt = ms(changedAt);
+        user.uid = QString::fromLatin1(nickname);
+        return user;
+    };
+    struct Case {
+        const char* name;
+        QList<APIUser> answer;
+        const char* stored;
+    };
+    // User 1 is stored as "now", last changed at 2000.
+    const std::vector<Case> cases {
+        { "older", { named(1, 1000, "before") }, "now" },
+        { "as old", { named(1, 2000, "same time") }, "same time" },
+        { "newer", { named(1, 3000, "after") }, "after" },
+        { "older then newer in one list", { named(1, 1000, "before"), named(1, 3000, "after") }, "after" },
+        { "newer then older in one list", { named(1, 3000, "after"), named(1, 2500, "between") }, "after" },
+    };
+    UsersProvider provider;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.moc()->performAndWait([](StoreContext& context) {
+            context.upsert(QStringLiteral("User"), 1, { StoreValue::text(QStringLiteral("uid"), QStringLiteral("now")),
+                                                      StoreValue::date(QStringLiteral("updatedAt"), ms(2000)) });
+        });
+        // Another user in the same answer is written whatever user 1's fate.
+        QList<APIUser> answer = c.answer;
+        answer.append(named(2, 10, "other"));
+        provider.updateAll(answer, storage);
+        EXPECT_EQ(stored<User>(1)->uid, QString::fromLatin1(c.stored));
+        EXPECT_EQ(stored<User>(2)->uid, QStringLiteral("other"));
+    }
+}
