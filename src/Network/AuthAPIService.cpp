@@ -63,10 +63,10 @@ void AuthAPIService::restore(const RestoreRequest& restoreRequest, std::shared_p
 {
     // A restore never calls its handler completion.
     request = AuthAPI::restore(restoreRequest);
-    execute([this, failureHandler, completion, member = storage_.memberGeneration()](NetworkResult result) {
+    execute([this, restoreRequest, failureHandler, completion, member = storage_.memberGeneration()](NetworkResult result) {
         if (isEarlierMember(member))
             return;
-        processRestoreResult(result, failureHandler, completion);
+        processRestoreResult(result, restoreRequest, failureHandler, completion);
     });
 }
 
@@ -112,13 +112,21 @@ void AuthAPIService::processRegisterResult(const NetworkResult& result, std::sha
         completion(holder);
 }
 
-void AuthAPIService::processRestoreResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
+void AuthAPIService::processRestoreResult(const NetworkResult& result, const RestoreRequest& sent,
+                                          std::shared_ptr<APIFailureHandable> failureHandler,
                                           AccountHolderCompletion completion)
 {
     if (const NetworkError* error = result.error()) {
-        if (error->kind() == NetworkError::Kind::customRequestError)
+        if (error->kind() == NetworkError::Kind::customRequestError) {
+            // A change of the id that the keyring refused, in a run that ended before it opened,
+            // leaves the keychain with the id the service had before; the store kept the holder
+            // as the service last named them. The member is lost only when neither id is known.
+            if (const std::optional<QString> stored = storedHolderUid(); stored && *stored != sent.uid) {
+                restore(RestoreRequest { *stored, sent.deviceId }, failureHandler, completion, {});
+                return;
+            }
             logout(true);
-        else if (failureHandler)
+        } else if (failureHandler)
             failureHandler->handleError(*error, {}, [] { });
         return;
     }
@@ -185,6 +193,17 @@ void AuthAPIService::processRefreshTokenResult(const NetworkResult& result,
     keepTokens(tokens);
     if (completion)
         completion(tokens);
+}
+
+std::optional<QString> AuthAPIService::storedHolderUid()
+{
+    const std::optional<qint64> holderId = accountHolder_.accountHolderId();
+    if (!holderId)
+        return std::nullopt;
+    const std::optional<User> holder = DataProvider<User>().get(storage_, User::Predicate::id(*holderId), {});
+    if (!holder || !holder->uid || holder->uid->isEmpty())
+        return std::nullopt;
+    return holder->uid;
 }
 
 bool AuthAPIService::isEarlierMember(quint64 member) const

@@ -61,14 +61,17 @@ public:
 private:
     void processRegisterResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
                                HandlerCompletion handlerCompletion, AccountHolderCompletion completion);
-    void processRestoreResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
-                              AccountHolderCompletion completion);
+    void processRestoreResult(const NetworkResult& result, const RestoreRequest& sent,
+                              std::shared_ptr<APIFailureHandable> failureHandler, AccountHolderCompletion completion);
     void processRefreshTokenResult(const NetworkResult& result, std::shared_ptr<APIFailureHandable> failureHandler,
                                    TokensCompletion completion);
     /// Whether an answer to a call sent while the store kept `member`'s records belongs to a member
     /// the device has since left: such an answer is dropped, so the new member never takes up an
     /// earlier one's tokens.
     bool isEarlierMember(quint64 member) const;
+    /// The user id of the account holder as the store last took it from the service; none
+    /// without an account holder or a stored record of them.
+    std::optional<QString> storedHolderUid();
     /// A registration's new member: false when the keychain refused a write.
     bool storeSession(const APIAccountHolder& holder);
     /// A renewed session of a member the service knows: what the keychain refuses now, this run

@@ -178,6 +178,28 @@ protected:
     }
 
     /// The user id of the restores the service saw since the last call.
+    /// Saves `nickname` over an open keyring, which locks before the change's answer comes: the
+    /// service takes the new id, the keychain refuses it. The profile, once its alert is closed.
+    ProfileVC* renameAsTheKeyringLocks(const QString& nickname)
+    {
+        ProfileVC* profile = openProfileAndType(nickname);
+        if (!profile)
+            return nullptr;
+        control().failNext(QStringLiteral("PUT"), QStringLiteral("/v1/auth/user"), 1, devservice::Fault::gated());
+        saveItem(*profile)->trigger();
+        EXPECT_TRUE(waitUntil([&] { return control().waitingAtGate() == 1; }));
+        EXPECT_TRUE(TestKeyring::lock());
+        control().openGates();
+        AlertController* said = alert();
+        EXPECT_NE(said, nullptr) << "the person hears the keyring must take it";
+        if (!said)
+            return nullptr;
+        EXPECT_EQ(said->message().value_or(QString()), NetworkError::keychainLocked().localizedText());
+        dismissAlert();
+        EXPECT_EQ(control().userWithNickname(nickname), holder);
+        return profile;
+    }
+
     QStringList restoredUids()
     {
         QStringList uids;
@@ -453,20 +475,9 @@ TEST_F(LockedKeyringScreensTest, AUserIdTheKeyringRefusedRestoresTheSameMemberIn
     QTest::keyClick(thread->tableView(), Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return topicsScreen() != nullptr; }));
 
-    // The change goes out over an open keyring, which locks before its answer comes.
     const QString nickname = QStringLiteral("late_owl");
-    ProfileVC* profile = openProfileAndType(nickname);
+    ProfileVC* profile = renameAsTheKeyringLocks(nickname);
     ASSERT_NE(profile, nullptr);
-    control().failNext(QStringLiteral("PUT"), QStringLiteral("/v1/auth/user"), 1, devservice::Fault::gated());
-    saveItem(*profile)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return control().waitingAtGate() == 1; }));
-    ASSERT_TRUE(TestKeyring::lock());
-    control().openGates();
-    AlertController* said = alert();
-    ASSERT_NE(said, nullptr) << "the person hears the keyring must take it";
-    EXPECT_EQ(said->message().value_or(QString()), NetworkError::keychainLocked().localizedText());
-    dismissAlert();
-    ASSERT_EQ(control().userWithNickname(nickname), holder);
     restoredUids();
 
     // In this run, a session that must be restored is restored with the id the service knows.
@@ -504,5 +515,36 @@ TEST_F(LockedKeyringScreensTest, AUserIdTheKeyringRefusedRestoresTheSameMemberIn
     EXPECT_EQ(restoredUids(), QStringList { nickname });
     EXPECT_EQ(registrations(), 1) << "the member was not lost";
     EXPECT_EQ(device->cache.accountHolderId(), holder);
+    EXPECT_NE(container(), nullptr);
+}
+
+TEST_F(LockedKeyringScreensTest, ARunEndedBeforeTheKeyringTookANewUserIdRestoresTheSameMemberBeforeAnyPage)
+{
+    earlierRun();
+    startDevice(storeFile());
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return model().userState.value() == UserState::received && rows(TopicType::all) > 0; }));
+    const QString nickname = QStringLiteral("gone_owl");
+    ASSERT_NE(renameAsTheKeyringLocks(nickname), nullptr);
+
+    // The application quits with the keyring still locked; at the next start the session has
+    // expired, so the first call restores it with the id the keychain kept from before.
+    stopDevice();
+    ASSERT_TRUE(TestKeyring::unlock());
+    ASSERT_NE(keptItems().value("uid"), KeyChain::encodeValue(nickname));
+    startDevice(storeFile());
+    control().recordRequests(true);
+    expireAccessToken();
+    control().failNext(QStringLiteral("POST"), QStringLiteral("/v1/auth/refresh"), 1, devservice::Fault::withStatus(401));
+    const qsizetype restores = logged(QStringLiteral("POST /v1/auth/restore")).size();
+    entry->show();
+    ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral("POST /v1/auth/restore")).size() == restores + 2; }))
+        << "the id from before, refused, then the holder's id as stored";
+    ASSERT_TRUE(waitUntil([&] { return rows(TopicType::all) > 0 && control().idle(); }));
+    settle();
+    EXPECT_EQ(restoredUids(), QStringList { nickname });
+    EXPECT_EQ(registrations(), 1) << "the member was not lost";
+    EXPECT_EQ(device->cache.accountHolderId(), holder);
+    EXPECT_EQ(keptItems().value("uid"), KeyChain::encodeValue(nickname));
     EXPECT_NE(container(), nullptr);
 }

@@ -1,12 +1,30 @@
 #include "SessionTestSupport.h"
 
+#include "Persistance/Models/UsersProvider.h"
+
 #include <QUrlQuery>
 
 using namespace vimble;
 using namespace vimble::test;
 using Kind = NetworkError::Kind;
 
-using SessionFlowTest = SessionFixture;
+class SessionFlowTest : public SessionFixture {
+protected:
+    /// An earlier run changed the nickname, the keychain refused it and the run ended: the
+    /// keychain holds the id from before, the store the holder as the service last named them.
+    void renamedWhileTheKeychainRefused()
+    {
+        identity.save({ "uid-before" }, UserDeviceData::uid);
+        identity.save({ "DEVICE" }, UserDeviceData::deviceId);
+        accountHolder.id = 42;
+        APIUser holder;
+        holder.id = 42;
+        holder.updatedAt = QDateTime::fromMSecsSinceEpoch(1600000000000);
+        holder.createdAt = QDateTime::fromMSecsSinceEpoch(1500000000000);
+        holder.uid = "uid-now";
+        UsersProvider().update(holder, storageService);
+    }
+};
 
 TEST_F(SessionFlowTest, RegisterStoresTheWholeSession)
 {
@@ -87,6 +105,41 @@ TEST_F(SessionFlowTest, RestoreRefusedWith403ForgetsTheUserAndCloses)
     EXPECT_EQ(itemRequests().size(), 1u);
     EXPECT_TRUE(loaded.empty());
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SessionFlowTest, ARestoreRefusedForAnOutdatedIdRestoresWithTheHoldersStoredIdAndKeepsIt)
+{
+    renamedWhileTheKeychainRefused();
+    server.enqueue("GET", "/v1/items", ScriptedReply::withStatus(401));
+    server.enqueue("GET", "/v1/items", ScriptedReply::json(R"({"name":"page one"})"));
+    server.enqueue("POST", "/v1/auth/restore", ScriptedReply::withStatus(403));
+    server.enqueue("POST", "/v1/auth/restore", ScriptedReply::json(accountHolderJson("new-access", "new-refresh", "uid-now")));
+
+    load("1");
+
+    ASSERT_TRUE(waitUntil([&] { return !loaded.empty(); }));
+    const auto restores = server.requests("POST", "/v1/auth/restore");
+    ASSERT_EQ(restores.size(), 2u);
+    EXPECT_EQ(restores[0].body, "deviceId=DEVICE&uid=uid-before");
+    EXPECT_EQ(restores[1].body, "deviceId=DEVICE&uid=uid-now");
+    EXPECT_EQ(identity.load(UserDeviceData::uid), UserDeviceModel { "uid-now" });
+    EXPECT_EQ(tokens.load(Token::access), TokenModel { "new-access" });
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SessionFlowTest, ARestoreRefusedForTheHoldersStoredIdTooForgetsTheUserAndCloses)
+{
+    renamedWhileTheKeychainRefused();
+    server.respond("GET", "/v1/items", ScriptedReply::withStatus(401));
+    server.respond("POST", "/v1/auth/restore", ScriptedReply::withStatus(403));
+
+    load("1");
+
+    ASSERT_TRUE(waitUntil([&] { return closes > 0; }));
+    EXPECT_EQ(server.requests("POST", "/v1/auth/restore").size(), 2u) << "each id once, and no more";
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(identity.load(UserDeviceData::uid).isPresent());
 }
 
 TEST_F(SessionFlowTest, RefreshRefusedWith403ClearsTheTokensKeepsTheUserAndCloses)
