@@ -2,6 +2,9 @@
 
 #include "ThreadCoreFixture.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
+
 using namespace vimble;
 using namespace vimble::test;
 using Kind = ThreadCall::Kind;
@@ -531,12 +534,19 @@ TEST_F(ThreadLoadingTest, AFailedLoadsStubGivesWayToStoredRowsThatArriveAfterIt)
     for (const NetworkError& error : { NetworkError::keychainLocked(), NetworkError::notConnected() }) {
         SCOPED_TRACE(error.localizedText().toStdString());
         core.reset();
+        drainQueues();
+        // The store reads nothing for the screen until the failure has been said.
+        QSemaphore storeHeld;
+        storage.moc()->perform([&storeHeld](StoreContext&) { storeHeld.acquire(); }, SqlStore::ignoreFailure);
+        auto letStoreGo = qScopeGuard([&storeHeld] { storeHeld.release(); });
         core = makeCore();
         core->viewDidLoad();
         scheduler.runUntilIdle();
         ASSERT_TRUE(shownIds().isEmpty());
         api->fail(api->last(Kind::first), error);
         EXPECT_EQ(view->stub, failedLoadStubType(error)) << "said while the list is empty";
+        letStoreGo.dismiss();
+        storeHeld.release();
         deliverStore();
         EXPECT_EQ(shownIds(), (QList<qint64> { 1, 2 }));
         EXPECT_EQ(view->stub, std::nullopt) << "a stub shows only over an empty list";
