@@ -24,6 +24,11 @@ const QString kPrompterName = QStringLiteral("org.gnome.keyring.SystemPrompter")
 const QString kPrompterPath = QStringLiteral("/org/gnome/keyring/Prompter");
 const QString kCallbackInterface = QStringLiteral("org.gnome.keyring.internal.Prompter.Callback");
 
+} // namespace
+
+// Named, since the prompter's service class holds it.
+namespace prompter {
+
 /// The secret exchange the prompter protocol carries a password in, from the gcr library that
 /// gnome-keyring itself uses for it.
 class SecretExchange {
@@ -81,7 +86,9 @@ private:
     void* exchange_ = nullptr;
 };
 
-} // namespace
+} // namespace prompter
+
+using prompter::SecretExchange;
 
 class StandInPrompter::Service final : public QDBusVirtualObject {
 public:
