@@ -15,7 +15,8 @@
 #define VIMBLE_LOCALIZATIONS_GENERAL(X) \
     X(vimbleName) X(vimbleDeepLinkLabel) X(vimbleCommonRetry) X(vimbleDateToday) X(vimbleDateYesterday) \
     X(vimbleDateDays) X(vimbleDateNow) X(vimbleErrorDialogTitle) X(vimbleErrorGeneral) X(vimbleErrorNoNetwork) \
-    X(vimbleErrorApiError) X(vimbleErrorLogout) X(vimbleErrorKeyringLocked) X(vimbleErrorTopicDoesNotExist) \
+    X(vimbleErrorApiError) X(vimbleErrorLogout) X(vimbleErrorKeyringLocked) X(vimbleErrorKeyringLockedSave) \
+    X(vimbleErrorTopicDoesNotExist) \
     X(vimbleErrorSubscribeAlreadySubscribed) X(vimbleErrorSubscribeAlreadyUnsubscribed) \
     X(vimbleErrorSubscribeAlreadyMuted) X(vimbleErrorSubscribeAlreadyUnmuted) \
     X(vimbleErrorUpdateProfileUserAlreadyExists) X(vimbleErrorUpdateProfileInvalidUsername) X(vimbleCancel) \

@@ -15,6 +15,7 @@
     X(vimble_name) X(vimble_deep_link_label) X(vimble_common_retry) X(vimble_date_today) \
     X(vimble_date_yesterday) X(vimble_date_days) X(vimble_date_now) X(vimble_error_dialog_title) \
     X(vimble_error_general) X(vimble_error_no_network) X(vimble_error_api_error) X(vimble_error_logout) X(vimble_error_keyring_locked) \
+    X(vimble_error_keyring_locked_save) \
     X(vimble_error_topic_does_not_exist) X(vimble_error_subscribe_already_subscribed) \
     X(vimble_error_subscribe_already_unsubscribed) X(vimble_error_subscribe_already_muted) \
     X(vimble_error_subscribe_already_unmuted) X(vimble_error_update_profile_user_already_exists) \

@@ -9,6 +9,7 @@
 #include "Presentation/Profile/ProfileVC.h"
 #include "Presentation/Replies/RepliesVC.h"
 #include "Presentation/TopicDetail/TopicDetailVC.h"
+#include "Resources/Localizations.h"
 
 #include "support/ConsoleCapture.h"
 #include "support/StandInPrompter.h"
@@ -444,7 +445,7 @@ TEST_F(LockedKeyringScreensTest, ANicknameChangeWaitsForTheKeyringAndADismissedP
     ASSERT_TRUE(waitUntil([&] { return prompter->prompts() == 1; }));
     AlertController* said = alert();
     ASSERT_NE(said, nullptr);
-    EXPECT_EQ(said->message().value_or(QString()), NetworkError::keychainLocked().localizedText());
+    EXPECT_EQ(said->message().value_or(QString()), localizedString(Localizations::General::vimbleErrorKeyringLockedSave));
     snap(QStringLiteral("keyring-locked-nickname"), said->view()->window());
     dismissAlert();
     EXPECT_EQ(nicknameTyped(*profile), nickname);

@@ -50,7 +50,7 @@ std::set<QString> sorted(const QStringList& list)
 TEST(Catalogue, StringEntriesAreExactlyTheKeysOfBothTables)
 {
     const std::set<QString> keys = sorted(macroKeys());
-    EXPECT_EQ(keys.size(), 99u);
+    EXPECT_EQ(keys.size(), 100u);
     EXPECT_EQ(keys, sorted(shippedTable("en").keys()));
     EXPECT_EQ(keys, sorted(shippedTable("ru").keys()));
 }

@@ -31,6 +31,7 @@ const std::vector<std::pair<QString, QString>> kExpectedKeys {
     { "vimbleErrorApiError", "vimble_error_api_error" },
     { "vimbleErrorLogout", "vimble_error_logout" },
     { "vimbleErrorKeyringLocked", "vimble_error_keyring_locked" },
+    { "vimbleErrorKeyringLockedSave", "vimble_error_keyring_locked_save" },
     { "vimbleErrorTopicDoesNotExist", "vimble_error_topic_does_not_exist" },
     { "vimbleErrorSubscribeAlreadySubscribed", "vimble_error_subscribe_already_subscribed" },
     { "vimbleErrorSubscribeAlreadyUnsubscribed", "vimble_error_subscribe_already_unsubscribed" },
@@ -154,8 +155,8 @@ TEST(TextKeys, GroupsDeclareEveryCaseInOrderWithItsSnakeCaseKey)
         EXPECT_EQ(keyOf(kExpectedKeys[i].first), kExpectedKeys[i].second);
         keys.insert(kExpectedKeys[i].second);
     }
-    EXPECT_EQ(keys.size(), 99);
-    EXPECT_EQ(allCases<General>().size(), 37u);
+    EXPECT_EQ(keys.size(), 100);
+    EXPECT_EQ(allCases<General>().size(), 38u);
     EXPECT_EQ(allCases<Topics>().size(), 23u);
     EXPECT_EQ(allCases<CreateTopic>().size(), 10u);
     EXPECT_EQ(allCases<Profile>().size(), 4u);

@@ -15,6 +15,7 @@
 #include "Presentation/Profile/ProfileViewInput.h"
 #include "Presentation/Profile/ProileDataComposable.h"
 #include "Presentation/TopicRecords/StoredTopicRecord.h"
+#include "Resources/Localizations.h"
 
 namespace vimble {
 
@@ -28,6 +29,15 @@ bool isNicknameTaken(const NetworkError& error)
     const auto* own = dynamic_cast<const UsersAPI::Error*>(error.customError().get());
     return own && own->value() == UsersAPI::Error::Case::userAlreadyExist;
 }
+
+/// A save held back while the keyring stays locked: the way on is to unlock it and save again.
+class KeyringLockedOnSave final : public LocalizedTextError {
+public:
+    QString localizedText() const override
+    {
+        return localizedString(Localizations::General::vimbleErrorKeyringLockedSave);
+    }
+};
 
 } // namespace
 
@@ -96,7 +106,7 @@ void ProfileCore::updateProfile()
         }
         if (auto view = self->view())
             view->stopSpinner();
-        self->profileUpdateFailed(request.uid, NetworkError::keychainLocked());
+        self->profileUpdateFailed(request.uid, NetworkError::customRequestError(std::make_shared<KeyringLockedOnSave>()));
     });
 }
 

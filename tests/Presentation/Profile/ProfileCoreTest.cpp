@@ -338,7 +338,7 @@ TEST_F(ProfileCoreTest, ANewNicknameGoesOutOnlyOnceTheKeychainCanTakeItAndADismi
     scheduler.runUntilIdle();
     EXPECT_TRUE(usersAPI->profileUpdates.empty()) << "the service would take an id the keychain cannot";
     EXPECT_THAT(view->take(), ElementsAre("apply", "startSpinner", "stopSpinner",
-                                          RecordingViewInput::alertEvent(NetworkError::keychainLocked().localizedText())));
+                                          RecordingViewInput::alertEvent(localizedString(Localizations::General::vimbleErrorKeyringLockedSave))));
     EXPECT_EQ(nicknameRow().text, QStringLiteral("Bob"));
     EXPECT_EQ(saveItem(), "enabled");
 
